@@ -1,0 +1,92 @@
+#pragma once
+// The project manager: the project's reports, global pages and data objects, its
+// changed state, and the project stream.
+
+#include "kvcore/kvclass.h"
+
+#include <QHash>
+#include <vector>
+
+class TStream;
+
+// A reference read from a stream whose target may not exist yet.
+struct TKivoForwardRef {
+  TKivoComponentRef Instance;     // the component the property belongs to
+  TKivoPersistent *Target = nullptr; // the component itself or one of its sub-objects
+  const TKivoPropInfo *Prop = nullptr;
+  QString Path;
+};
+
+class KVCORE_API TKivoProjectManager : public TKivoComponent {
+  KIVO_CLASS(TKivoProjectManager)
+public:
+  TKivoProjectManager();
+  ~TKivoProjectManager() override;
+  bool AcceptsChild(const TKivoClassInfo *childClass) const override;
+
+  // Reads a whole project. On any failure the current project is left exactly as
+  // it was and the core's error is raised.
+  void LoadFromStream(TStream &stream);
+  void SaveToStream(TStream &stream);
+  // Closes every open page and frees the project's items.
+  void Unload();
+
+  TKivoReport *NewReport();
+  TKivoGlobalPage *NewGlobalPage();
+  TKivoDataObject *NewDataObject(const TKivoClassInfo *cls = nullptr);
+  // Frees a project item or a component, withdrawing it from the environment first.
+  void DeleteItem(TKivoComponent *item);
+  // "Report1", "Page1", or "Page1.Text1".
+  TKivoComponent *FindKivoComponent(const QString &path) const;
+
+  int ReportCount() const;
+  TKivoReport *GetReport(int index) const;
+  int GlobalPageCount() const;
+  TKivoGlobalPage *GetGlobalPage(int index) const;
+  int DataObjectCount() const;
+  TKivoDataObject *GetDataObject(int index) const;
+
+  TKivoReport *ActiveReport() const { return static_cast<TKivoReport *>(FActiveReport.Get()); }
+  void ActivateReport(TKivoReport *report);
+  // Sets the active report without opening or closing anything (for readers).
+  void SetActiveReportQuiet(TKivoReport *report) { FActiveReport.Set(report); }
+
+  bool DataChanged() const { return FDataChanged; }
+  void SetDataChanged();
+  void ClearChanged() { FDataChanged = false; }
+  bool HostSave() const { return FHostSave; }
+  void SetHostSave(bool v) { FHostSave = v; }
+  bool Busy() const { return FBusy; }
+  void SetBusy(bool v) { FBusy = v; }
+
+  // How SaveToStream compresses (0 stored, 2 coded); loading reads it from the stream.
+  std::uint8_t CompressionMethod() const { return FCompressionMethod; }
+  void SetCompressionMethod(std::uint8_t m) { FCompressionMethod = m; }
+  // Display units per inch (1 inch, 25.4 mm, 2.54 cm, 72 points).
+  double UnitsFactor() const { return FUnitsFactor; }
+  void SetUnitsFactor(double f) { FUnitsFactor = f; }
+
+  // References read from streams wait here until FreeForwardRefs resolves them.
+  void AddForwardRef(TKivoComponent *instance, TKivoPersistent *target, const TKivoPropInfo *prop, const QString &path);
+  // Paste maps the names the copied components had to the copies.
+  void AddRenamed(const QString &oldPath, TKivoComponent *copy);
+  void FreeForwardRefs();
+
+private:
+  void CloseAll();
+  TKivoComponentRef FActiveReport;
+  bool FDataChanged = false;
+  bool FHostSave = false;
+  bool FBusy = false;
+  std::uint8_t FCompressionMethod = 0;
+  double FUnitsFactor = 1.0;
+  std::vector<TKivoForwardRef> FForwardRefs;
+  QHash<QString, TKivoComponentRef> FRenamed;
+};
+
+// The project manager the environment created (nil before that).
+extern KVCORE_API TKivoProjectManager *ProjectManager;
+
+// The magic and version at the head of every project stream.
+constexpr char KivoProjectMagic[4] = {'K', 'V', 'P', 'J'};
+constexpr std::uint16_t KivoProjectVersion = 1;

@@ -1,0 +1,44 @@
+#include "kvcore/kvtrans.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+QString TransIdentity(const QString &text) { return text; }
+
+TTransFunc Trans = &TransIdentity;
+int TransCharset = 0;
+
+void FormTrans(QWidget *form) {
+  if (!form)
+    return;
+  auto tr = [](const QString &s) { return s.isEmpty() ? s : Trans(s); };
+  form->setWindowTitle(tr(form->windowTitle()));
+  const auto widgets = form->findChildren<QWidget *>();
+  for (QWidget *w : widgets) {
+    if (!w->toolTip().isEmpty())
+      w->setToolTip(tr(w->toolTip()));
+    if (auto *l = qobject_cast<QLabel *>(w))
+      l->setText(tr(l->text()));
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+      b->setText(tr(b->text()));
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+      g->setTitle(tr(g->title()));
+    else if (auto *m = qobject_cast<QMenu *>(w))
+      m->setTitle(tr(m->title()));
+    else if (auto *t = qobject_cast<QTabWidget *>(w))
+      for (int i = 0; i < t->count(); ++i)
+        t->setTabText(i, tr(t->tabText(i)));
+  }
+  const auto actions = form->findChildren<QAction *>();
+  for (QAction *a : actions) {
+    if (!a->text().isEmpty())
+      a->setText(tr(a->text()));
+    if (!a->toolTip().isEmpty() && a->toolTip() != a->text())
+      a->setToolTip(tr(a->toolTip()));
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The translation hook. Every text shown to the user passes through Trans; until the
+// environment installs a lookup it returns its text unchanged.
+
+#include "kvcore/kvglobal.h"
+
+#include <QString>
+
+class QWidget;
+
+using TTransFunc = QString (*)(const QString &);
+
+// Callable as Trans("text"); the environment assigns its own lookup.
+extern KVCORE_API TTransFunc Trans;
+// Returns its argument; the value Trans has until a lookup is installed.
+KVCORE_API QString TransIdentity(const QString &text);
+// The font character set of the loaded language (0 is the default set).
+extern KVCORE_API int TransCharset;
+
+// Passes the window title and every text-bearing child (labels, buttons, group
+// boxes, check boxes, actions, menus, tab texts, tool tips) of a window through Trans.
+KVCORE_API void FormTrans(QWidget *form);
