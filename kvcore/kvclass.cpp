@@ -181,7 +181,7 @@ KIVO_IMPLEMENT_CLASS(TKivoControl, TKivoComponent::StaticClass(), nullptr) {
                                  [](T &o, std::int64_t v) { o.SetVisible(v != 0); }));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Locked"), TypeInfoBoolean(), [](const T &o) { return o.Locked(); },
                                  [](T &o, std::int64_t v) { o.SetLocked(v != 0); }));
-  cls.AddProperty(kvprop::Ref<T, TKivoControl>(QStringLiteral("Mirror"), TKivoControl::StaticClass()->TypeInfo(),
+  cls.AddProperty(kvprop::Ref<T, TKivoControl>(QStringLiteral("Mirror"), TKivoControl::StaticClass()->RefTypeInfo(),
                                                [](const T &o) { return o.Mirror(); }, [](T &o, TKivoControl *c) { o.SetMirror(c); }));
   cls.AddProperty(kvprop::Str<T>(QStringLiteral("Overrides"), [](const T &o) { return o.Overrides().join(QLatin1Char(',')); },
                                  [](T &o, const QString &v) { o.SetOverrides(v.split(QLatin1Char(','), Qt::SkipEmptyParts)); }));
@@ -306,11 +306,13 @@ bool TKivoPage::AcceptsParent(const TKivoClassInfo *parentClass) const {
 
 void TKivoPage::SetPaperSize(int id) { FPaperSize = id; }
 
-void TKivoPage::SetOrientation(TKivoOrientation o) {
+void TKivoPage::SetOrientation(TKivoOrientation o) { FOrientation = o; }
+
+void TKivoPage::ChangeOrientation(TKivoOrientation o) {
   if (o == FOrientation)
     return;
   FOrientation = o;
-  double w = Width();
+  const double w = Width();
   SetWidth(Height());
   SetHeight(w);
 }

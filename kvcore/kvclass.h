@@ -206,7 +206,10 @@ public:
   int PaperSize() const { return FPaperSize; }
   void SetPaperSize(int id);
   TKivoOrientation Orientation() const { return FOrientation; }
+  // Stores the orientation; Width and Height stay as they are (streams set all three).
   void SetOrientation(TKivoOrientation o);
+  // Turns the paper: stores the orientation and swaps Width and Height.
+  void ChangeOrientation(TKivoOrientation o);
   double MarginLeft() const { return FMargins.Left; }
   double MarginTop() const { return FMargins.Top; }
   double MarginRight() const { return FMargins.Right; }

@@ -27,7 +27,7 @@ KIVO_IMPLEMENT_CLASS(TKivoProjectManager, TKivoComponent::StaticClass(), KIVO_FA
   using T = TKivoProjectManager;
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("UnitsFactor"), [](const T &o) { return o.UnitsFactor(); },
                                    [](T &o, double v) { o.SetUnitsFactor(v); }));
-  cls.AddProperty(kvprop::Ref<T, TKivoReport>(QStringLiteral("ActiveReport"), TKivoReport::StaticClass()->TypeInfo(),
+  cls.AddProperty(kvprop::Ref<T, TKivoReport>(QStringLiteral("ActiveReport"), TKivoReport::StaticClass()->RefTypeInfo(),
                                               [](const T &o) { return o.ActiveReport(); },
                                               [](T &o, TKivoReport *r) { o.SetActiveReportQuiet(r); }));
 }
@@ -163,6 +163,9 @@ TKivoReport *TKivoProjectManager::NewReport() {
   r->SetNameQuiet(UniqueComponentName(this, QStringLiteral("Report")));
   r->SetOwner(this);
   auto *report = static_cast<TKivoReport *>(InsertChild(std::move(r)));
+  // A project with reports always has an active one.
+  if (!ActiveReport())
+    FActiveReport.Set(report);
   SetDataChanged();
   return report;
 }

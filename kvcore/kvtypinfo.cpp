@@ -148,6 +148,12 @@ const TKivoTypeInfo *TKivoClassInfo::TypeInfo() const {
   return FTypeInfo.get();
 }
 
+const TKivoTypeInfo *TKivoClassInfo::RefTypeInfo() const {
+  if (!FRefTypeInfo)
+    FRefTypeInfo = std::make_unique<TKivoTypeInfo>(TKivoTypeInfo{TTypeKind::tkComponent, FClassName, {}, this});
+  return FRefTypeInfo.get();
+}
+
 // ---------------------------------------------------------------------------
 
 void RegisterKivoClass(const TKivoClassInfo *cls) {

@@ -95,8 +95,10 @@ public:
   const TKivoPropInfo *FindProperty(const QString &name) const;
   // The instance default values are compared with when writing.
   const TKivoPersistent *Prototype() const;
-  // The type that properties referring to or holding this class use.
+  // The type of properties holding an owned sub-object of this class (tkClass).
   const TKivoTypeInfo *TypeInfo() const;
+  // The type of properties referring to a component of this class (tkComponent).
+  const TKivoTypeInfo *RefTypeInfo() const;
 
   // Declaring properties (done once, when the class info is built).
   TKivoPropInfo &AddProperty(TKivoPropInfo prop);
@@ -112,6 +114,7 @@ private:
   mutable bool FSealed = false;
   mutable std::unique_ptr<TKivoPersistent> FPrototype;
   mutable std::unique_ptr<TKivoTypeInfo> FTypeInfo;
+  mutable std::unique_ptr<TKivoTypeInfo> FRefTypeInfo;
 };
 
 // The class registry: classes by name, for the streams and for packages.
@@ -177,7 +180,8 @@ template <class T, class Target, class G, class S>
 TKivoPropInfo Ref(const QString &name, const TKivoTypeInfo *type, G, S) {
   TKivoPropInfo p;
   p.Name = name;
-  p.PropType = type;
+  // A reference is always of reference kind, whichever type of the class was passed.
+  p.PropType = type && type->Kind == TTypeKind::tkComponent ? type : Target::StaticClass()->RefTypeInfo();
   p.GetObj = [](const TKivoPersistent *o) -> TKivoPersistent * { return G{}(*static_cast<const T *>(o)); };
   p.SetObj = [](TKivoPersistent *o, TKivoPersistent *v) { S{}(*static_cast<T *>(o), dynamic_cast<Target *>(v)); };
   return p;
@@ -210,12 +214,14 @@ private:
 #define KIVO_IMPLEMENT_CLASS(Class, ParentClassInfo, Factory)                                                         \
   static void Class##_DeclareProperties(TKivoClassInfo &cls);                                                          \
   const TKivoClassInfo *Class::StaticClass() {                                                                         \
-    static TKivoClassInfo *info = [] {                                                                                 \
-      auto *c = new TKivoClassInfo(QStringLiteral(#Class), ParentClassInfo, Factory);                                 \
-      Class##_DeclareProperties(*c);                                                                                   \
-      RegisterKivoClass(c);                                                                                            \
-      return c;                                                                                                        \
-    }();                                                                                                               \
-    return info;                                                                                                       \
+    static TKivoClassInfo info(QStringLiteral(#Class), ParentClassInfo, Factory);                                     \
+    /* a plain flag, not a static initialiser: declaring may ask for this class again */                              \
+    static bool declared = false;                                                                                      \
+    if (!declared) {                                                                                                   \
+      declared = true;                                                                                                 \
+      Class##_DeclareProperties(info);                                                                                 \
+      RegisterKivoClass(&info);                                                                                        \
+    }                                                                                                                  \
+    return &info;                                                                                                      \
   }                                                                                                                    \
   static void Class##_DeclareProperties([[maybe_unused]] TKivoClassInfo &cls)
