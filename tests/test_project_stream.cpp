@@ -3,6 +3,7 @@
 #include "kivo_test.h"
 #include "stream_fixtures.h"
 
+#include "core/kideinterface.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvfiler.h"
 #include "kvcore/kvprocs.h"
@@ -369,4 +370,28 @@ TEST_F(StreamTest, DeletedTargetsReadAsNil) {
   p.pm.DeleteItem(p.inner);
   EXPECT_EQ(p.outer->Link.Get(), nullptr);
   EXPECT_TRUE(p.pm.DataChanged());
+}
+
+TEST_F(StreamTest, CompressedProjectsRoundTripAndRefuseDamage) {
+  const auto savedC = CompressStreamProc, savedU = UncompressStreamProc;
+  InstallKideInterface();
+  SampleProject src;
+  FillNonDefault(src.outer, src.outer, &src.pm, 4);
+  src.pm.SetCompressionMethod(2);
+  const QByteArray packed = Save(src.pm);
+  EXPECT_EQ(packed[6], '\x02');
+
+  TKivoProjectManager dst;
+  dst.SetNameQuiet(src.pm.Name());
+  Load(dst, packed);
+  EXPECT_EQ(DifferingTrees(&src.pm, &dst), QStringList());
+  EXPECT_EQ(dst.CompressionMethod(), 2) << "a project is saved the way it came";
+
+  const QByteArray before = Save(dst);
+  for (int cut = 7; cut < packed.size(); cut += 5) {
+    EXPECT_THROW(Load(dst, packed.left(cut)), EKivoError);
+    EXPECT_EQ(Save(dst), before);
+  }
+  CompressStreamProc = savedC;
+  UncompressStreamProc = savedU;
 }

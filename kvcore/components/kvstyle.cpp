@@ -1,0 +1,219 @@
+#include "kvcore/components/kvstyle.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+const double LineWidths[LineWidthCount] = {0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.25, 3.0, 4.5, 6.0, 7.5, 0.0};
+
+QColor KivoColorToQColor(TColor color) {
+  if (color == KivoNoneColor)
+    return QColor(Qt::transparent);
+  const auto u = static_cast<std::uint32_t>(color);
+  if ((u & 0xFF000000u) == 0x80000000u) {
+    // The classic system colour defaults, by system colour index.
+    static const std::uint32_t system[] = {
+        0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
+        0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
+        0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1};
+    const std::uint32_t index = u & 0xFFu;
+    return index < std::size(system) ? QColor::fromRgb(system[index]) : QColor(Qt::black);
+  }
+  return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
+}
+
+const TKivoTypeInfo *TypeInfoKivoJustify() {
+  static const TKivoTypeInfo *t = MakeEnumType(
+      QStringLiteral("TKivoJustify"), {QStringLiteral("kjCenter"), QStringLiteral("kjLeft"), QStringLiteral("kjRight"), QStringLiteral("kjBlock")});
+  return t;
+}
+
+const TKivoTypeInfo *TypeInfoKivoFillStyle() {
+  static const TKivoTypeInfo *t =
+      MakeEnumType(QStringLiteral("TKivoFillStyle"),
+                   {QStringLiteral("bsSolid"), QStringLiteral("bsClear"), QStringLiteral("bsHorizontal"), QStringLiteral("bsVertical"),
+                    QStringLiteral("bsFDiagonal"), QStringLiteral("bsBDiagonal"), QStringLiteral("bsCross"), QStringLiteral("bsDiagCross")});
+  return t;
+}
+
+const TKivoTypeInfo *TypeInfoKivoLineStyle() {
+  static const TKivoTypeInfo *t =
+      MakeEnumType(QStringLiteral("TKivoLineStyle"), {QStringLiteral("psSolid"), QStringLiteral("psDash"), QStringLiteral("psDot"),
+                                                      QStringLiteral("psDashDot"), QStringLiteral("psDashDotDot")});
+  return t;
+}
+
+const TKivoTypeInfo *TypeInfoKivoLineWidthType() {
+  static const TKivoTypeInfo *t =
+      MakeEnumType(QStringLiteral("TKivoLineWidthType"), {QStringLiteral("wtPoints"), QStringLiteral("wtPixels")});
+  return t;
+}
+
+const TKivoTypeInfo *KivoReferenceType(const TKivoClassInfo *cls) {
+  // One reference type per class, shared with the core's own references.
+  return (cls ? cls : TKivoComponent::StaticClass())->RefTypeInfo();
+}
+
+// ---------------------------------------------------------------------------
+
+QRectF KivoSnapRect(const QRectF &r) {
+  if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
+    return r;
+  const double l = std::round(r.left()), t = std::round(r.top());
+  return QRectF(l, t, std::round(r.right()) - l, std::round(r.bottom()) - t);
+}
+
+bool KivoPaintable(const QRectF &r) {
+  constexpr double Limit = 1e8;
+  return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
+         r.width() > 0 && r.height() > 0 && r.width() < Limit && r.height() < Limit && std::abs(r.left()) < Limit &&
+         std::abs(r.top()) < Limit;
+}
+
+QRectF KivoVisibleRect(const QPainter &painter, const QRectF &r) {
+  QRectF vis = r.normalized();
+  if (const QPaintDevice *dev = painter.device()) {
+    bool invertible = false;
+    const QTransform inv = painter.combinedTransform().inverted(&invertible);
+    if (invertible)
+      vis = vis.intersected(inv.mapRect(QRectF(0, 0, dev->width(), dev->height())));
+  }
+  if (painter.hasClipping())
+    vis = vis.intersected(painter.clipBoundingRect());
+  return vis;
+}
+
+double KivoPenPixels(double width, TKivoLineWidthType type, const TKivoPaintContext &ctx) {
+  if (!(width > 0) || !std::isfinite(width))
+    return 0;
+  double px = type == TKivoLineWidthType::wtPoints ? width * (ctx.XFactor + ctx.YFactor) / 2.0 / 72.0 : width;
+  if (!std::isfinite(px))
+    return 0;
+  // Whole pixels keep straight edges sharp; no line is ever thinner than one pixel.
+  return std::clamp(std::round(px), 1.0, 10000.0);
+}
+
+QPen KivoMakePen(TColor color, double width, TKivoLineWidthType type, TKivoLineStyle style, const TKivoPaintContext &ctx) {
+  const double px = KivoPenPixels(width, type, ctx);
+  if (px <= 0 || color == KivoNoneColor)
+    return QPen(Qt::NoPen);
+  QPen pen(KivoColorToQColor(color), px, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  if (style != TKivoLineStyle::psSolid) {
+    // The classic dash lengths in screen pixels at 100 %, grown with the zoom; Qt counts
+    // dash lengths in pen widths.
+    QList<qreal> base;
+    switch (style) {
+    case TKivoLineStyle::psDash: base = {18, 6}; break;
+    case TKivoLineStyle::psDot: base = {3, 3}; break;
+    case TKivoLineStyle::psDashDot: base = {9, 6, 3, 6}; break;
+    default: base = {9, 3, 3, 3, 3, 3}; break;
+    }
+    const double zoom = std::max(1.0, std::max(ctx.XFactor, ctx.YFactor) / 96.0);
+    for (qreal &d : base)
+      d = std::max(1.0, d * zoom / px);
+    pen.setDashPattern(base);
+  }
+  return pen;
+}
+
+namespace {
+// Centres a line of width w on whole pixels so that it is not smeared over two.
+double PixelAligned(double pos, double w) { return std::round(pos - w / 2.0) + w / 2.0; }
+} // namespace
+
+void KivoFillPath(QPainter &painter, const QPainterPath &path, TColor color, TKivoFillStyle style, const TKivoPaintContext &ctx) {
+  if (style == TKivoFillStyle::bsClear || color == KivoNoneColor || path.isEmpty())
+    return;
+  const QColor c = KivoColorToQColor(color);
+  if (style == TKivoFillStyle::bsSolid) {
+    painter.fillPath(path, c);
+    return;
+  }
+  const QRectF bounds = path.boundingRect();
+  const QRectF area = KivoVisibleRect(painter, bounds);
+  if (!KivoPaintable(area))
+    return;
+  const double zoom = std::max(ctx.XFactor, ctx.YFactor) / 96.0;
+  const double spacing = std::max(4.0, 8.0 * zoom);
+  const double lw = std::max(1.0, std::round(zoom));
+
+  painter.save();
+  painter.setClipPath(path, Qt::IntersectClip);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(c, lw, Qt::SolidLine, Qt::FlatCap));
+  const bool horizontal = style == TKivoFillStyle::bsHorizontal || style == TKivoFillStyle::bsCross;
+  const bool vertical = style == TKivoFillStyle::bsVertical || style == TKivoFillStyle::bsCross;
+  const bool forward = style == TKivoFillStyle::bsFDiagonal || style == TKivoFillStyle::bsDiagCross;
+  const bool backward = style == TKivoFillStyle::bsBDiagonal || style == TKivoFillStyle::bsDiagCross;
+  // The hatch is anchored at the shape, so it moves with it; only lines that cross the
+  // visible area are drawn, however large the shape is at high zoom.
+  const double ox = bounds.left() + spacing / 2.0, oy = bounds.top() + spacing / 2.0;
+  if (horizontal) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (double k = std::ceil((area.top() - oy) / spacing); oy + k * spacing <= area.bottom(); ++k) {
+      const double y = PixelAligned(oy + k * spacing, lw);
+      painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    }
+  }
+  if (vertical) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (double k = std::ceil((area.left() - ox) / spacing); ox + k * spacing <= area.right(); ++k) {
+      const double x = PixelAligned(ox + k * spacing, lw);
+      painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (forward) {
+    // Lines x - y = c, falling from left to right.
+    const double c0 = ox - oy;
+    for (double k = std::ceil((area.left() - area.bottom() - c0) / spacing); c0 + k * spacing <= area.right() - area.top(); ++k) {
+      const double cc = c0 + k * spacing;
+      painter.drawLine(QPointF(cc + area.top(), area.top()), QPointF(cc + area.bottom(), area.bottom()));
+    }
+  }
+  if (backward) {
+    // Lines x + y = c, rising from left to right.
+    const double c0 = ox + oy;
+    for (double k = std::ceil((area.left() + area.top() - c0) / spacing); c0 + k * spacing <= area.right() + area.bottom(); ++k) {
+      const double cc = c0 + k * spacing;
+      painter.drawLine(QPointF(cc - area.top(), area.top()), QPointF(cc - area.bottom(), area.bottom()));
+    }
+  }
+  painter.restore();
+}
+
+void KivoDrawDesignOutline(QPainter &painter, const QRectF &r) {
+  if (!KivoPaintable(r))
+    return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  QPen pen(QColor(0x9A, 0x9A, 0x9A), 1, Qt::DotLine);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+  painter.restore();
+}
+
+void KivoDrawScaledText(QPainter &painter, const QRectF &rect, int flags, const QString &text, QFont font, double pixelSize,
+                        double xScale) {
+  // The layout is made at this size and scaled, so line breaks do not change with the zoom.
+  constexpr int RefPixels = 100;
+  if (text.isEmpty() || !std::isfinite(pixelSize) || pixelSize < 0.3 || !std::isfinite(xScale) || xScale <= 0 ||
+      !KivoPaintable(rect))
+    return;
+  const double sy = pixelSize / RefPixels, sx = sy * xScale;
+  font.setPixelSize(RefPixels);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.translate(rect.topLeft());
+  painter.scale(sx, sy);
+  painter.setFont(font);
+  painter.drawText(QRectF(0, 0, rect.width() / sx, rect.height() / sy), flags, text);
+  painter.restore();
+}

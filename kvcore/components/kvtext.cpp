@@ -1,0 +1,111 @@
+#include "kvcore/components/kvtext.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+KIVO_IMPLEMENT_CLASS(TKivoTextControl, TKivoControl::StaticClass(), nullptr) {
+  using T = TKivoTextControl;
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("ForeColor"), TypeInfoColor(), [](const T &o) { return o.ForeColor(); },
+                                 [](T &o, std::int64_t v) { o.SetForeColor(static_cast<TColor>(v)); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("BackColor"), TypeInfoColor(), [](const T &o) { return o.BackColor(); },
+                                 [](T &o, std::int64_t v) { o.SetBackColor(static_cast<TColor>(v)); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Transparent"), TypeInfoBoolean(), [](const T &o) { return o.Transparent(); },
+                                 [](T &o, std::int64_t v) { o.SetTransparent(v != 0); }));
+  cls.AddProperty(kvprop::Object<T>(QStringLiteral("Font"), TKivoFont::StaticClass()->TypeInfo(),
+                                    [](const T &o) { return const_cast<TKivoFont *>(&o.Font()); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("FontJustify"), TypeInfoKivoJustify(), [](const T &o) { return static_cast<int>(o.FontJustify()); },
+                                 [](T &o, std::int64_t v) { o.SetFontJustify(KivoEnumFrom(v, TKivoJustify::kjBlock, TKivoJustify::kjLeft)); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("WordWrap"), TypeInfoBoolean(), [](const T &o) { return o.WordWrap(); },
+                                 [](T &o, std::int64_t v) { o.SetWordWrap(v != 0); }));
+  cls.AddProperty(kvprop::Object<T>(QStringLiteral("Frame"), TKivoFrame::StaticClass()->TypeInfo(),
+                                    [](const T &o) { return const_cast<TKivoFrame *>(&o.Frame()); }));
+}
+
+int TKivoTextControl::TextFlags() const {
+  int flags = Qt::AlignTop;
+  switch (FJustify) {
+  case TKivoJustify::kjCenter: flags |= Qt::AlignHCenter; break;
+  case TKivoJustify::kjRight: flags |= Qt::AlignRight; break;
+  case TKivoJustify::kjBlock: flags |= Qt::AlignJustify; break;
+  case TKivoJustify::kjLeft: flags |= Qt::AlignLeft; break;
+  }
+  if (FWordWrap)
+    flags |= Qt::TextWordWrap;
+  else if (!MultiLine())
+    flags |= Qt::TextSingleLine;
+  return flags;
+}
+
+void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
+  const QRectF r = KivoSnapRect(ctx.Rect);
+  if (!KivoPaintable(r))
+    return;
+  painter.save();
+  painter.setClipRect(r, Qt::IntersectClip);
+  if (!FTransparent && FBackColor != KivoNoneColor)
+    painter.fillRect(r, KivoColorToQColor(FBackColor));
+  if (FFrame.Shows())
+    FFrame.Paint(painter, r, ctx);
+  else if (ctx.Designing && (FTransparent || FBackColor == KivoNoneColor))
+    KivoDrawDesignOutline(painter, r);
+
+  QString text = DesignText();
+  QColor color = KivoColorToQColor(FFont.Color());
+  int flags = TextFlags();
+  if (text.isEmpty() && ctx.Designing) {
+    // An empty text would be invisible on the page; the designer names it instead.
+    text = Name();
+    color = QColor(0x80, 0x80, 0x80);
+    flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
+  }
+  if (!text.isEmpty() && color.alpha() > 0 && ctx.YFactor > 0) {
+    painter.setPen(color);
+    const double xScale = ctx.XFactor > 0 ? ctx.XFactor / ctx.YFactor : 1.0;
+    KivoDrawScaledText(painter, r, flags, text, FFont.ToQFont(), FFont.PixelSize(ctx.YFactor), xScale);
+  }
+  painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+
+KIVO_IMPLEMENT_CLASS(TKivoText, TKivoTextControl::StaticClass(), KIVO_FACTORY(TKivoText)) {
+  using T = TKivoText;
+  cls.AddProperty(kvprop::Str<T>(QStringLiteral("Text"), [](const T &o) { return o.Text(); }, [](T &o, const QString &v) { o.SetText(v); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("AutoSize"), TypeInfoBoolean(), [](const T &o) { return o.AutoSize(); },
+                                 [](T &o, std::int64_t v) { o.SetAutoSize(v != 0); }));
+}
+
+void TKivoText::AdjustSize() {
+  if (!FAutoSize)
+    return;
+  const double points = std::abs(Font().Size());
+  if (!(points > 0))
+    return;
+  // Measured at the same fixed layout size the painting uses, so the bounds fit at
+  // every zoom: RefPixels pixels stand for the font's size in points.
+  constexpr double RefPixels = 100;
+  const double inchPerRef = points / 72.0 / RefPixels;
+  QFont f = Font().ToQFont();
+  f.setPixelSize(static_cast<int>(RefPixels));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetricsF fm(f);
+  const QString text = FText.isEmpty() ? QStringLiteral(" ") : FText;
+  const double available = WordWrap() ? Width() / inchPerRef : 1e9;
+  const QRectF need = fm.boundingRect(QRectF(0, 0, available, 1e9), TextFlags(), text);
+  if (!WordWrap())
+    SetWidth(need.width() * inchPerRef);
+  SetHeight(std::max(need.height(), fm.height()) * inchPerRef);
+}
+
+// ---------------------------------------------------------------------------
+
+KIVO_IMPLEMENT_CLASS(TKivoMemo, TKivoTextControl::StaticClass(), KIVO_FACTORY(TKivoMemo)) {
+  using T = TKivoMemo;
+  cls.AddProperty(kvprop::Str<T>(QStringLiteral("Lines"), [](const T &o) { return o.Lines(); }, [](T &o, const QString &v) { o.SetLines(v); },
+                                 TypeInfoStrings()));
+}
+
+TKivoMemo::TKivoMemo() {
+  SetWordWrap(true);
+  SetBounds(0, 0, 2, 1);
+}

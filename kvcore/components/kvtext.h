@@ -1,0 +1,85 @@
+#pragma once
+// Text components: the common text base, plain text and the memo.
+
+#include "kvcore/components/kvfont.h"
+#include "kvcore/components/kvframe.h"
+#include "kvcore/kvclass.h"
+
+// What every text component has: font, justification, colours, wrapping, a frame.
+// ForeColor is the font's colour, published on its own for the colour toolbar.
+class KVCORE_API TKivoTextControl : public TKivoControl {
+  KIVO_CLASS(TKivoTextControl)
+public:
+  const TKivoFont &Font() const { return FFont; }
+  TKivoFont &Font() { return FFont; }
+  void SetFont(const TKivoFont &font) { FFont.Assign(font); }
+  TKivoJustify FontJustify() const { return FJustify; }
+  void SetFontJustify(TKivoJustify j) { FJustify = j; }
+  TColor ForeColor() const { return FFont.Color(); }
+  void SetForeColor(TColor c) { FFont.SetColor(c); }
+  TColor BackColor() const { return FBackColor; }
+  void SetBackColor(TColor c) { FBackColor = c; }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool t) { FTransparent = t; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool w) { FWordWrap = w; }
+  const TKivoFrame &Frame() const { return FFrame; }
+  TKivoFrame &Frame() { return FFrame; }
+
+  // The text the designer shows; empty shows the component's name in grey instead.
+  virtual QString DesignText() const = 0;
+  // Qt alignment and wrapping flags for the text.
+  int TextFlags() const;
+
+  void Paint(QPainter &painter, const TKivoPaintContext &ctx) const override;
+  Qt::CursorShape Cursor() const override { return Qt::IBeamCursor; }
+
+protected:
+  // Memos may run over several lines even without word wrap.
+  virtual bool MultiLine() const { return false; }
+
+private:
+  TKivoFont FFont;
+  TKivoJustify FJustify = TKivoJustify::kjLeft;
+  TColor FBackColor = KivoWhite;
+  bool FTransparent = true;
+  bool FWordWrap = false;
+  TKivoFrame FFrame;
+};
+
+// A single text; with AutoSize, AdjustSize fits the bounds to it.
+class KVCORE_API TKivoText : public TKivoTextControl {
+  KIVO_CLASS(TKivoText)
+public:
+  const QString &Text() const { return FText; }
+  void SetText(const QString &t) { FText = t; }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool a) { FAutoSize = a; }
+  QString DesignText() const override { return FText; }
+  // With AutoSize on, sets Width (unless wrapping) and Height to what the text needs in
+  // its font; the designer calls it after the text or the font changed. Needs the GUI
+  // font database, so streams never call it.
+  void AdjustSize();
+
+private:
+  QString FText = QStringLiteral("Text");
+  bool FAutoSize = false;
+};
+
+// Several lines of text, wrapped by default.
+class KVCORE_API TKivoMemo : public TKivoTextControl {
+  KIVO_CLASS(TKivoMemo)
+public:
+  TKivoMemo();
+  // The lines joined by '\n'.
+  const QString &Lines() const { return FLines; }
+  void SetLines(const QString &lines) { FLines = lines; }
+  QStringList LineList() const { return FLines.isEmpty() ? QStringList() : FLines.split(QLatin1Char('\n')); }
+  QString DesignText() const override { return FLines; }
+
+protected:
+  bool MultiLine() const override { return true; }
+
+private:
+  QString FLines;
+};
