@@ -2,7 +2,6 @@
 //
 //   kivo-make-sample OUTPUT.kvp       writes the sample project
 //   kivo-make-sample --check FILE     loads FILE and lists what it holds
-#include "core/kideinterface.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvstream.h"
@@ -114,7 +113,6 @@ int Check(const char *file) {
 
 int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
-  InstallKideInterface();
   try {
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
       return Check(argv[2]);

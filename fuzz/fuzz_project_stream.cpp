@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the project stream reader. Whatever the bytes, loading
 // either succeeds or raises the core's error, and a failure leaves the project that
 // was loaded before exactly as it was.
-#include "core/kideinterface.h"
+#include "core/kideinterface_compression.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvstream.h"
@@ -13,7 +13,7 @@
 namespace {
 TKivoProjectManager *Project() {
   static TKivoProjectManager *pm = [] {
-    InstallKideInterface();
+    InstallCompressionCallbacks();
     auto *p = new TKivoProjectManager();
     p->SetNameQuiet(QStringLiteral("KivoProject"));
     TKivoReport *r = p->NewReport();
