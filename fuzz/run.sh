@@ -21,6 +21,18 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   # The project reader starts from the generated sample project.
   [ "$t" = fuzz_project_stream ] && cp -n "$build/examples/sample.kvp" "$corpus"/ 2>/dev/null || true
+  # The decoder starts from real coded data: the sample project and some text, coded
+  # the way the coder writes (memory level 8, window bits 13).
+  if [ "$t" = fuzz_coder ] && command -v python3 >/dev/null; then
+    python3 - "$corpus" "$build/examples/sample.kvp" <<'PY'
+import sys, zlib, pathlib
+out = pathlib.Path(sys.argv[1])
+inputs = [pathlib.Path(sys.argv[2]).read_bytes(), b"Kivo " * 4000, bytes(range(256)) * 64, b""]
+for i, data in enumerate(inputs):
+    c = zlib.compressobj(5, zlib.DEFLATED, 13, 8)
+    (out / f"seed{i}").write_bytes(c.compress(data) + c.flush())
+PY
+  fi
   echo "== $t for ${secs}s"
   "$build/bin/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 "$corpus"
 done
