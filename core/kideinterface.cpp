@@ -1,5 +1,6 @@
 #include "core/kideinterface.h"
 
+#include "core/kidecomponentnames.h"
 #include "core/kideinterface_compression.h"
 #include "kvcore/kvprocs.h"
 #include "kvcore/kvproj.h"
@@ -10,7 +11,14 @@ TKivoComponent *KideFindGlobalComponent(const QString &name) {
   return nullptr;
 }
 
+namespace {
+// A component going away needs nothing from the environment here.
+void KideDeleteComponent(TKivoComponent *) {}
+} // namespace
+
 void InstallKideInterface() {
   InstallCompressionCallbacks();
+  DeleteComponentProc = &KideDeleteComponent;
+  GetComponentNamesProc = &KideGetComponentNames;
   RegisterFindGlobalComponentProc(&KideFindGlobalComponent);
 }
