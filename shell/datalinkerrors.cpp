@@ -1,0 +1,12 @@
+#include "shell/datalinkerrors.h"
+
+#include "kvcore/kvtrans.h"
+#include "shell/mainform.h"
+#include "shell/shellguard.h"
+
+TLogDataLinkErrorProc LogDataLinkError = nullptr;
+TDataConTimeoutHandler DataConTimeoutHandler;
+
+void KideLogDataLinkError(const QString &source, const QString &message) {
+  KivoShowMessage(MainForm, Trans(QStringLiteral("DataLink Error: ")) + source + QStringLiteral(": ") + message);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A tab of a page control that shows one page designer; the page designer window's tabs
+// are of this class, so a tab leads to the designer on it.
+
+#include "kvcore/kvdesigner.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class TKivoTabSheet : public QWidget {
+  Q_OBJECT
+public:
+  explicit TKivoTabSheet(QWidget *parent = nullptr);
+  // The designer shown on the tab; reads as nil once the designer is freed.
+  TKivoDesigner *Designer() const { return FDesigner; }
+  void SetDesigner(TKivoDesigner *designer);
+
+private:
+  QPointer<TKivoDesigner> FDesigner;
+};

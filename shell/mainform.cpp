@@ -1,0 +1,1049 @@
+#include "shell/mainform.h"
+
+#include "kvcore/kvclass.h"
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvdesigner.h"
+#include "kvcore/kvprocs.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvsettings.h"
+#include "kvcore/kvtoolevents.h"
+#include "kvcore/kvtrans.h"
+#include "shell/aboutdialog.h"
+#include "shell/dataconerrorform.h"
+#include "shell/datalinkerrors.h"
+#include "shell/helpviewer.h"
+#include "shell/menumanager.h"
+#include "shell/shellguard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+TMainForm *MainForm = nullptr;
+TKivoExecDialogHook KivoExecDialogHook;
+
+namespace {
+const QString EditorSection = QStringLiteral("Editor");
+
+constexpr TKivoShortCut16 Ctrl(int vk) { return static_cast<TKivoShortCut16>(scKivoCtrl | vk); }
+
+// Whether the focus lies in control or one of its children.
+bool HasFocusWithin(const QWidget *control) {
+  if (!control)
+    return false;
+  const QWidget *focus = QApplication::focusWidget();
+  return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+QString StripAccel(QString caption) {
+  // "&&" is a literal ampersand; a single one marks the access key.
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return caption;
+}
+
+TKivoComponent *FirstSelected() {
+  TKivoDesignerSelection *selection = KivoCurrentSelection();
+  return selection && selection->Count() > 0 ? selection->Items(0) : nullptr;
+}
+
+TKivoComponent *Sibling(TKivoComponent *c, int delta) {
+  if (!c || !c->Parent())
+    return nullptr;
+  const int index = c->Index() + delta;
+  return index >= 0 && index < c->Parent()->ChildCount() ? c->Parent()->Child(index) : nullptr;
+}
+} // namespace
+
+TKivoDesignerSelection *KivoCurrentSelection() { return CurrentDesigner ? CurrentDesigner->Selection() : nullptr; }
+
+int KivoExecDialog(QDialog *dialog) {
+  if (KivoExecDialogHook)
+    return KivoExecDialogHook(dialog);
+  return dialog->exec();
+}
+
+void MainFormModuleStart() {
+  LogDataLinkError = &KideLogDataLinkError;
+  RegisterProc(QStringLiteral("IDE"), &RegisterToolMenuEventHandler);
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), FActionList(std::make_unique<TKivoShortCutList>()) {
+  setObjectName(QStringLiteral("MainForm"));
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  KivoGuard(nullptr, [this] { FormDestroy(); });
+}
+
+void TMainForm::FormCreate() {
+  const QString theme = KivoShellHooks.ThemeName ? KivoShellHooks.ThemeName() : QString();
+  const QString styleName = theme.isEmpty() ? QStringLiteral("Fusion") : theme;
+  // Styles are the application's, as the host's windows share the designer's look.
+  if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
+    if (QStyle *style = QStyleFactory::create(styleName))
+      QApplication::setStyle(style);
+
+  setWindowTitle(KivoTitle);
+  QFont f = font();
+  f.setFamilies({QStringLiteral("Tahoma"), f.family()});
+  f.setPixelSize(11);
+  setFont(f);
+  resize(713, 584);
+  if (QScreen *screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  CreateLayout();
+  CreateMenus();
+  CreateActions();
+
+  MainForm = this;
+  if (MenuManager) {
+    MenuManager->SetToolsMenu(ToolsMenu);
+    MenuManager->SetControlPopup(ControlPopup);
+  }
+  FormTrans(this);
+  // The window sees every key before the focused control does.
+  qApp->installEventFilter(this);
+}
+
+void TMainForm::CreateLayout() {
+  auto *central = new QWidget(this);
+  central->setObjectName(QStringLiteral("CentralWidget"));
+  auto *layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  panlTop = new QWidget(central);
+  panlTop->setObjectName(QStringLiteral("ToolbarDock"));
+  auto *topLayout = new QVBoxLayout(panlTop);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panlTop);
+
+  Splitter = new QSplitter(Qt::Horizontal, central);
+  Splitter->setObjectName(QStringLiteral("Splitter"));
+  Splitter->setHandleWidth(4);
+  Splitter->setChildrenCollapsible(false);
+  auto makeSide = [this](const char *name, int width) {
+    auto *panel = new QWidget(Splitter);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setMinimumWidth(20);
+    auto *l = new QVBoxLayout(panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    panel->resize(width, panel->height());
+    return panel;
+  };
+  panlLeft = makeSide("panlLeft", 153);
+  panlMain = new QWidget(Splitter);
+  panlMain->setObjectName(QStringLiteral("panlMain"));
+  auto *mainLayout = new QVBoxLayout(panlMain);
+  mainLayout->setContentsMargins(2, 2, 2, 2);
+  DesignerControl = new QTabWidget(panlMain);
+  DesignerControl->setObjectName(QStringLiteral("DesignerControl"));
+  DesignerControl->setDocumentMode(true);
+  DesignerControl->setFocusPolicy(Qt::NoFocus);
+  DesignerControl->tabBar()->setFocusPolicy(Qt::NoFocus);
+  mainLayout->addWidget(DesignerControl);
+  panlRight = makeSide("panlRight", 120);
+  Splitter->addWidget(panlLeft);
+  Splitter->addWidget(panlMain);
+  Splitter->addWidget(panlRight);
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(2, 0);
+  Splitter->setSizes({153, 713 - 153 - 120 - 8, 120});
+  layout->addWidget(Splitter, 1);
+  setCentralWidget(central);
+  setFocusProxy(DesignerControl);
+  connect(DesignerControl, &QTabWidget::currentChanged, this,
+          [this](int index) { KivoGuard(this, [this, index] { DesignerTabChanged(index); }); });
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName(QStringLiteral("StatusBar"));
+  StatusBar->setSizeGripEnabled(true);
+  StatusBar->setFixedHeight(20);
+  StatusBar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+  const int widths[4] = {90, 24, 330, 50};
+  for (int i = 0; i < 4; ++i) {
+    StatusPanels[i] = new QLabel(StatusBar);
+    StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    // The first panel's text decides its width where the font is wider than designed.
+    if (i == 0)
+      StatusPanels[i]->setMinimumWidth(widths[i]);
+    else
+      StatusPanels[i]->setFixedWidth(widths[i]);
+    StatusPanels[i]->setContentsMargins(4, 0, 4, 0);
+    StatusBar->addWidget(StatusPanels[i]);
+  }
+  StatusPanels[0]->setText(QStringLiteral("Data Connection:"));
+  StatusPanels[2]->setFrameShape(QFrame::StyledPanel);
+  setStatusBar(StatusBar);
+}
+
+QAction *TMainForm::NewItem(QMenu *menu, const char *name, const QString &caption, void (TMainForm::*handler)()) {
+  auto *item = new QAction(caption, this);
+  item->setObjectName(QString::fromLatin1(name));
+  if (handler)
+    connect(item, &QAction::triggered, this, [this, handler] { KivoGuard(this, [this, handler] { (this->*handler)(); }); });
+  if (menu)
+    menu->addAction(item);
+  return item;
+}
+
+QAction *TMainForm::NewAlignItem(QMenu *menu, const char *name, const QString &caption, int tag) {
+  auto *item = new QAction(caption, this);
+  item->setObjectName(QString::fromLatin1(name));
+  KivoSetMenuTag(item, tag);
+  connect(item, &QAction::triggered, this, [this, tag] { KivoGuard(this, [this, tag] { AlignClick(tag); }); });
+  menu->addAction(item);
+  return item;
+}
+
+void TMainForm::CreateMenus() {
+  menuMainForm = menuBar();
+  menuMainForm->setObjectName(QStringLiteral("menuMainForm"));
+
+  Edit1 = new QMenu(QStringLiteral("&Edit"), this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->menuAction()->setProperty("groupIndex", 50);
+  connect(Edit1, &QMenu::aboutToShow, this, [this] { KivoGuard(this, [this] { EditMenuShow(); }); });
+  UndoDeleteMI = NewItem(Edit1, "UndoDeleteMI", QStringLiteral("&Undo Delete"), &TMainForm::UndoDeleteClick);
+  CutMI = NewItem(Edit1, "CutMI", QStringLiteral("Cu&t"), &TMainForm::CutClick);
+  CopyMI = NewItem(Edit1, "CopyMI", QStringLiteral("&Copy"), &TMainForm::CopyClick);
+  PasteMI = NewItem(Edit1, "PasteMI", QStringLiteral("&Paste"), &TMainForm::PasteClick);
+  DeleteMI = NewItem(Edit1, "DeleteMI", QStringLiteral("&Delete"), &TMainForm::DeleteClick);
+  Edit1->addSeparator();
+  PreferencesMI = NewItem(Edit1, "PreferencesMI", QStringLiteral("Pr&eferences..."), &TMainForm::PreferencesClick);
+  menuMainForm->addMenu(Edit1);
+
+  ToolsMenu = new QMenu(QStringLiteral("&Tools"), this);
+  ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+  ToolsMenu->menuAction()->setProperty("groupIndex", 200);
+  menuMainForm->addMenu(ToolsMenu);
+
+  Help1 = new QMenu(QStringLiteral("&Help"), this);
+  Help1->setObjectName(QStringLiteral("Help1"));
+  Help1->menuAction()->setProperty("groupIndex", 200);
+  HelpContentsMI = NewItem(Help1, "HelpContentsMI", QStringLiteral("&Contents"), &TMainForm::HelpContentsClick);
+  HelpDesignerMI = NewItem(Help1, "HelpDesignerMI", QStringLiteral("&Designer"), &TMainForm::HelpDesignerClick);
+  Help1->addSeparator();
+  Website1 = NewItem(Help1, "Website1", QStringLiteral("Kivo on the &Web"), &TMainForm::WebsiteClick);
+  TipsandTricks1 = NewItem(Help1, "TipsandTricks1", QStringLiteral("Ti&ps and Tricks"), &TMainForm::TipsClick);
+  Help1->addSeparator();
+  HelpAboutMI = NewItem(Help1, "HelpAboutMI", QStringLiteral("&About"), &TMainForm::HelpAboutClick);
+  menuMainForm->addMenu(Help1);
+
+  HiddenActions = new QMenu(this);
+  HiddenActions->setObjectName(QStringLiteral("HiddenActions"));
+  ToggleDesignerMI = NewItem(HiddenActions, "ToggleDesignerMI", QStringLiteral("Toggle Designer"),
+                             &TMainForm::ToggleDesignerClick);
+  UnloadPageMI = NewItem(HiddenActions, "UnloadPageMI", QStringLiteral("Unload Page"), &TMainForm::UnloadPageClick);
+
+  ControlPopup = new QMenu(this);
+  ControlPopup->setObjectName(QStringLiteral("ControlPopup"));
+  auto subMenu = [this](const char *name, const QString &caption) {
+    QAction *item = NewItem(ControlPopup, name, caption, nullptr);
+    QMenu *menu = KivoSubMenu(item, this);
+    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+    return std::pair{item, menu};
+  };
+  auto [align, alignMenu] = subMenu("ControlMenu1", QStringLiteral("&Align"));
+  ControlMenu1 = align;
+  AlignLeftEdgesMI = NewAlignItem(alignMenu, "AlignLeftEdgesMI", QStringLiteral("&Left Edges"), 1);
+  AlignHorizontalCentersMI = NewAlignItem(alignMenu, "AlignHorizontalCentersMI", QStringLiteral("&Horizontal Centers"), 2);
+  AlignRightEdgesMI = NewAlignItem(alignMenu, "AlignRightEdgesMI", QStringLiteral("&Right Edges"), 3);
+  AlignTopEdgesMI = NewAlignItem(alignMenu, "AlignTopEdgesMI", QStringLiteral("&Top Edges"), 7);
+  AlignVerticalCentersMI = NewAlignItem(alignMenu, "AlignVerticalCentersMI", QStringLiteral("&Vertical Centers"), 8);
+  AlignBottomEdgesMI = NewAlignItem(alignMenu, "AlignBottomEdgesMI", QStringLiteral("&Bottom Edges"), 9);
+  auto [center, centerMenu] = subMenu("Center1", QStringLiteral("Ce&nter"));
+  Center1 = center;
+  CenterHorizontallyMI = NewAlignItem(centerMenu, "CenterHorizontallyMI", QStringLiteral("&Horizontally in Parent"), 4);
+  CenterVerticallyMI = NewAlignItem(centerMenu, "CenterVerticallyMI", QStringLiteral("&Vertically in Parent"), 10);
+  auto [space, spaceMenu] = subMenu("Space1", QStringLiteral("&Space"));
+  Space1 = space;
+  SpaceHorizontallyMI = NewAlignItem(spaceMenu, "SpaceHorizontallyMI", QStringLiteral("Equally &Horizontally"), 5);
+  SpaceVerticallyMI = NewAlignItem(spaceMenu, "SpaceVerticallyMI", QStringLiteral("Equally &Vertically"), 11);
+  auto [size, sizeMenu] = subMenu("Size1", QStringLiteral("Si&ze"));
+  Size1 = size;
+  EquateWidthsMI = NewAlignItem(sizeMenu, "EquateWidthsMI", QStringLiteral("Equate &Widths"), 6);
+  EquateHeightsMI = NewAlignItem(sizeMenu, "EquateHeightsMI", QStringLiteral("Equate &Heights"), 12);
+  auto [order, orderMenu] = subMenu("Move1", QStringLiteral("&Order"));
+  Move1 = order;
+  MoveForwardMI = NewAlignItem(orderMenu, "MoveForwardMI", QStringLiteral("Move For&ward"), 13);
+  MoveBehindMI = NewAlignItem(orderMenu, "MoveBehindMI", QStringLiteral("Move Be&hind"), 14);
+  BringToFrontMI = NewAlignItem(orderMenu, "BringToFrontMI", QStringLiteral("Bring to &Front"), 15);
+  SendToBackMI = NewAlignItem(orderMenu, "SendToBackMI", QStringLiteral("Send to &Back"), 16);
+  GotoTreeNode1 = NewItem(ControlPopup, "GotoTreeNode1", QStringLiteral("Open Tree"), &TMainForm::GotoTreeNodeClick);
+  ControlPopup->addSeparator();
+  Cut1 = NewItem(ControlPopup, "Cut1", QStringLiteral("Cu&t"), &TMainForm::CutClick);
+  Copy1 = NewItem(ControlPopup, "Copy1", QStringLiteral("&Copy"), &TMainForm::CopyClick);
+  Paste1 = NewItem(ControlPopup, "Paste1", QStringLiteral("&Paste"), &TMainForm::PasteClick);
+  Delete1 = NewItem(ControlPopup, "Delete1", QStringLiteral("&Delete"), &TMainForm::DeleteClick);
+}
+
+QAction *TMainForm::NewAction(const char *name, const QString &category, const QString &hint,
+                              void (TMainForm::*handler)()) {
+  QAction *action = NewItem(nullptr, name, QString(), handler);
+  action->setProperty("category", category);
+  if (!hint.isEmpty()) {
+    action->setText(hint);
+    action->setToolTip(hint);
+  }
+  KivoActions.append(action);
+  addAction(action);
+  return action;
+}
+
+void TMainForm::CreateActions() {
+  const QString selection = QStringLiteral("Selection");
+  const QString tree = QStringLiteral("Tree");
+  SelectNextAI = NewAction("SelectNextAI", selection, QStringLiteral("Select Next"), &TMainForm::SelectNextClick);
+  SelectPrevAI = NewAction("SelectPrevAI", selection, QStringLiteral("Select Previous"), &TMainForm::SelectPrevClick);
+  SelectFirstChildAI = NewAction("SelectFirstChildAI", selection, QStringLiteral("Select First Child"),
+                                 &TMainForm::SelectFirstChildClick);
+  SelectParentAI = NewAction("SelectParentAI", selection, QStringLiteral("Select Parent"), &TMainForm::SelectParentClick);
+  SelectCurrentPageAI = NewAction("SelectCurrentPageAI", selection, QStringLiteral("Select Current Page"),
+                                  &TMainForm::SelectCurrentPageClick);
+  SelectCurrentReportAI = NewAction("SelectCurrentReportAI", selection, QStringLiteral("Select Current Report"),
+                                    &TMainForm::SelectCurrentReportClick);
+  SelectProjectAI = NewAction("SelectProjectAI", selection, QStringLiteral("Select Project"), &TMainForm::SelectProjectClick);
+  SelectNextLoadedPageAI = NewAction("SelectNextLoadedPageAI", selection, QStringLiteral("Select Next Page"),
+                                     &TMainForm::SelectNextLoadedPageClick);
+  SelectPrevLoadedPageAI = NewAction("SelectPrevLoadedPageAI", selection, QStringLiteral("Select Previous Page"),
+                                     &TMainForm::SelectPrevLoadedPageClick);
+  GotoTreeNodeAI = NewAction("GotoTreeNodeAI", tree, QString(), &TMainForm::GotoTreeNodeClick);
+  // Expand and collapse have no handler of their own: their shortcuts do nothing.
+  ExpandAllAI = NewAction("ExpandAllAI", tree, QString(), nullptr);
+  ExpandAllAI->setText(QStringLiteral("&Expand All"));
+  CollapseAllAI = NewAction("CollapseAllAI", tree, QString(), nullptr);
+  CollapseAllAI->setText(QStringLiteral("&Collapse All"));
+}
+
+void TMainForm::Initialize() {
+  HelpFile = KivoHelpContentsFile();
+  LoadState(true);
+  KivoCallHook(KivoShellHooks.LoadDesignerImages);
+  KivoCallHook(KivoShellHooks.RebuildDesigners);
+  ApplicationEventHandler->Initialize();
+  DataConTimeoutHandler = [this](int progress, int limit, int operation, const QString &connection, bool first,
+                                 std::uint8_t &result) {
+    KivoGuard(this, [&] { DataConTimeout(progress, limit, operation, connection, first, result); });
+  };
+  KivoCallHook(KivoShellHooks.RebuildComponentToolbars);
+  KivoCallHook(KivoShellHooks.LoadToolbarSettings);
+  KivoCallHook(KivoShellHooks.LoadToolWindowSettings);
+  if (MenuManager)
+    MenuManager->SetAddingToolMenu(true);
+  RebuildToolMenu();
+  if (MenuManager)
+    MenuManager->SetAddingToolMenu(false);
+  BuildActionList();
+  KivoCallHook(KivoShellHooks.AddDynamicDataLinks, QDir(KivoPath()).filePath(QStringLiteral("DataLinks")));
+  KivoCallHook(KivoShellHooks.LoadRegisteredImages);
+}
+
+int TMainForm::ShowModal() {
+  if (FInModal)
+    return 0;
+  FInModal = true;
+  FClosed = false;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  const auto connection = connect(this, &TMainForm::Closed, &loop, &QEventLoop::quit);
+  show();
+  if (!FClosed)
+    loop.exec(QEventLoop::DialogExec);
+  disconnect(connection);
+  FInModal = false;
+  return 0;
+}
+
+void TMainForm::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous())
+    return;
+  KivoGuard(this, [this] { FormShow(); });
+  ConnectScreen();
+}
+
+void TMainForm::FormShow() { ApplicationEventHandler->MergeMenu(menuMainForm); }
+
+void TMainForm::ConnectScreen() {
+  QWindow *window = windowHandle();
+  if (!window || FScreenConnection)
+    return;
+  auto follow = [this](QScreen *screen) {
+    disconnect(FScreenConnection);
+    if (!screen)
+      return;
+    FScreenConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this](qreal dpi) {
+      KivoGuard(this, [this, dpi] { DpiChanged(qRound(dpi)); });
+    });
+  };
+  follow(window->screen());
+  connect(window, &QWindow::screenChanged, this, [this, follow](QScreen *screen) {
+    follow(screen);
+    if (screen)
+      KivoGuard(this, [this, screen] { DpiChanged(qRound(screen->logicalDotsPerInchY())); });
+  });
+}
+
+void TMainForm::DpiChanged(int newDpi) {
+  KivoCallHook(KivoShellHooks.ChangeScale, 0, newDpi);
+  KivoCallHook(KivoShellHooks.RealignToolbarDock);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+  bool canClose = false;
+  KivoGuard(this, [&] { canClose = FormCloseQuery(); });
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  KivoGuard(this, [this] { FormClose(); });
+  event->accept();
+  FClosed = true;
+  emit Closed();
+}
+
+bool TMainForm::FormCloseQuery() { return ApplicationEventHandler->BeforeAppClose(); }
+
+void TMainForm::FormClose() {
+  SaveState();
+  DataConTimeoutHandler = nullptr;
+  KivoCallHook(KivoShellHooks.ReleaseBaseReport);
+}
+
+void TMainForm::FormDestroy() {
+  qApp->removeEventFilter(this);
+  if (MainForm == this)
+    MainForm = nullptr;
+  if (MenuManager) {
+    MenuManager->SetToolsMenu(nullptr);
+    MenuManager->SetControlPopup(nullptr);
+  }
+  if (DataConTimeoutHandler && !FClosed)
+    DataConTimeoutHandler = nullptr;
+  KivoCallHook(KivoShellHooks.ReleaseBaseReport);
+  FActionList.reset();
+  FTabDesigners.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// State
+
+TKivoPropertyViewState TMainForm::PropertyViewState() const {
+  return KivoShellHooks.PropertyPanel ? KivoShellHooks.PropertyPanel->ViewState() : FPropertyView;
+}
+
+void TMainForm::LoadState(bool FromCreate) {
+  if (FromCreate)
+    KivoCallHook(KivoShellHooks.LoadPreferences);
+  TKivoSettingsLock lock(EditorSection);
+  const int left = KivoSettings->ReadInteger(QStringLiteral("Left"), 0);
+  const int top = KivoSettings->ReadInteger(QStringLiteral("Top"), 0);
+  const int width = KivoSettings->ReadInteger(QStringLiteral("Width"), 600);
+  const int height = KivoSettings->ReadInteger(QStringLiteral("Height"), 440);
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  move(left, top);
+  resize(qMax(width, 1), qMax(height, 1));
+  if (KivoSettings->ReadInteger(QStringLiteral("State"), 0) == 1)
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+  TKivoPropertyViewState view;
+  view.SplitPosition = qMin(KivoSettings->ReadInteger(QStringLiteral("PropertyWidth"), 75), 127);
+  view.DescHeight = KivoSettings->ReadInteger(QStringLiteral("PropertyDescHeight"), 89);
+  view.ShowPropertyDesc = KivoSettings->ReadBool(QStringLiteral("ShowPropertyDesc"), true);
+  view.ShowChangedProps = KivoSettings->ReadBool(QStringLiteral("ShowChangedProps"), true);
+  view.ExcludeNSPProps = KivoSettings->ReadBool(QStringLiteral("ExcludeNSPProps"), true);
+  FPropertyView = view;
+  if (KivoShellHooks.PropertyPanel)
+    KivoShellHooks.PropertyPanel->ApplyViewState(view);
+}
+
+void TMainForm::SaveState() {
+  KivoSettings->SetUpdating(true);
+  try {
+    KivoCallHook(KivoShellHooks.SavePreferences);
+    KivoCallHook(KivoShellHooks.SaveToolbarSettings);
+    KivoCallHook(KivoShellHooks.SaveToolWindowSettings);
+    {
+      const TKivoPropertyViewState view = PropertyViewState();
+      TKivoSettingsLock lock(EditorSection);
+      KivoSettings->WriteInteger(QStringLiteral("State"), isMaximized() ? 1 : 0);
+      KivoSettings->WriteInteger(QStringLiteral("Height"), height());
+      KivoSettings->WriteInteger(QStringLiteral("Width"), width());
+      KivoSettings->WriteInteger(QStringLiteral("Left"), x());
+      KivoSettings->WriteInteger(QStringLiteral("Top"), y());
+      KivoSettings->WriteInteger(QStringLiteral("PropertyWidth"), view.SplitPosition);
+      KivoSettings->WriteBool(QStringLiteral("ShowPropertyDesc"), view.ShowPropertyDesc);
+      KivoSettings->WriteInteger(QStringLiteral("PropertyDescHeight"), view.DescHeight);
+      KivoSettings->WriteBool(QStringLiteral("ShowChangedProps"), view.ShowChangedProps);
+      KivoSettings->WriteBool(QStringLiteral("ExcludeNSPProps"), view.ExcludeNSPProps);
+    }
+    ApplicationEventHandler->SaveState();
+    KivoSettings->Save();
+  } catch (...) {
+    KivoSettings->SetUpdating(false);
+    throw;
+  }
+  KivoSettings->SetUpdating(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Shortcuts and the Tools menu
+
+void TMainForm::BuildActionList() {
+  if (FActionList)
+    FActionList->Clear();
+  else
+    FActionList = std::make_unique<TKivoShortCutList>();
+  auto entry = [](const char *desc, QObject *command, TKivoShortCut16 key1 = 0) {
+    KivoCreateShortCut(QString::fromLatin1(desc), command, QString(), key1, 0);
+  };
+  entry("Edit Menu Actions", nullptr);
+  entry("Undo Delete", UndoDeleteMI, Ctrl('Z'));
+  entry("Cut Selection", CutMI, Ctrl('X'));
+  entry("Copy Selection", CopyMI, Ctrl('C'));
+  entry("Paste Selection", PasteMI, Ctrl('V'));
+  entry("Delete Selection", DeleteMI);
+  entry("Help Menu Actions", nullptr);
+  entry("Help Contents", HelpContentsMI);
+  entry("Help Designer", HelpDesignerMI);
+  entry("About Kivo", HelpAboutMI);
+  entry("Horizontal Alignment Actions", nullptr);
+  entry("Align Left Edges", AlignLeftEdgesMI);
+  entry("Align Horizontal Centers", AlignHorizontalCentersMI);
+  entry("Align Right Edges", AlignRightEdgesMI);
+  entry("Center Horizontally In Parent", CenterHorizontallyMI);
+  entry("Space Equally Horizontally", SpaceHorizontallyMI);
+  entry("Equate Widths", EquateWidthsMI);
+  entry("Vertical Alignment Actions", nullptr);
+  entry("Align Top Edges", AlignTopEdgesMI);
+  entry("Align Vertical Centers", AlignVerticalCentersMI);
+  entry("Align Bottom Edges", AlignBottomEdgesMI);
+  entry("Center Vertically In Parent", CenterVerticallyMI);
+  entry("Space Equally Vertically", SpaceVerticallyMI);
+  entry("Equate Heights", EquateHeightsMI);
+  entry("Order Actions", nullptr);
+  entry("Move Forward", MoveForwardMI);
+  entry("Move Behind", MoveBehindMI);
+  entry("Bring To Front", BringToFrontMI);
+  entry("Send To Back", SendToBackMI);
+  entry("Selection Actions", nullptr);
+  entry("Select Previous", SelectPrevAI);
+  entry("Select Next", SelectNextAI);
+  entry("Select First Child", SelectFirstChildAI);
+  entry("Select Parent", SelectParentAI);
+  entry("Select Current Page", SelectCurrentPageAI);
+  entry("Select Current Report", SelectCurrentReportAI);
+  entry("Select Project", SelectProjectAI);
+  entry("Select Next Page", SelectNextLoadedPageAI);
+  entry("Select Previous Page", SelectPrevLoadedPageAI);
+  entry("Open Project Tree to Selected", GotoTreeNodeAI);
+  entry("Collapse Project Tree", CollapseAllAI);
+  entry("Expand Project Tree", ExpandAllAI);
+  entry("Designer Actions", nullptr);
+  entry("Unload Global Page", UnloadPageMI, Ctrl(KivoVK::F1 + 3));
+  entry("Toggle Designer Focus", ToggleDesignerMI, KivoVK::F1 + 10);
+  ApplicationEventHandler->AddShortCuts();
+  entry("Tools Menu Actions", nullptr);
+  AddToolMenuShortCuts(ToolsMenu, QString());
+}
+
+void TMainForm::AddToolMenuShortCuts(QMenu *menu, const QString &path) {
+  for (QAction *action : menu->actions()) {
+    if (action->isSeparator())
+      continue;
+    const QString caption = StripAccel(action->text());
+    const QString itemPath = path.isEmpty() ? caption : path + QStringLiteral(" | ") + caption;
+    if (action->menu()) {
+      AddToolMenuShortCuts(action->menu(), itemPath);
+      continue;
+    }
+    auto *item = qobject_cast<TToolMenuItem *>(action);
+    if (!item)
+      continue;
+    const QString editorName = item->ProjectEditorReg() ? item->ProjectEditorReg()->ClassName() : QString();
+    KivoCreateShortCut(itemPath, item, editorName + QLatin1Char('@') + itemPath, 0, 0);
+  }
+}
+
+void TMainForm::RebuildToolMenu() {
+  const int editors = KivoShellHooks.ProjectEditorCount ? KivoShellHooks.ProjectEditorCount() : 0;
+  ToolsMenu->menuAction()->setVisible(editors > 0);
+  if (editors > 0 && ToolMenuEventHandler && MenuManager)
+    ToolMenuEventHandler->AddToMenu(MenuManager->AddMenuItemProc());
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard routing
+
+bool TMainForm::DesignerFocused() const {
+  return KivoShellHooks.PageDesigner && HasFocusWithin(KivoShellHooks.PageDesigner->TabControl());
+}
+
+bool TMainForm::TreeFocused() const {
+  return KivoShellHooks.ProjectTree && HasFocusWithin(KivoShellHooks.ProjectTree->TreeControl());
+}
+
+bool TMainForm::PropertyEditorFocused() const {
+  return KivoShellHooks.PropertyPanel && KivoShellHooks.PropertyPanel->EditorFocused();
+}
+
+bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
+  // A modifier pressed on its own is part of the next stroke, not a stroke: it keeps a
+  // pending first stroke waiting.
+  if (!FActionList || Key == KivoVK::Shift || Key == KivoVK::Control || Key == KivoVK::Menu)
+    return false;
+  const bool handled = FActionList->Lookup(KivoMakeShortCut(Key, Shift), ShortCut1);
+  if (handled)
+    Key = 0;
+  return handled;
+}
+
+void TMainForm::RunKivoAlign(int code) {
+  if (KivoShellHooks.PropertyPanel)
+    KivoShellHooks.PropertyPanel->KivoAlign(code);
+}
+
+void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
+  const bool modifierKey = Key == KivoVK::Shift || Key == KivoVK::Control || Key == KivoVK::Menu;
+  if (ShortCut1 != 0 && !modifierKey) {
+    int key = Key;
+    if (ShortCutLookup(key, Shift)) {
+      Key = 0;
+      AbsorbKey = true;
+      return;
+    }
+  }
+  auto updateEdit = [] {
+    if (KivoShellHooks.EditCommands)
+      KivoShellHooks.EditCommands->UpdateEnabledStates();
+  };
+  if (Shift == scKivoShift) {
+    updateEdit();
+    switch (Key) {
+    case KivoVK::Left:
+    case KivoVK::Right:
+    case KivoVK::Up:
+    case KivoVK::Down:
+      if (DesignerFocused()) {
+        RunKivoAlign(21 + (Key == KivoVK::Right) + 2 * (Key == KivoVK::Up) + 3 * (Key == KivoVK::Down));
+        Key = 0;
+      }
+      break;
+    case KivoVK::Insert:
+      PasteClick();
+      Key = 0;
+      break;
+    case KivoVK::Delete:
+      CutClick();
+      Key = 0;
+      break;
+    default:
+      ShortCutLookup(Key, Shift);
+    }
+  } else if (Shift == scKivoCtrl) {
+    updateEdit();
+    switch (Key) {
+    case KivoVK::Left:
+    case KivoVK::Right:
+    case KivoVK::Up:
+    case KivoVK::Down:
+      if (DesignerFocused()) {
+        RunKivoAlign(17 + (Key == KivoVK::Right) + 2 * (Key == KivoVK::Up) + 3 * (Key == KivoVK::Down));
+        Key = 0;
+      }
+      break;
+    case KivoVK::Insert:
+      CopyClick();
+      Key = 0;
+      break;
+    default:
+      ShortCutLookup(Key, Shift);
+    }
+  } else {
+    switch (Key) {
+    case KivoVK::Escape:
+      if (DesignerFocused() || TreeFocused()) {
+        TKivoDesignerSelection *selection = KivoCurrentSelection();
+        TKivoComponent *first = FirstSelected();
+        if (selection && first && !first->InheritsFrom(TKivoPage::StaticClass())) {
+          TKivoComponent *parent = first->Parent();
+          selection->ClearSelection();
+          if (parent)
+            selection->SelectControl(parent);
+        }
+        Key = 0;
+      }
+      break;
+    case KivoVK::Delete:
+      if (DesignerFocused() || TreeFocused())
+        if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+          selection->DeleteSelection();
+      break;
+    case KivoVK::F1:
+      HelpDesignerClick();
+      Key = 0;
+      break;
+    default:
+      ShortCutLookup(Key, Shift);
+    }
+  }
+}
+
+void TMainForm::FormKeyPress(QChar &Key) {
+  if (AbsorbKey) {
+    Key = QChar();
+    AbsorbKey = false;
+    return;
+  }
+  const ushort c = Key.unicode();
+  const bool typed = (c >= 32 && c <= 126) || (c >= 128 && c <= 255);
+  if (typed && DesignerFocused() && KivoShellHooks.PropertyPanel && !PropertyEditorFocused()) {
+    KivoShellHooks.PropertyPanel->FocusEditor();
+    KivoShellHooks.PropertyPanel->PasteText(QString(Key));
+    Key = QChar();
+  }
+}
+
+bool TMainForm::RouteKeyEvent(QKeyEvent *event) {
+  int key = KivoVirtualKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+  if (key == 0)
+    return false;
+  TKivoShortCut16 shift = KivoShiftFlags(event->modifiers());
+  if (event->key() == Qt::Key_Backtab)
+    shift |= scKivoShift;
+  bool consumed = false;
+  KivoGuard(this, [&] {
+    FormKeyDown(key, shift);
+    consumed = key == 0;
+  });
+  return consumed;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    return false;
+  auto *widget = qobject_cast<QWidget *>(watched);
+  if (!widget || widget->window() != this)
+    return false;
+  auto *keyEvent = static_cast<QKeyEvent *>(event);
+  // A key the focused control leaves alone travels on to its parents; it was routed at the
+  // first of them already.
+  const auto seen = std::make_tuple(static_cast<const void *>(event), type, keyEvent->timestamp(), keyEvent->key());
+  if (seen == FLastSeen)
+    return false;
+  FLastSeen = seen;
+  if (type == QEvent::ShortcutOverride) {
+    // The override comes first: routing now keeps the menus' own shortcuts from running a
+    // command the routing runs as well.
+    FRoutedKey = {true, keyEvent->key(), keyEvent->modifiers(), RouteKeyEvent(keyEvent)};
+    if (FRoutedKey.Consumed)
+      keyEvent->accept();
+    return FRoutedKey.Consumed;
+  }
+  bool consumed;
+  if (FRoutedKey.Valid && FRoutedKey.Key == keyEvent->key() && FRoutedKey.Modifiers == keyEvent->modifiers()) {
+    consumed = FRoutedKey.Consumed;
+    FRoutedKey.Valid = false;
+  } else {
+    FRoutedKey.Valid = false;
+    consumed = RouteKeyEvent(keyEvent);
+  }
+  const QString text = keyEvent->text();
+  if (consumed) {
+    // A consumed key types nothing; the stroke that completed a shortcut leaves nothing to
+    // absorb when its key produces no character.
+    if (AbsorbKey && text.isEmpty())
+      AbsorbKey = false;
+    else if (AbsorbKey) {
+      QChar c = text.at(0);
+      FormKeyPress(c);
+    }
+    return true;
+  }
+  if (text.size() == 1) {
+    QChar c = text.at(0);
+    KivoGuard(this, [&] { FormKeyPress(c); });
+    if (c.isNull())
+      return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void TMainForm::SaveEditorValues(QObject *) {
+  if (KivoShellHooks.PropertyPanel)
+    KivoShellHooks.PropertyPanel->ListEditorExit();
+}
+
+void TMainForm::MouseChange(const QString &text) { StatusPanels[2]->setText(text); }
+
+void TMainForm::EditMenuShow() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->UpdateEnabledStates();
+}
+
+void TMainForm::UndoDeleteClick() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->UndoDelete();
+}
+
+void TMainForm::CutClick() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->Cut();
+}
+
+void TMainForm::CopyClick() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->Copy();
+}
+
+void TMainForm::PasteClick() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->Paste();
+}
+
+void TMainForm::DeleteClick() {
+  if (KivoShellHooks.EditCommands)
+    KivoShellHooks.EditCommands->Delete();
+}
+
+void TMainForm::PreferencesClick() {
+  KivoCallHook(KivoShellHooks.ShowPreferences, this);
+  if (CurrentDesigner && KivoShellHooks.DesignerGridColor) {
+    const TColor color = KivoShellHooks.DesignerGridColor();
+    QPen pen = CurrentDesigner->GridPen();
+    pen.setColor(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    CurrentDesigner->SetGridPen(pen);
+  }
+}
+
+void TMainForm::AlignClick(int tag) {
+  if (CurrentDesigner)
+    CurrentDesigner->Selection()->PostChanges();
+  RunKivoAlign(tag);
+}
+
+void TMainForm::SelectComponent(TKivoComponent *component) {
+  if (!component)
+    return;
+  IKivoPropertyPanel *panel = KivoShellHooks.PropertyPanel;
+  PropertyPanelEventHandler->SelectComponent(component);
+  if (panel)
+    panel->BeginUpdate();
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection()) {
+    selection->ClearSelection();
+    selection->SelectControl(component);
+  }
+  if (panel)
+    panel->EndUpdate();
+  PageDesignerEventHandler->ShowPage(component);
+  if (panel)
+    panel->FocusEditor();
+}
+
+void TMainForm::SelectNextClick() {
+  SaveEditorValues(SelectNextAI);
+  SelectComponent(Sibling(FirstSelected(), 1));
+}
+
+void TMainForm::SelectPrevClick() {
+  SaveEditorValues(SelectPrevAI);
+  SelectComponent(Sibling(FirstSelected(), -1));
+}
+
+void TMainForm::SelectFirstChildClick() {
+  SaveEditorValues(SelectFirstChildAI);
+  TKivoComponent *first = FirstSelected();
+  SelectComponent(first && first->ChildCount() > 0 ? first->Child(0) : nullptr);
+}
+
+void TMainForm::SelectParentClick() {
+  SaveEditorValues(SelectParentAI);
+  TKivoComponent *first = FirstSelected();
+  SelectComponent(first ? first->Parent() : nullptr);
+}
+
+void TMainForm::SelectCurrentPageClick() {
+  SaveEditorValues(SelectCurrentPageAI);
+  TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
+  TKivoPage *page = CurrentDesigner ? CurrentDesigner->Page() : nullptr;
+  if (report && page)
+    SelectComponent(report->FindComponent(page->Name()));
+}
+
+void TMainForm::SelectCurrentReportClick() {
+  SaveEditorValues(SelectCurrentReportAI);
+  if (ProjectManager)
+    SelectComponent(ProjectManager->ActiveReport());
+}
+
+void TMainForm::SelectProjectClick() {
+  SaveEditorValues(SelectProjectAI);
+  SelectComponent(ProjectManager);
+}
+
+void TMainForm::SelectNextLoadedPageClick() {
+  if (!KivoShellHooks.PageDesigner)
+    return;
+  KivoShellHooks.PageDesigner->SelectNextTab(1);
+  if (KivoShellHooks.PropertyPanel)
+    KivoShellHooks.PropertyPanel->FocusEditor();
+}
+
+void TMainForm::SelectPrevLoadedPageClick() {
+  if (!KivoShellHooks.PageDesigner)
+    return;
+  KivoShellHooks.PageDesigner->SelectNextTab(-1);
+  if (KivoShellHooks.PropertyPanel)
+    KivoShellHooks.PropertyPanel->FocusEditor();
+}
+
+void TMainForm::GotoTreeNodeClick() {
+  TKivoComponent *first = FirstSelected();
+  if (!first || !KivoShellHooks.ProjectTree)
+    return;
+  const QModelIndex node = KivoShellHooks.ProjectTree->FindNode(first);
+  if (node.isValid())
+    KivoShellHooks.ProjectTree->FullyVisible(node);
+}
+
+void TMainForm::ToggleDesignerClick() {
+  if (DesignerFocused()) {
+    if (KivoShellHooks.PropertyPanel)
+      KivoShellHooks.PropertyPanel->FocusEditor();
+  } else if (KivoShellHooks.PageDesigner) {
+    if (QWidget *tabs = KivoShellHooks.PageDesigner->TabControl())
+      tabs->setFocus(Qt::ShortcutFocusReason);
+  }
+}
+
+void TMainForm::UnloadPageClick() {
+  TKivoPage *page = CurrentDesigner ? CurrentDesigner->Page() : nullptr;
+  TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
+  if (page && report && page->IsGlobalPage())
+    report->UnloadPage(page);
+}
+
+void TMainForm::HelpContentsClick() { KivoOpenHelpContents(); }
+
+QString TMainForm::ContextHelpTopic() const {
+  TKivoDesignerSelection *selection = KivoCurrentSelection();
+  const bool selected = selection && selection->Count() > 0;
+  if (KivoShellHooks.PropertyPanel && (PropertyEditorFocused() || selected)) {
+    const QString name = KivoShellHooks.PropertyPanel->CurrentEditorName();
+    if (!name.isEmpty())
+      return name + QStringLiteral(".htm");
+  }
+  return QStringLiteral("introduction.htm");
+}
+
+void TMainForm::HelpDesignerClick() { KivoOpenHelpTopic(ContextHelpTopic()); }
+
+void TMainForm::WebsiteClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  KivoOpenUrl(QUrl(KivoWebSiteUrl));
+  QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::TipsClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  KivoOpenUrl(QUrl(KivoTipsUrl));
+  QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::HelpAboutClick() {
+  if (!ApplicationEventHandler->ShowAboutDialog())
+    return;
+  TAboutDialog dialog(this);
+  KivoExecDialog(&dialog);
+}
+
+// ---------------------------------------------------------------------------------------
+// Designer tabs
+
+int TMainForm::AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption) {
+  FTabDesigners.insert(sheet, TKivoRef<TKivoProjectEditor>(designer));
+  connect(sheet, &QObject::destroyed, this, [this, sheet] { FTabDesigners.remove(sheet); });
+  if (designer)
+    designer->Connect(sheet);
+  return DesignerControl->addTab(sheet, caption);
+}
+
+TKivoProjectDesigner *TMainForm::TabDesigner(int index) const {
+  QWidget *sheet = DesignerControl->widget(index);
+  return sheet ? static_cast<TKivoProjectDesigner *>(FTabDesigners.value(sheet).Get()) : nullptr;
+}
+
+void TMainForm::DesignerTabChanged(int index) {
+  if (FActiveTab)
+    if (auto *designer = static_cast<TKivoProjectDesigner *>(FTabDesigners.value(FActiveTab).Get()))
+      designer->Exit();
+  FActiveTab = DesignerControl->widget(index);
+  if (TKivoProjectDesigner *designer = TabDesigner(index))
+    designer->Enter();
+}
+
+// ---------------------------------------------------------------------------------------
+// Data connection timeouts
+
+void TMainForm::DataConTimeout(int progress, int limit, int operation, const QString &connection, bool firstCall,
+                               std::uint8_t &result) {
+  if (progress == 0 || progress == -1) {
+    delete FDataConErrorForm.data();
+    return;
+  }
+  if (firstCall) {
+    delete FDataConErrorForm.data();
+    FDataConErrorForm = new TDataConErrorForm(this);
+    FDataConErrorForm->TimePB->setRange(0, limit - progress);
+    QString text =
+        Trans(QStringLiteral("Timeout error while attempting to perform %0:s operation on data connection \"%1:s\"."));
+    text.replace(QStringLiteral("%0:s"), TDataConErrorForm::OperationName(operation));
+    text.replace(QStringLiteral("%1:s"), connection);
+    FDataConErrorForm->MainLabel->setText(text);
+    FDataConErrorForm->adjustSize();
+    FDataConErrorForm->move(geometry().center() - FDataConErrorForm->rect().center());
+    FDataConErrorForm->show();
+  }
+  TDataConErrorForm *form = FDataConErrorForm;
+  if (!form)
+    return;
+  const int remaining = limit - progress;
+  if (form->TimePB->value() != remaining) {
+    form->TimePB->setValue(remaining);
+    const QString text = QString::number((remaining + 9) / 10) + QLatin1Char(' ') + Trans(QStringLiteral("seconds"));
+    if (form->TimeLabel->text() != text)
+      form->TimeLabel->setText(text);
+  }
+  if (form->AbortReport())
+    result = 1;
+  else if (form->PauseReport())
+    result = 2;
+}
