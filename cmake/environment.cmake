@@ -24,3 +24,10 @@ if(KIVO_EXPORT_SOURCES)
   target_link_libraries(kivo PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_env>")
   target_include_directories(kivo PUBLIC ${PROJECT_SOURCE_DIR}/include)
 endif()
+
+# Help pages sit in the installation folder, beside the core library.
+file(GLOB_RECURSE KIVO_HELP_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/help/*)
+add_custom_target(kivo-help ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources/help ${CMAKE_BINARY_DIR}/lib/help
+  DEPENDS ${KIVO_HELP_FILES}
+  COMMENT "Copying the help pages")

@@ -3,6 +3,7 @@
 #include "core/kidecomponentnames.h"
 #include "core/kideinterface_compression.h"
 #include "kvcore/kvprocs.h"
+#include "shell/shortcuts.h"
 #include "kvcore/kvproj.h"
 
 TKivoComponent *KideFindGlobalComponent(const QString &name) {
@@ -21,4 +22,5 @@ void InstallKideInterface() {
   DeleteComponentProc = &KideDeleteComponent;
   GetComponentNamesProc = &KideGetComponentNames;
   RegisterFindGlobalComponentProc(&KideFindGlobalComponent);
+  CreateShortCutProc = &KideCreateShortCut;
 }

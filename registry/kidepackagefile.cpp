@@ -1,0 +1,153 @@
+#include "registry/kidepackagefile.h"
+
+#include "kivo/kivopackage.h"
+#include "kvcore/kverror.h"
+#include "kvcore/kvtrans.h"
+
+#include <QFile>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Descriptions longer than this are cut; the preference dialog shows one line of it.
+constexpr qsizetype MaxDescription = 4096;
+// Section tables larger than this are not believed.
+constexpr std::uint64_t MaxSections = 65535;
+
+[[noreturn]] void Malformed(const QString &what) {
+  KivoError(Trans("The package file is damaged: %1").arg(what));
+}
+
+class TElfReader {
+public:
+  explicit TElfReader(const QByteArray &image) : FData(image) {
+    if (image.size() < 16 || std::memcmp(image.constData(), "\x7f" "ELF", 4) != 0)
+      Malformed(Trans("it is not a shared object"));
+    const auto cls = static_cast<std::uint8_t>(image[4]);
+    const auto order = static_cast<std::uint8_t>(image[5]);
+    if (cls != 1 && cls != 2)
+      Malformed(Trans("unknown file class %1").arg(cls));
+    if (order != 1 && order != 2)
+      Malformed(Trans("unknown byte order %1").arg(order));
+    F64 = cls == 2;
+    FLittle = order == 1;
+  }
+
+  bool Is64() const { return F64; }
+
+  std::uint64_t Read(std::uint64_t offset, int bytes) const {
+    if (offset > static_cast<std::uint64_t>(FData.size()) || static_cast<std::uint64_t>(FData.size()) - offset < std::uint64_t(bytes))
+      Malformed(Trans("a header lies beyond the end of the file"));
+    std::uint64_t v = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(FData.constData()) + offset;
+    for (int i = 0; i < bytes; ++i) {
+      const int shift = FLittle ? 8 * i : 8 * (bytes - 1 - i);
+      v |= std::uint64_t(p[i]) << shift;
+    }
+    return v;
+  }
+  std::uint64_t Word(std::uint64_t offset) const { return Read(offset, F64 ? 8 : 4); }
+
+  // The bytes [offset, offset + size), checked against the file.
+  QByteArray Bytes(std::uint64_t offset, std::uint64_t size) const {
+    const auto total = static_cast<std::uint64_t>(FData.size());
+    if (offset > total || total - offset < size)
+      Malformed(Trans("a section lies beyond the end of the file"));
+    return FData.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(size));
+  }
+
+private:
+  const QByteArray &FData;
+  bool F64 = true;
+  bool FLittle = true;
+};
+
+struct TSection {
+  std::uint32_t Name = 0;
+  std::uint32_t Type = 0;
+  std::uint32_t Link = 0;
+  std::uint64_t Offset = 0;
+  std::uint64_t Size = 0;
+};
+
+constexpr std::uint32_t ShtNobits = 8;
+constexpr std::uint64_t ShnXindex = 0xffff;
+
+} // namespace
+
+QString ReadPackageDescription(const QByteArray &image) {
+  const TElfReader elf(image);
+  const bool w = elf.Is64();
+  const std::uint64_t shoff = elf.Word(w ? 0x28 : 0x20);
+  const std::uint64_t shentsize = elf.Read(w ? 0x3A : 0x2E, 2);
+  std::uint64_t shnum = elf.Read(w ? 0x3C : 0x30, 2);
+  std::uint64_t shstrndx = elf.Read(w ? 0x3E : 0x32, 2);
+  if (shoff == 0)
+    return QString();
+  if (shoff > static_cast<std::uint64_t>(image.size()))
+    Malformed(Trans("the section table lies beyond the end of the file"));
+  const std::uint64_t minEntry = w ? 64 : 40;
+  if (shentsize < minEntry)
+    Malformed(Trans("section headers of %1 bytes").arg(shentsize));
+
+  const auto section = [&](std::uint64_t index) {
+    const std::uint64_t at = shoff + index * shentsize;
+    TSection s;
+    s.Name = static_cast<std::uint32_t>(elf.Read(at, 4));
+    s.Type = static_cast<std::uint32_t>(elf.Read(at + 4, 4));
+    s.Offset = elf.Word(at + (w ? 24 : 16));
+    s.Size = elf.Word(at + (w ? 32 : 20));
+    s.Link = static_cast<std::uint32_t>(elf.Read(at + (w ? 40 : 24), 4));
+    return s;
+  };
+  // Large tables keep their true count and name table index in the first entry.
+  if (shnum == 0)
+    shnum = section(0).Size;
+  if (shstrndx == ShnXindex)
+    shstrndx = section(0).Link;
+  if (shnum > MaxSections)
+    Malformed(Trans("%1 sections").arg(shnum));
+  if (shnum == 0)
+    return QString();
+  if (shstrndx >= shnum)
+    Malformed(Trans("the section name table is missing"));
+  const TSection names = section(shstrndx);
+  if (names.Type == ShtNobits)
+    Malformed(Trans("the section name table is empty"));
+  const QByteArray nameTable = elf.Bytes(names.Offset, names.Size);
+  const QByteArray wanted(KIVO_PACKAGE_DESCRIPTION_SECTION);
+
+  for (std::uint64_t i = 0; i < shnum; ++i) {
+    const TSection s = section(i);
+    if (s.Name >= static_cast<std::uint64_t>(nameTable.size()))
+      continue;
+    const qsizetype end = nameTable.indexOf('\0', s.Name);
+    if (end < 0)
+      continue;
+    if (nameTable.mid(s.Name, end - s.Name) != wanted)
+      continue;
+    if (s.Type == ShtNobits)
+      return QString();
+    QByteArray text = elf.Bytes(s.Offset, s.Size);
+    const qsizetype nul = text.indexOf('\0');
+    if (nul >= 0)
+      text.truncate(nul);
+    if (text.size() > MaxDescription)
+      text.truncate(MaxDescription);
+    return QString::fromUtf8(text);
+  }
+  return QString();
+}
+
+QString ReadPackageFileDescription(const QString &fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
+  const QByteArray image = file.readAll();
+  try {
+    return ReadPackageDescription(image);
+  } catch (const EKivoError &) {
+    return QString();
+  }
+}

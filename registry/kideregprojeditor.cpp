@@ -1,0 +1,73 @@
+#include "registry/kideregprojeditor.h"
+
+#include "registry/kideregistryhost.h"
+
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvtrans.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <vector>
+
+TKivoProjectEditorList *KivoProjectEditorList = nullptr;
+
+namespace {
+std::vector<TToolMenuItem *> &LiveMenuItems() {
+  static std::vector<TToolMenuItem *> items;
+  return items;
+}
+
+void RegisterProjectEditor(const TKivoProjectEditorClass *editorClass) {
+  if (!KivoProjectEditorList || !editorClass || KivoProjectEditorList->Find(editorClass))
+    return;
+  RegisterStatus(Trans(QStringLiteral("Registering %s project editor...")).replace(QLatin1String("%s"), KideClassDisplayName(editorClass->ClassName())));
+  KivoProjectEditorList->Add(std::make_unique<TKivoProjectEditorReg>(editorClass));
+}
+} // namespace
+
+TKivoProjectEditorReg::TKivoProjectEditorReg(const TKivoProjectEditorClass *editorClass) : FEditorClass(editorClass) {
+  IEditor = CreateProjectEditor(editorClass);
+  FEditor = IEditor.Get();
+}
+
+TKivoProjectEditorReg::~TKivoProjectEditorReg() {
+  const std::vector<TToolMenuItem *> items = LiveMenuItems();
+  for (TToolMenuItem *item : items)
+    if (item->ProjectEditorReg == this)
+      delete item;
+  if (!FEditor)
+    return;
+  FEditor->DetachFromEventHandlers();
+  // Anyone still holding the editor now would call into the package after it went, so
+  // its module is kept mapped rather than pulled from under that holder.
+  if (PackageReg() && FEditor->RefCount() > 1) {
+    qWarning("Project editor %s of package %s is still in use; the package stays loaded",
+             qPrintable(FEditorClass->ClassName()), qPrintable(PackageReg()->FileName()));
+    PackageReg()->KeepLoaded();
+  }
+  IEditor.Reset();
+}
+
+TKivoProjectEditorReg *TKivoProjectEditorList::Find(const TKivoProjectEditorClass *editorClass) const {
+  return FindIf([&](const TKivoProjectEditorReg &r) { return r.EditorClass() == editorClass; });
+}
+
+TToolMenuItem::TToolMenuItem(const QString &text, QObject *parent, TKivoProjectEditorReg *projectEditorReg)
+    : QAction(text, parent), ProjectEditorReg(projectEditorReg) {
+  LiveMenuItems().push_back(this);
+}
+
+TToolMenuItem::~TToolMenuItem() { std::erase(LiveMenuItems(), this); }
+
+void KIDERegProjectEditorStart() {
+  if (KivoProjectEditorList)
+    return;
+  KivoProjectEditorList = new TKivoProjectEditorList;
+  RegisterKivoProjectEditorHook = RegisterProjectEditor;
+}
+
+void KIDERegProjectEditorStop() {
+  if (RegisterKivoProjectEditorHook == RegisterProjectEditor)
+    RegisterKivoProjectEditorHook = nullptr;
+  delete std::exchange(KivoProjectEditorList, nullptr);
+}

@@ -1,0 +1,113 @@
+#include "registry/kideregtoolwindow.h"
+
+#include "registry/kideregistryhost.h"
+
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvsettings.h"
+#include "kvcore/kvtrans.h"
+
+#include <QFrame>
+#include <QLayout>
+#include <QVariant>
+
+TKivoProjectToolWindowList *KivoProjectToolWindowList = nullptr;
+
+namespace {
+constexpr int DefaultAreaWidth = 120;
+
+void RegisterProjectToolWindow(const TKivoProjectToolWindowClass *toolWindowClass) {
+  if (!KivoProjectToolWindowList || !toolWindowClass || KivoProjectToolWindowList->Find(toolWindowClass))
+    return;
+  RegisterStatus(Trans(QStringLiteral("Registering %s tool window...")).replace(QLatin1String("%s"), KideClassDisplayName(toolWindowClass->ClassName())));
+  KivoProjectToolWindowList->Add(std::make_unique<TKivoProjectToolWindowReg>(toolWindowClass));
+}
+} // namespace
+
+TKivoProjectToolWindowReg::TKivoProjectToolWindowReg(const TKivoProjectToolWindowClass *toolWindowClass)
+    : FToolWindowClass(toolWindowClass) {
+  FToolWindowReg = toolWindowClass->NewInstance();
+  TKideRegistryHost *host = KideRegistryHost();
+  if (!host)
+    return;
+  try {
+    QWidget *area = host->ToolWindowArea(FToolWindowReg->Side() == 1);
+    auto *panel = new QFrame(area ? area : host->MainWindow());
+    FToolWindowInst = panel;
+    panel->setObjectName(KideOwnString(toolWindowClass->ClassName()));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setProperty("kivoToolWindowReg", QVariant::fromValue(static_cast<void *>(this)));
+    if (area && area->layout())
+      area->layout()->addWidget(panel);
+    FToolWindowReg->SetParent(panel);
+  } catch (...) {
+    delete FToolWindowReg.data();
+    delete FToolWindowInst.data();
+    throw;
+  }
+}
+
+TKivoProjectToolWindowReg::~TKivoProjectToolWindowReg() {
+  delete FToolWindowReg.data();
+  delete FToolWindowInst.data();
+}
+
+void TKivoProjectToolWindowReg::Show() {
+  if (FToolWindowInst)
+    FToolWindowInst->show();
+}
+
+void TKivoProjectToolWindowReg::Hide() {
+  if (FToolWindowInst)
+    FToolWindowInst->hide();
+}
+
+TKivoProjectToolWindowReg *TKivoProjectToolWindowList::Find(const TKivoProjectToolWindowClass *toolWindowClass) const {
+  return FindIf([&](const TKivoProjectToolWindowReg &r) { return r.ToolWindowClass() == toolWindowClass; });
+}
+
+void TKivoProjectToolWindowList::LoadSettings() { Settings(true); }
+
+void TKivoProjectToolWindowList::SaveSettings() { Settings(false); }
+
+void TKivoProjectToolWindowList::Settings(bool load) {
+  TKideRegistryHost *host = KideRegistryHost();
+  QWidget *left = host ? host->ToolWindowArea(false) : nullptr;
+  QWidget *right = host ? host->ToolWindowArea(true) : nullptr;
+  {
+    TKivoSettingsLock lock(QStringLiteral("ToolWindows"));
+    if (load) {
+      const int l = KivoSettings->ReadInteger(QStringLiteral("LeftWidth"), DefaultAreaWidth);
+      const int r = KivoSettings->ReadInteger(QStringLiteral("RightWidth"), DefaultAreaWidth);
+      if (left)
+        left->resize(l, left->height());
+      if (right)
+        right->resize(r, right->height());
+    } else {
+      if (left)
+        KivoSettings->WriteInteger(QStringLiteral("LeftWidth"), left->width());
+      if (right)
+        KivoSettings->WriteInteger(QStringLiteral("RightWidth"), right->width());
+    }
+  }
+  for (const auto &r : *this) {
+    // The panel's name is the class name; without a panel the class gives it.
+    TKivoSettingsLock lock(QStringLiteral("ToolWindow_") + r->ToolWindowClass()->ClassName());
+    if (load)
+      r->SetActive(KivoSettings->ReadBool(QStringLiteral("Visible"), true));
+    else
+      KivoSettings->WriteBool(QStringLiteral("Visible"), r->Active());
+  }
+}
+
+void KIDERegProjectToolWindowStart() {
+  if (KivoProjectToolWindowList)
+    return;
+  KivoProjectToolWindowList = new TKivoProjectToolWindowList;
+  RegisterKivoProjectToolWindowHook = RegisterProjectToolWindow;
+}
+
+void KIDERegProjectToolWindowStop() {
+  if (RegisterKivoProjectToolWindowHook == RegisterProjectToolWindow)
+    RegisterKivoProjectToolWindowHook = nullptr;
+  delete std::exchange(KivoProjectToolWindowList, nullptr);
+}
