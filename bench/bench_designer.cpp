@@ -1,0 +1,196 @@
+// The page designer on a page of 10,000 components at 100 %: a whole frame painted from
+// nothing, a frame while 1,000 selected components are dragged, a hit test, and a
+// rubber band over every component, which must rebuild the property panel once.
+
+#include "designer/kidedesigner.h"
+#include "designer/kidedesignerhooks.h"
+#include "designer/kidedesignerinput.h"
+#include "designer/kidedesignerpainter.h"
+#include "designer/kidedesignerprefs.h"
+#include "designer/kidedesignerselection.h"
+#include "designer/kidedesignerview.h"
+#include "kvcore/components/kvcomponents.h"
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvproj.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int Columns = 100, Rows = 100;
+
+// A listener that counts what the property panel would be asked to do.
+class TCountingPanel : public IKideSelectionListener {
+public:
+  void UpdateSelections() override { ++Rebuilds; }
+  long long Rebuilds = 0;
+};
+
+struct TBenchPage {
+  std::unique_ptr<TKivoPage> Page;
+  std::unique_ptr<TKIDEDesigner> Designer;
+
+  TBenchPage() {
+    ResetPreferenceDefaults();
+    ResetDesignerPreferenceDefaults();
+    Page = CreateKivo<TKivoPage>(); // 8.5 x 11 inches
+    Page->SetNameQuiet(QStringLiteral("Page1"));
+    // A 100 x 100 grid over the page: texts, rectangles and lines in turn, each in its
+    // own cell, so that every one of them is visible and painted.
+    const double cw = 8.3 / Columns, ch = 10.8 / Rows;
+    int n = 0;
+    for (int r = 0; r < Rows; ++r)
+      for (int c = 0; c < Columns; ++c, ++n) {
+        std::unique_ptr<TKivoControl> control;
+        switch (n % 4) {
+        case 0:
+        case 1: {
+          auto t = CreateKivo<TKivoText>();
+          t->SetText(QString::number(n));
+          t->Font().SetSize(4);
+          control = std::move(t);
+          break;
+        }
+        case 2: control = CreateKivo<TKivoRectangle>(); break;
+        default: control = CreateKivo<TKivoLine>(); break;
+        }
+        control->SetNameQuiet(QStringLiteral("C%1").arg(n));
+        control->SetOwner(Page.get());
+        control->SetBounds(0.1 + c * cw, 0.1 + r * ch, cw * 0.9, ch * 0.8);
+        Page->InsertChild(std::move(control));
+      }
+    Designer = std::make_unique<TKIDEDesigner>(Page.get());
+    Designer->ViewEx()->SetDPI(96, 96);
+    Designer->resize(1024, 1280); // the whole page with its border fits at 100 %
+    Designer->SetZoomFactor(100);
+    Designer->Modified();
+  }
+  QPoint PixelOf(int index) const {
+    auto *c = static_cast<TKivoControl *>(Page->Child(index));
+    TKivoDesignerView *v = Designer->View();
+    return QPoint(v->XI2D(c->Left() + c->Width() / 2), v->YI2D(c->Top() + c->Height() / 2));
+  }
+};
+
+TBenchPage &Bench() {
+  static TBenchPage page;
+  return page;
+}
+
+void BM_FullFrame(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  b.Designer->SelectionEx()->ClearSelection();
+  for (auto _ : state) {
+    b.Designer->Painter()->RenderFrame();
+    benchmark::DoNotOptimize(b.Designer->Painter()->Frame().constBits());
+  }
+  state.counters["components"] = static_cast<double>(b.Page->ChildCount());
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DragFrame(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  TKIDEDesignerSelection *sel = b.Designer->SelectionEx();
+  TKIDEDesignerInput *input = b.Designer->Input();
+  sel->ClearSelection();
+  {
+    TKidePanelUpdate bracket;
+    for (int i = 0; i < 1000; ++i)
+      sel->SelectControl(b.Page->Child(i * 10));
+  }
+  // Press on a selected control, then move back and forth: every move snaps, moves the
+  // thousand controls and their handles, and paints the frame.
+  const QPoint start = b.PixelOf(0);
+  input->MouseDown(Qt::LeftButton, Qt::NoModifier, start);
+  int step = 0;
+  for (auto _ : state) {
+    const QPoint p = start + QPoint(10 + (step++ % 20), 10);
+    input->MouseMove(Qt::LeftButton, Qt::NoModifier, p);
+    b.Designer->Painter()->RenderFrame();
+    benchmark::DoNotOptimize(b.Designer->Painter()->Frame().constBits());
+  }
+  state.counters["dragged"] = static_cast<double>(sel->DragList().size());
+  input->MouseUp(Qt::LeftButton, Qt::NoModifier, start, start);
+  state.counters["staticLayers"] = b.Designer->Painter()->StaticLayerBuilds();
+  sel->ClearSelection();
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_HitTest(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  std::mt19937 rng(7);
+  std::vector<QPoint> points;
+  for (int i = 0; i < 1024; ++i)
+    points.push_back(b.PixelOf(static_cast<int>(rng() % (Columns * Rows))));
+  TKIDEDesignerView *view = b.Designer->ViewEx();
+  view->FindControlAtPt(points[0]); // the index as it stands between two frames
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(view->FindControlAtPt(points[i++ & 1023]));
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+// The first hit test after a frame rebuilds the index.
+void BM_HitTestAfterFrame(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  TKIDEDesignerView *view = b.Designer->ViewEx();
+  const QPoint p = b.PixelOf(5555);
+  for (auto _ : state) {
+    view->InvalidateHitIndex();
+    benchmark::DoNotOptimize(view->FindControlAtPt(p));
+  }
+}
+BENCHMARK(BM_HitTestAfterFrame)->Unit(benchmark::kMicrosecond);
+
+// The core's plain hit test over the same page, for comparison.
+void BM_HitTestLinear(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  const TKivoDesignerView *view = b.Designer->View();
+  const QPoint p = b.PixelOf(5555);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(view->TKivoDesignerView::FindControlAtPt(p));
+}
+BENCHMARK(BM_HitTestLinear)->Unit(benchmark::kMicrosecond);
+
+void BM_RubberBandAll(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  TCountingPanel panel;
+  SetKideSelectionListener(&panel);
+  TKIDEDesignerInput *input = b.Designer->Input();
+  TKIDEDesignerSelection *sel = b.Designer->SelectionEx();
+  TKivoDesignerView *v = b.Designer->View();
+  const QPoint from(v->XI2D(0.02), v->YI2D(0.02)), to(v->XI2D(8.45), v->YI2D(10.95));
+  long long rebuilds = 0, selected = 0, runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sel->ClearSelection();
+    const long long before = panel.Rebuilds;
+    state.ResumeTiming();
+    input->MouseDown(Qt::LeftButton, Qt::ShiftModifier, from); // Shift keeps the (empty) selection
+    input->MouseMove(Qt::LeftButton, Qt::ShiftModifier, to);
+    input->MouseUp(Qt::LeftButton, Qt::ShiftModifier, to, to);
+    rebuilds += panel.Rebuilds - before;
+    selected += sel->Count();
+    ++runs;
+  }
+  SetKideSelectionListener(nullptr);
+  state.counters["selected"] = static_cast<double>(selected) / runs;
+  state.counters["rebuilds"] = static_cast<double>(rebuilds) / runs;
+  sel->ClearSelection();
+}
+BENCHMARK(BM_RubberBandAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,176 @@
+#include "designer/kidedesigner.h"
+
+#include "designer/kidedesignerinput.h"
+#include "designer/kidedesignerlist.h"
+#include "designer/kidedesignerpainter.h"
+#include "designer/kidedesignerpips.h"
+#include "designer/kidedesignerprefs.h"
+#include "designer/kidedesignerselection.h"
+#include "designer/kidedesignerview.h"
+#include "designer/kideruler.h"
+#include "kvcore/kvtoolevents.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+
+namespace {
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+} // namespace
+
+TKIDEDesigner::TKIDEDesigner(TKivoPage *page, QWidget *parent) : TKivoDesigner(parent) {
+  SetPips(std::make_unique<TKIDEDesignerPips>(this));
+  SetSelection(std::make_unique<TKIDEDesignerSelection>(this));
+  SetView(std::make_unique<TKIDEDesignerView>(this));
+  FPainter = std::make_unique<TKIDEDesignerPainter>(this);
+  FInput = std::make_unique<TKIDEDesignerInput>(this);
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::ClickFocus);
+  resize(60, 30);
+  TKivoDesigner::SetMinimumBorder(1.0);
+  TKivoDesigner::SetZoomFactor(100.0);
+  TKivoDesigner::SetGridPen(QPen(ToQColor(ModColor(0xE0E0E0))));
+  SetPage(page);
+  setAutoFillBackground(false);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(ModColor(0xFFFFFF)));
+  setPalette(pal);
+  FPainter->RedrawXRuler();
+  FPainter->RedrawYRuler();
+}
+
+TKIDEDesigner::~TKIDEDesigner() {
+  KideDesignerListRemove(this);
+  if (TKIDEDesignerSelection *sel = SelectionEx())
+    sel->EndDragAll();
+  FInput.reset();
+  FPainter.reset();
+}
+
+TKIDEDesignerPips *TKIDEDesigner::PipsEx() const { return static_cast<TKIDEDesignerPips *>(Pips()); }
+TKIDEDesignerSelection *TKIDEDesigner::SelectionEx() const { return static_cast<TKIDEDesignerSelection *>(Selection()); }
+TKIDEDesignerView *TKIDEDesigner::ViewEx() const { return static_cast<TKIDEDesignerView *>(View()); }
+
+void TKIDEDesigner::SetXRuler(TKideRulerBox *ruler) {
+  FXRuler = ruler;
+  if (ruler)
+    ruler->SetPaintHandler([this](QPainter &p, TKideRulerBox &box) {
+      if (FPainter)
+        FPainter->PaintXRuler(p, box);
+    });
+}
+
+void TKIDEDesigner::SetYRuler(TKideRulerBox *ruler) {
+  FYRuler = ruler;
+  if (ruler)
+    ruler->SetPaintHandler([this](QPainter &p, TKideRulerBox &box) {
+      if (FPainter)
+        FPainter->PaintYRuler(p, box);
+    });
+}
+
+void TKIDEDesigner::SetHorzScrollBar(QScrollBar *bar) { TKivoDesigner::SetHorzScrollBar(bar); }
+void TKIDEDesigner::SetVertScrollBar(QScrollBar *bar) { TKivoDesigner::SetVertScrollBar(bar); }
+
+void TKIDEDesigner::ScrollChanged(Qt::Orientation orientation) {
+  if (FPainter) {
+    if (orientation == Qt::Horizontal)
+      FPainter->RedrawXRuler();
+    else
+      FPainter->RedrawYRuler();
+  }
+  Modified();
+}
+
+void TKIDEDesigner::SetMinimumBorder(double value) { TKivoDesigner::SetMinimumBorder(value); }
+
+void TKIDEDesigner::SetGridPen(const QPen &pen) { TKivoDesigner::SetGridPen(pen); }
+
+void TKIDEDesigner::SetZoomFactor(double value) {
+  if (value < KivoMinZoom || value > KivoMaxZoom)
+    return;
+  TKivoDesigner::SetZoomFactor(value);
+  if (FPainter) {
+    FPainter->RedrawXRuler();
+    FPainter->RedrawYRuler();
+  }
+  PageDesignerEventHandler->AfterZoomChange();
+}
+
+bool TKIDEDesigner::ZoomTool() const { return KideZoomTool; }
+
+void TKIDEDesigner::SetZoomTool(bool value) {
+  KideZoomTool = value;
+  PageDesignerEventHandler->AfterZoomToolChange();
+}
+
+void TKIDEDesigner::Modified() {
+  View()->Reset();
+  ViewEx()->InvalidateHitIndex();
+  Pips()->Reset();
+  update();
+}
+
+void TKIDEDesigner::Paint(QPainter &painter) {
+  if (FPainter)
+    FPainter->Paint(painter);
+}
+
+void TKIDEDesigner::mousePressEvent(QMouseEvent *event) {
+  TKivoDesigner::mousePressEvent(event);
+  if (FInput)
+    FInput->MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TKIDEDesigner::mouseDoubleClickEvent(QMouseEvent *event) {
+  // A double click arrives as a second press, as it does on every platform we know.
+  TKivoDesigner::mouseDoubleClickEvent(event);
+  if (FInput)
+    FInput->MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TKIDEDesigner::mouseMoveEvent(QMouseEvent *event) {
+  TKivoDesigner::mouseMoveEvent(event);
+  if (FInput)
+    FInput->MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+}
+
+void TKIDEDesigner::mouseReleaseEvent(QMouseEvent *event) {
+  TKivoDesigner::mouseReleaseEvent(event);
+  if (FInput)
+    FInput->MouseUp(event->button(), event->modifiers(), event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void TKIDEDesigner::leaveEvent(QEvent *event) {
+  TKivoDesigner::leaveEvent(event);
+  if (FPainter)
+    FPainter->EraseRulerLines();
+}
+
+void TKIDEDesigner::resizeEvent(QResizeEvent *event) {
+  TKivoDesigner::resizeEvent(event);
+  update();
+}
+
+void TKIDEDesigner::dragEnterEvent(QDragEnterEvent *event) {
+  if (FInput && FInput->DragOver(event->source()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TKIDEDesigner::dragMoveEvent(QDragMoveEvent *event) {
+  if (FInput && FInput->DragOver(event->source()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TKIDEDesigner::dropEvent(QDropEvent *event) {
+  if (!FInput || !FInput->DragOver(event->source())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  FInput->DragDrop(event->source(), event->position().toPoint());
+}

@@ -1,0 +1,475 @@
+#include "designer/kidedesignerinput.h"
+
+#include "designer/kidedesigner.h"
+#include "designer/kidedesignerhooks.h"
+#include "designer/kidedesignerlist.h"
+#include "designer/kidedesignerpainter.h"
+#include "designer/kidedesignerpips.h"
+#include "designer/kidedesignerselection.h"
+#include "designer/kidedesignerview.h"
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvprocs.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvtoolevents.h"
+#include "kvcore/kvtrans.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+std::function<void(TKIDEDesigner *)> TKIDEDesignerInput::FocusPageControlProc;
+
+namespace {
+void MarkChanged() {
+  if (ProjectManager)
+    ProjectManager->SetDataChanged();
+}
+
+void PanelModified(bool refresh) {
+  if (IKideSelectionListener *panel = KideSelectionListener())
+    panel->Modified(refresh);
+}
+
+bool OnlyCtrl(Qt::KeyboardModifiers m) {
+  return (m & Qt::ControlModifier) && !(m & Qt::ShiftModifier) && !(m & Qt::AltModifier);
+}
+
+// Fills each "%s" of a translated text in turn.
+QString FillS(QString text, const QStringList &args) {
+  qsizetype from = 0;
+  for (const QString &a : args) {
+    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+    if (at < 0)
+      break;
+    text.replace(at, 2, a);
+    from = at + a.size();
+  }
+  return text;
+}
+
+int DecimalsOf(double v) {
+  QString s = QString::number(v, 'f', 10);
+  const qsizetype dot = s.indexOf(QLatin1Char('.'));
+  if (dot < 0)
+    return 0;
+  s = s.mid(dot + 1);
+  while (s.endsWith(QLatin1Char('0')))
+    s.chop(1);
+  return static_cast<int>(s.size());
+}
+} // namespace
+
+TKIDEDesignerInput::TKIDEDesignerInput(TKIDEDesigner *designer) : TKivoDesignerManager(designer) {}
+
+TKIDEDesigner *TKIDEDesignerInput::Des() const { return static_cast<TKIDEDesigner *>(Designer()); }
+
+QCursor TKIDEDesignerInput::ZoomInCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::white, 4));
+    p.drawEllipse(QRectF(3, 3, 16, 16));
+    p.drawLine(QPointF(17, 17), QPointF(27, 27));
+    p.setPen(QPen(Qt::black, 2));
+    p.drawEllipse(QRectF(3, 3, 16, 16));
+    p.drawLine(QPointF(17, 17), QPointF(27, 27));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(7, 11, 15, 11);
+    p.drawLine(11, 7, 11, 15);
+    p.end();
+    return QCursor(pm, 11, 11);
+  }();
+  return cursor;
+}
+
+QString TKIDEDesignerInput::UniqueName(const TKivoComponent *owner, const TKivoClassInfo *cls) {
+  QString base = cls ? cls->ClassName() : QStringLiteral("Component");
+  if (base.startsWith(QLatin1Char('T')))
+    base = base.mid(1);
+  if (base.toUpper().startsWith(QLatin1String("KIVO")))
+    base = base.mid(4);
+  for (int i = 1;; ++i) {
+    const QString candidate = base + QString::number(i);
+    if (!owner || !owner->FindComponent(candidate))
+      return candidate;
+  }
+}
+
+void TKIDEDesignerInput::FocusPageControl() {
+  if (FocusPageControlProc)
+    FocusPageControlProc(Des());
+  else if (TKIDEDesigner *d = Des())
+    d->setFocus(Qt::MouseFocusReason);
+}
+
+TKIDEDesignerInput::TPointer TKIDEDesignerInput::Analyse(const QPoint &p) const {
+  TPointer at;
+  TKIDEDesigner *d = Des();
+  if (!d)
+    return at;
+  at.Pip = d->PipsEx()->FindPipAt(p);
+  if (at.Pip)
+    at.Object = at.Pip->Control();
+  if (!at.Object)
+    at.Object = d->ViewEx()->FindControlAtPt(p);
+  if (!at.Object)
+    at.Object = d->Page();
+  return at;
+}
+
+void TKIDEDesignerInput::SelectOnly(TKivoComponent *c) {
+  TKIDEDesignerSelection *sel = Des()->SelectionEx();
+  if (sel->IsSelected(c))
+    return;
+  TKidePanelUpdate bracket;
+  sel->ClearSelection();
+  sel->SelectControl(c);
+}
+
+void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  if (!d || !d->Page())
+    return;
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  TKIDEDesignerView *view = d->ViewEx();
+  TKivoPage *page = d->Page();
+  // A rubber band or zoom rectangle left over from the last operation never outlives it.
+  if (sel->FocusRectActive())
+    sel->HideFocusRect();
+  if (button == Qt::RightButton) {
+    const TPointer at = Analyse(p);
+    if (at.Object && at.Object != page) {
+      if (shift & Qt::ShiftModifier)
+        sel->ToggleControl(at.Object);
+      else
+        SelectOnly(at.Object);
+    }
+    return;
+  }
+  if (button != Qt::LeftButton)
+    return;
+
+  FocusPageControl();
+  const TPointer at = Analyse(p);
+  const bool shiftKey = shift & Qt::ShiftModifier, ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier;
+
+  if (OnlyCtrl(shift)) {
+    view->CenterWindow(view->XD2I(p.x()), view->YD2I(p.y()));
+    return;
+  }
+
+  if (const TKivoClassInfo *cls = KideCreation.CreationClass) {
+    TKivoComponent *parent = view->FindContainerAtPt(p, cls);
+    if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
+      parent = page;
+    view->SetParentControl(parent);
+    if (parent) {
+      FDropping = true;
+      FStartPoint = view->SnapPoint(p);
+      return;
+    }
+    // No place takes the class: creation ends and the press is an ordinary click.
+    sel->HideFocusRect();
+    KideEndCreationMode(true);
+    SelectOnly(at.Object);
+    FStartPoint = p;
+    sel->StartDragAll();
+    FCursorClipped = true;
+    return;
+  }
+
+  if (at.Pip && dynamic_cast<TKivoControl *>(at.Object) && sel->Count() == 1 && at.Pip->Control() &&
+      !at.Pip->Control()->Locked()) {
+    at.Pip->BeginDrag(p);
+    FSizing = true;
+    FSizingPip = at.Pip;
+    FCursorClipped = true;
+    return;
+  }
+
+  if (d->ZoomTool()) {
+    FStartPoint = p;
+    FCursorClipped = true;
+    return;
+  }
+
+  if (at.Object == page || (ctrl && alt)) {
+    if (!shiftKey) {
+      sel->ClearSelection();
+      if (IKideSelectionListener *panel = KideSelectionListener())
+        panel->PanelChanged();
+    }
+    sel->SetSelecting(true);
+    FStartPoint = p;
+    FCursorClipped = true;
+    TKivoComponent *parent = page;
+    if (at.Object != page)
+      parent = view->FindContainerAtPt(p, TKivoComponent::StaticClass());
+    // Over a control that holds nothing the band selects among the page's children.
+    FSelectParent.Set(parent ? parent : page);
+    return;
+  }
+
+  if (shiftKey && ctrl) {
+    sel->SelectChildren(at.Object);
+  } else if (shiftKey && alt) {
+    sel->SelectType(at.Object->ProjectItem(), at.Object->ClassType());
+  } else if (alt) {
+    // Alt alone is left to the window system.
+  } else if (shiftKey) {
+    sel->ToggleControl(at.Object);
+  } else {
+    SelectOnly(at.Object);
+    FStartPoint = p;
+    sel->StartDragAll();
+    FCursorClipped = true;
+  }
+}
+
+void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  const double uf = TKIDEDesignerView::UnitsFactor();
+  const int decimals = SnapToGrid ? std::min(3, DecimalsOf(GridSpacing)) : 3;
+  const QLocale locale;
+  auto fmt = [&](double v) { return locale.toString(v, 'f', decimals); };
+  auto x = [&](double v) { return SnapToGrid ? view->SnapX(v) : v; };
+  auto y = [&](double v) { return SnapToGrid ? view->SnapY(v) : v; };
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  QString text;
+  if (sel->FocusRectActive()) {
+    const double sx = view->XD2I(FStartPoint.x()), sy = view->YD2I(FStartPoint.y());
+    const double px = view->XD2I(p.x()), py = view->YD2I(p.y());
+    text = FillS(Trans(QStringLiteral(" Loc: %s x %s     Size: %s, %s")),
+                 {fmt(x(sx) * uf), fmt(y(sy) * uf), fmt(x(std::fabs(px - sx)) * uf), fmt(y(std::fabs(py - sy)) * uf)});
+  } else {
+    text = FillS(Trans(QStringLiteral(" Loc: %s x %s")), {fmt(x(view->XD2I(p.x())) * uf), fmt(y(view->YD2I(p.y())) * uf)});
+    if (at.Object)
+      text += QStringLiteral("       [") + at.Object->Name() + QLatin1Char(']');
+  }
+  FMouseStatusEvent(text);
+}
+
+void TKIDEDesignerInput::SetDesignerCursor(const QCursor &cursor) {
+  TKIDEDesigner *d = Des();
+  if (d->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
+    d->setCursor(cursor);
+}
+
+void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  if (!d || !d->Page())
+    return;
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  TKIDEDesignerView *view = d->ViewEx();
+  const bool left = buttons & Qt::LeftButton;
+  const TPointer at = Analyse(p);
+  if (!left && FCursorClipped)
+    FCursorClipped = false;
+  if (FMouseStatusEvent)
+    StatusText(p, at);
+  d->Painter()->DrawRulers(p.x(), p.y());
+
+  if (d->ZoomTool())
+    SetDesignerCursor(ZoomInCursor());
+  else if (sel->Count() >= 2)
+    SetDesignerCursor(Qt::ArrowCursor);
+  else if (at.Pip && at.Pip->Control() && !at.Pip->Control()->Locked())
+    SetDesignerCursor(at.Pip->Cursor());
+  else if (auto *c = dynamic_cast<TKivoControl *>(at.Object); c && at.Object != d->Page())
+    SetDesignerCursor(c->Cursor());
+  else
+    SetDesignerCursor(Qt::ArrowCursor);
+
+  if (!left)
+    return;
+  const int sx = FStartPoint.x(), sy = FStartPoint.y();
+  if (FDropping) {
+    QPoint a = view->SnapPoint(QPoint(std::min(p.x(), sx), std::min(p.y(), sy)));
+    QPoint b = view->SnapPoint(QPoint(std::max(p.x(), sx), std::max(p.y(), sy)));
+    if (a.x() == b.x())
+      b.rx() += 1;
+    if (a.y() == b.y())
+      b.ry() += 1;
+    sel->ShowFocusRect(a.x(), a.y(), b.x(), b.y());
+  } else if (sel->Selecting() || d->ZoomTool()) {
+    sel->ShowFocusRect(std::min(p.x(), sx) - 1, std::min(p.y(), sy) - 1, std::max(p.x(), sx) + 1, std::max(p.y(), sy) + 1);
+  } else if (FSizing) {
+    TKivoPip *pip = FSizingPip;
+    // The handle may have gone with its control's selection meanwhile.
+    bool alive = false;
+    for (int i = 0; i < d->PipsEx()->Count() && !alive; ++i)
+      alive = d->PipsEx()->Items(i) == pip;
+    if (!alive || !pip->Control() || pip->Control()->Locked())
+      return;
+    const double dx = view->SnapX((p.x() - pip->MouseStart().x()) / view->XFactor());
+    const double dy = view->SnapY((p.y() - pip->MouseStart().y()) / view->YFactor());
+    if (FNE(dx, 0) || FNE(dy, 0)) {
+      KivoPipMove(*pip, dx, dy);
+      MarkChanged();
+      view->InvalidateHitIndex();
+      d->update();
+    }
+  } else if (sel->Dragging()) {
+    const double dx = view->SnapX((p.x() - sx) / view->XFactor());
+    const double dy = view->SnapY((p.y() - sy) / view->YFactor());
+    sel->MoveSelection(dx, dy);
+    if (FNE(dx, 0) || FNE(dy, 0)) {
+      PanelModified(false);
+      d->update();
+    }
+  }
+}
+
+void TKIDEDesignerInput::Place(std::unique_ptr<TKivoComponent> owned, const QPoint &p, bool fromRect) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  TKivoPage *page = d->Page();
+  TKivoComponent *parent = view->ParentControl();
+  if (!parent || !parent->AcceptsChild(owned->ClassType()))
+    parent = page;
+  if (!parent->AcceptsChild(owned->ClassType()))
+    return;
+  owned->SetOwner(page);
+  owned->SetNameQuiet(UniqueName(page, owned->ClassType()));
+  MarkChanged();
+  TKivoComponent *c = parent->InsertChild(std::move(owned));
+  if (auto *control = dynamic_cast<TKivoControl *>(c)) {
+    TKivoPoint origin;
+    if (auto *pc = dynamic_cast<TKivoControl *>(parent); pc && pc != page) {
+      const TKivoRect r = KivoPageRect(pc);
+      origin = {r.Left, r.Top};
+    }
+    auto rel = [&](const QPoint &q) {
+      return TKivoPoint{view->SnapX(view->XD2I(q.x()) - origin.X), view->SnapY(view->YD2I(q.y()) - origin.Y)};
+    };
+    const TKivoPoint end = rel(p);
+    const QRect fr = sel->FocusRect();
+    if (fromRect && sel->FocusRectActive() && (fr.right() - fr.left() > 2 || fr.bottom() - fr.top() > 2)) {
+      const TKivoPoint start = rel(FStartPoint);
+      control->SetBoundsRect(KivoRect(start.X, start.Y, end.X, end.Y));
+    } else {
+      control->SetPos(end.X, end.Y);
+    }
+  }
+  view->InvalidateHitIndex();
+  d->update();
+  sel->HideFocusRect();
+  PageDesignerEventHandler->AfterNewComponent(c);
+  AddComponent(c);
+  TKidePanelUpdate bracket;
+  sel->ClearSelection();
+  sel->SelectControl(c);
+}
+
+void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &p, const QPoint &screen) {
+  TKIDEDesigner *d = Des();
+  if (!d || !d->Page())
+    return;
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  TKIDEDesignerView *view = d->ViewEx();
+  FLastShift = shift;
+  FLastScreen = screen;
+  if (button == Qt::RightButton) {
+    if (d->ZoomTool()) {
+      view->ZoomOut();
+      KideZoomTool = shift & Qt::ShiftModifier;
+      if (!KideZoomTool)
+        PageDesignerEventHandler->AfterZoomToolChange();
+    } else if (sel->Count() > 0) {
+      PageDesignerEventHandler->ShowControlPopup(screen);
+    }
+    return;
+  }
+  if (button != Qt::LeftButton)
+    return;
+
+  if (sel->Dragging() || FSizing || sel->Selecting() || FDropping || d->ZoomTool()) {
+    if (d->ZoomTool()) {
+      const QRect r = sel->FocusRect();
+      if (sel->FocusRectActive() && (r.right() - r.left() > 5 || r.bottom() - r.top() > 5))
+        view->ZoomToRect(view->XD2I(r.left()), view->YD2I(r.top()), view->XD2I(r.right()), view->YD2I(r.bottom()));
+      else
+        view->ZoomIn(view->XD2I(p.x()), view->YD2I(p.y()));
+      KideZoomTool = shift & Qt::ShiftModifier;
+      if (!KideZoomTool)
+        PageDesignerEventHandler->AfterZoomToolChange();
+      // Hidden also while the tool stays on, so the next click starts from a clean frame.
+      sel->HideFocusRect();
+    }
+    if (FDropping) {
+      if (const TKivoClassInfo *cls = KideCreation.CreationClass)
+        Place(CreateKivoComponent(cls), p, true);
+      sel->HideFocusRect();
+      KideEndCreationMode(false);
+    }
+    if (sel->Selecting() && sel->FocusRectActive()) {
+      view->ToggleRect(FSelectParent.Get(), sel->FocusRect());
+      sel->HideFocusRect();
+    }
+    if (FSizing)
+      PanelModified(false);
+    FCursorClipped = false;
+    sel->EndDragAll();
+    FSizing = false;
+    FSizingPip = nullptr;
+    sel->SetSelecting(false);
+    FDropping = false;
+  }
+  FocusPageControl();
+}
+
+bool TKIDEDesignerInput::DragOver(const QObject *source) const {
+  return source && KideTreeDrag.TreeControl && source == KideTreeDrag.TreeControl.data();
+}
+
+void TKIDEDesignerInput::DragDrop(const QObject *, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKivoPage *page = d ? d->Page() : nullptr;
+  if (!page) {
+    KideTreeDrag.Clear();
+    return;
+  }
+  TKIDEDesignerView *view = d->ViewEx();
+  TKivoComponent *parent = view->FindContainerAtPt(p, TKivoControl::StaticClass());
+  view->SetParentControl(parent ? parent : page);
+  const TKideTreeDrag drag = KideTreeDrag;
+  const bool ctrl = drag.Shift & Qt::ControlModifier;
+  std::unique_ptr<TKivoComponent> made;
+  if (ctrl && drag.Kind == TKideDragKind::dkMemoField) {
+    if (KideCreateDataMemoControlProc)
+      made = KideCreateDataMemoControlProc(page, drag);
+  } else if (ctrl && drag.Kind == TKideDragKind::dkDataField) {
+    if (KideCreateDataTextControlProc)
+      if (auto c = KideCreateDataTextControlProc(page, drag)) {
+        c->SetWidth(drag.FieldSize / 10);
+        made = std::move(c);
+      }
+  } else if (ctrl) {
+    if (auto *item = dynamic_cast<TKivoControl *>(drag.Item.Get())) {
+      auto c = CreateKivoComponent(item->ClassType());
+      if (auto *control = dynamic_cast<TKivoControl *>(c.get())) {
+        control->SetWidth(item->Width());
+        control->SetHeight(item->Height());
+        control->SetMirror(item);
+      }
+      made = std::move(c);
+    }
+  } else if (KideCreateTextControlProc) {
+    if (auto c = KideCreateTextControlProc(page, drag)) {
+      c->SetWidth(drag.FieldSize / 10);
+      made = std::move(c);
+    }
+  }
+  KideTreeDrag.Clear();
+  if (made)
+    Place(std::move(made), p, false);
+}

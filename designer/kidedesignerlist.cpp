@@ -1,0 +1,27 @@
+#include "designer/kidedesignerlist.h"
+
+#include "designer/kidedesigner.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<TKIDEDesigner *> &List() {
+  static std::vector<TKIDEDesigner *> list;
+  return list;
+}
+} // namespace
+
+bool KideZoomTool = false;
+
+const std::vector<TKIDEDesigner *> &KideDesignerList() { return List(); }
+
+void KideDesignerListAdd(TKIDEDesigner *designer) {
+  auto &list = List();
+  if (!designer || std::find(list.begin(), list.end(), designer) != list.end())
+    return;
+  list.push_back(designer);
+  if (list.size() == 1)
+    CurrentDesigner = designer;
+}
+
+void KideDesignerListRemove(TKIDEDesigner *designer) { std::erase(List(), designer); }

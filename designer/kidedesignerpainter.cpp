@@ -1,0 +1,621 @@
+#include "designer/kidedesignerpainter.h"
+
+#include "designer/kidedesigner.h"
+#include "designer/kidedesignerpips.h"
+#include "designer/kidedesignerprefs.h"
+#include "designer/kidedesignerselection.h"
+#include "designer/kidedesignerview.h"
+#include "designer/kideruler.h"
+#include "kvcore/kvtoolevents.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+// Cleared when the first frame of the module's life reaches the screen.
+bool GFirstPaint = true;
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Glyphs of the ruler labels, 5 x 7 dots in a 6 x 8 cell (minus 4 x 8, point 3 x 8),
+// black on white, in the order of "0123456789-.".
+const char *const GlyphRows[12][8] = {
+    {".###..", "#...#.", "#..##.", "#.#.#.", "##..#.", "#...#.", ".###..", "......"},
+    {"..#...", ".##...", "..#...", "..#...", "..#...", "..#...", ".###..", "......"},
+    {".###..", "#...#.", "....#.", "...#..", "..#...", ".#....", "#####.", "......"},
+    {"#####.", "...#..", "..#...", "...#..", "....#.", "#...#.", ".###..", "......"},
+    {"...#..", "..##..", ".#.#..", "#..#..", "#####.", "...#..", "...#..", "......"},
+    {"#####.", "#.....", "####..", "....#.", "....#.", "#...#.", ".###..", "......"},
+    {"..##..", ".#....", "#.....", "####..", "#...#.", "#...#.", ".###..", "......"},
+    {"#####.", "....#.", "...#..", "..#...", ".#....", ".#....", ".#....", "......"},
+    {".###..", "#...#.", "#...#.", ".###..", "#...#.", "#...#.", ".###..", "......"},
+    {".###..", "#...#.", "#...#.", ".####.", "....#.", "...#..", ".##...", "......"},
+    {"....", "....", "....", "###.", "....", "....", "....", "...."},
+    {"...", "...", "...", "...", "...", "##.", "##.", "..."},
+};
+
+QImage MakeGlyph(int n) {
+  const int w = static_cast<int>(std::strlen(GlyphRows[n][0]));
+  // Transparent where the glyph is white, so that drawing it leaves the ruler's colour,
+  // as combining a black-on-white glyph with the ruler by a bitwise and would.
+  QImage img(w, 8, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < w; ++x)
+      if (GlyphRows[n][y][x] == '#')
+        img.setPixel(x, y, qRgb(0, 0, 0));
+  return img;
+}
+
+// Draws a line that leaves out its end point, as the rulers' frame and ticks expect.
+void LineTo(QPainter &p, int x1, int y1, int x2, int y2) {
+  const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
+  if (dx == 0 && dy == 0)
+    return;
+  p.drawLine(x1, y1, x2 - dx, y2 - dy);
+}
+} // namespace
+
+// The page/pixel mapping of one frame, taken once so that painting thousands of
+// components does not ask the view for every edge.
+struct TKIDEDesignerPainter::TFrameMap {
+  double XF, YF, MB;
+  int AddLeft, AddTop;
+  int W, H;
+  double PageW, PageH;
+  TKivoPage *Page;
+  TKIDEDesignerSelection *Sel;
+  int XI2D(double v) const { return static_cast<int>(Round((v + MB) * XF)) + AddLeft; }
+  int YI2D(double v) const { return static_cast<int>(Round((v + MB) * YF)) + AddTop; }
+  double XD2I(int p) const { return (p - AddLeft) / XF - MB; }
+  double YD2I(int p) const { return (p - AddTop) / YF - MB; }
+};
+
+TKIDEDesignerPainter::TKIDEDesignerPainter(TKIDEDesigner *designer) : TKivoDesignerManager(designer) {
+  // A background picture that is missing or cannot be read leaves the sheet white.
+  if (QFileInfo::exists(QStringLiteral("kivoback.bmp"))) {
+    QImage img(QStringLiteral("kivoback.bmp"));
+    if (!img.isNull() && img.width() > 0 && img.height() > 0)
+      BackBitmap = img.convertToFormat(QImage::Format_RGB32);
+  }
+  QTransform quarter;
+  quarter.rotate(-90);
+  for (int n = 0; n < 12; ++n) {
+    HDigits[static_cast<size_t>(n)] = MakeGlyph(n);
+    VDigits[static_cast<size_t>(n)] = HDigits[static_cast<size_t>(n)].transformed(quarter);
+  }
+}
+
+TKIDEDesignerPainter::~TKIDEDesignerPainter() = default;
+
+TKIDEDesigner *TKIDEDesignerPainter::Des() const { return static_cast<TKIDEDesigner *>(Designer()); }
+
+// ---------------------------------------------------------------------------
+
+void TKIDEDesignerPainter::Paint(QPainter &target) {
+  if (!RenderFrame())
+    return;
+  target.drawImage(0, 0, FFrame);
+  if (GFirstPaint) {
+    GFirstPaint = false;
+    ApplicationEventHandler->AfterAppOpen();
+  }
+}
+
+bool TKIDEDesignerPainter::RenderFrame() {
+  TKIDEDesigner *d = Des();
+  if (FHoldPaint || !d)
+    return false;
+  CurrentDesigner = d;
+  TKIDEDesignerView *view = d->ViewEx();
+  if (!view->Reset())
+    return false;
+  // Whatever changed before this frame is on the page now; hit tests look again.
+  view->InvalidateHitIndex();
+
+  TFrameMap m{};
+  m.XF = view->XFactor();
+  m.YF = view->YFactor();
+  m.MB = d->MinimumBorder();
+  m.AddLeft = view->AddLeft();
+  m.AddTop = view->AddTop();
+  m.W = d->width() + 1;
+  m.H = d->height() + 1;
+  m.Page = d->Page();
+  m.PageW = m.Page ? m.Page->Width() : 0;
+  m.PageH = m.Page ? m.Page->Height() : 0;
+  m.Sel = d->SelectionEx();
+  if (FFrame.size() != QSize(m.W, m.H))
+    FFrame = QImage(m.W, m.H, QImage::Format_RGB32);
+
+  const bool dragging = m.Sel && m.Sel->Dragging() && !m.Sel->DragList().empty();
+  if (dragging) {
+    // While a drag runs only the dragged controls change: the rest is composed once per
+    // drag and each frame starts from a copy of it.
+    const QRect geometry(m.AddLeft, m.AddTop, m.W, m.H);
+    if (!FStaticValid || FStaticGeneration != m.Sel->DragGeneration() || FStaticGeometry != geometry ||
+        FStaticZoom != d->ZoomFactor()) {
+      if (FStatic.size() != FFrame.size())
+        FStatic = QImage(m.W, m.H, QImage::Format_RGB32);
+      QPainter sp(&FStatic);
+      PaintBackground(sp, m);
+      PaintComponents(sp, m, true);
+      sp.end();
+      FStaticValid = true;
+      FStaticGeneration = m.Sel->DragGeneration();
+      FStaticGeometry = geometry;
+      FStaticZoom = d->ZoomFactor();
+      ++FStaticBuilds;
+    }
+    std::memcpy(FFrame.bits(), FStatic.constBits(), static_cast<size_t>(FFrame.sizeInBytes()));
+  } else {
+    FStaticValid = false;
+  }
+
+  QPainter p(&FFrame);
+  if (dragging) {
+    PaintDragged(p, m);
+  } else {
+    PaintBackground(p, m);
+    PaintComponents(p, m, false);
+  }
+  if (DrawGridOnTop)
+    PaintGrid(p, m);
+  PaintWaste(p, m);
+  DrawPips(p);
+  if (m.Sel && m.Sel->FocusRectActive()) {
+    const QRect r = m.Sel->FocusRect();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ToQColor(ModColor(0xFFFFFF)), 0, Qt::DotLine));
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    if (r.width() >= 2 && r.height() >= 2)
+      p.drawRect(r.left(), r.top(), r.width() - 2, r.height() - 2);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+  return true;
+}
+
+void TKIDEDesignerPainter::PaintBackground(QPainter &p, const TFrameMap &m) {
+  // The gradient in 256 bands: top to middle colour over the upper half, middle to
+  // bottom colour over the lower.
+  const double step = m.H / 256.0;
+  auto band = [&](int i, TColor from, TColor to, int j) {
+    auto mix = [&](int shift) {
+      const int a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+      return static_cast<int>(Round((a * (127.0 - j) + b * static_cast<double>(j)) / 127.0));
+    };
+    const int y0 = static_cast<int>(Round(i * step)), y1 = static_cast<int>(Round((i + 1) * step));
+    if (y1 > y0)
+      p.fillRect(QRect(0, y0, m.W, y1 - y0), QColor(mix(0), mix(8), mix(16)));
+  };
+  for (int i = 0; i < 128; ++i)
+    band(i, BGTopColor, BGMiddleColor, i);
+  for (int i = 0; i < 128; ++i)
+    band(i + 128, BGMiddleColor, BGBottomColor, i);
+  if (!m.Page)
+    return;
+
+  const int left = std::max(0, m.XI2D(0)), top = std::max(0, m.YI2D(0));
+  const int right = std::min(m.W, m.XI2D(m.PageW) + 1), bottom = std::min(m.H, m.YI2D(m.PageH) + 1);
+  if (right > left && bottom > top) {
+    if (!BackBitmap.isNull()) {
+      const int pw = BackBitmap.width(), ph = BackBitmap.height();
+      for (int j = 0; j <= (right - left) / pw; ++j)
+        for (int k = 0; k <= (bottom - top) / ph; ++k) {
+          const int w = std::min(right - left - j * pw, pw), h = std::min(bottom - top - k * ph, ph);
+          if (w > 0 && h > 0)
+            p.drawImage(QPoint(left + j * pw, top + k * ph), BackBitmap, QRect(0, 0, w, h));
+        }
+    } else {
+      p.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(ModColor(0xFFFFFF)));
+    }
+  }
+  if (!DrawGridOnTop)
+    PaintGrid(p, m);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ToQColor(ModColor(0x000000)), 0, Qt::SolidLine));
+  const int x1 = m.XI2D(0), y1 = m.YI2D(0), x2 = m.XI2D(m.PageW) + 1, y2 = m.YI2D(m.PageH) + 1;
+  if (x2 - x1 >= 1 && y2 - y1 >= 1)
+    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+void TKIDEDesignerPainter::PaintGrid(QPainter &p, const TFrameMap &m) {
+  TKIDEDesigner *d = Des();
+  if (!m.Page || GridStyle < 0 || GridStyle > 2)
+    return;
+  QPen pen(d->GridPen().color(), 0, d->GridPen().style());
+  p.setPen(pen);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const double gh = d->GetGridHorz(), gv = d->GetGridVert();
+  // Only the multiples that fall inside the frame are visited, so a fine grid at a high
+  // zoom costs what is shown, not what the page holds.
+  auto range = [](double g, double lo, double hi, double extent, long long &k0, long long &k1) {
+    k0 = std::max(1LL, static_cast<long long>(std::floor(lo / g)));
+    k1 = static_cast<long long>(std::ceil(hi / g));
+    while (k1 >= k0 && k1 * g >= extent)
+      --k1;
+  };
+  const double vx0 = m.XD2I(0), vx1 = m.XD2I(m.W), vy0 = m.YD2I(0), vy1 = m.YD2I(m.H);
+  if (GridStyle == 0) {
+    if (gh > 0 && std::isfinite(gh)) {
+      long long k0, k1;
+      range(gh, vy0, vy1, m.PageH, k0, k1);
+      const int xa = std::max(0, m.XI2D(0) + 1), xb = std::min(m.W, m.XI2D(m.PageW));
+      for (long long k = k0; k <= k1; ++k) {
+        const int y = m.YI2D(k * gh);
+        LineTo(p, xa, y, xb, y);
+      }
+    }
+    if (gv > 0 && std::isfinite(gv)) {
+      long long k0, k1;
+      range(gv, vx0, vx1, m.PageW, k0, k1);
+      const int ya = std::max(0, m.YI2D(0) + 1), yb = std::min(m.H, m.YI2D(m.PageH));
+      for (long long k = k0; k <= k1; ++k) {
+        const int x = m.XI2D(k * gv);
+        LineTo(p, x, ya, x, yb);
+      }
+    }
+    return;
+  }
+  if (!(gh > 0 && gv > 0 && std::isfinite(gh) && std::isfinite(gv)))
+    return;
+  long long ky0, ky1, kx0, kx1;
+  range(gh, vy0, vy1, m.PageH, ky0, ky1);
+  range(gv, vx0, vx1, m.PageW, kx0, kx1);
+  for (long long ky = ky0; ky <= ky1; ++ky) {
+    const int py = m.YI2D(ky * gh);
+    for (long long kx = kx0; kx <= kx1; ++kx) {
+      const int px = m.XI2D(kx * gv);
+      if (GridStyle == 1) {
+        LineTo(p, px - 2, py, px + 3, py);
+        LineTo(p, px, py - 2, px, py + 3);
+      } else {
+        p.drawPoint(px, py);
+      }
+    }
+  }
+}
+
+void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
+  if (!DisplayWasteArea || !m.Page)
+    return;
+  TKivoRect w = WasteRect;
+  if (WasteMode == 1 && !(PrinterWasteProc && PrinterWasteProc(w)))
+    return;
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0xFF, 0, 0), 0, Qt::DotLine));
+  const int x1 = m.XI2D(w.Left), y1 = m.YI2D(w.Top);
+  const int x2 = m.XI2D(m.PageW - w.Right) + 1, y2 = m.YI2D(m.PageH - w.Bottom) + 1;
+  if (x2 - x1 >= 1 && y2 - y1 >= 1)
+    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, bool skipDragged) {
+  if (!m.Page)
+    return;
+  PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), skipDragged);
+}
+
+void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
+                                     const QRect &clip, bool skipDragged) {
+  // Controls may draw a little outside their bounds (lines are centred on them, a line
+  // of no height has none at all); they count as visible within this margin.
+  const int margin = 8 + static_cast<int>(std::min(1000.0, 0.25 * std::max(m.XF, m.YF)));
+  const QRect near = clip.adjusted(-margin, -margin, margin, margin);
+  TKivoPaintContext ctx;
+  ctx.XFactor = m.XF;
+  ctx.YFactor = m.YF;
+  ctx.Designing = true;
+  for (const auto &child : parent->Children()) {
+    auto *control = dynamic_cast<const TKivoControl *>(child.get());
+    if (!control || (skipDragged && m.Sel && m.Sel->IsDragged(control)))
+      continue;
+    const double l = ox + control->Left(), t = oy + control->Top();
+    const int pl = m.XI2D(l), pt = m.YI2D(t);
+    const int pr = m.XI2D(l + control->Width()) - 1, pb = m.YI2D(t + control->Height()) - 1;
+    // Whole subtrees off the frame are skipped: children show only inside their container.
+    if (pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom())
+      continue;
+    const QRect r(QPoint(pl, pt), QPoint(pr, pb));
+    ctx.Rect = QRectF(pl, pt, r.width(), r.height());
+    p.save();
+    control->Paint(p, ctx);
+    if (control->ChildCount() > 0) {
+      const QRect inner = clip.intersected(r);
+      if (!inner.isEmpty()) {
+        p.setClipRect(r, Qt::IntersectClip);
+        PaintTree(p, m, control, l, t, inner, skipDragged);
+      }
+    }
+    p.restore();
+  }
+}
+
+void TKIDEDesignerPainter::PaintDragged(QPainter &p, const TFrameMap &m) {
+  for (const TDragItem &item : m.Sel->DragList()) {
+    auto *control = static_cast<TKivoControl *>(item.Control.Get());
+    if (!control)
+      continue;
+    // The containers around a dragged control clip it as they do when it lies still.
+    QRect clip(0, 0, m.W, m.H);
+    std::vector<const TKivoControl *> chain;
+    for (TKivoControl *c = control->ParentControl(); c && !dynamic_cast<TKivoPage *>(c); c = c->ParentControl())
+      chain.push_back(c);
+    double ox = 0, oy = 0;
+    p.save();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const double l = ox + (*it)->Left(), t = oy + (*it)->Top();
+      const QRect r(QPoint(m.XI2D(l), m.YI2D(t)), QPoint(m.XI2D(l + (*it)->Width()) - 1, m.YI2D(t + (*it)->Height()) - 1));
+      clip = clip.intersected(r);
+      p.setClipRect(r, Qt::IntersectClip);
+      ox = l;
+      oy = t;
+    }
+    if (!clip.isEmpty()) {
+      // A one-child tree: paint the control through the same walk as the rest.
+      const double l = ox + control->Left(), t = oy + control->Top();
+      const int pl = m.XI2D(l), pt = m.YI2D(t);
+      const QRect r(QPoint(pl, pt), QPoint(m.XI2D(l + control->Width()) - 1, m.YI2D(t + control->Height()) - 1));
+      TKivoPaintContext ctx;
+      ctx.XFactor = m.XF;
+      ctx.YFactor = m.YF;
+      ctx.Designing = true;
+      ctx.Rect = QRectF(pl, pt, r.width(), r.height());
+      p.save();
+      control->Paint(p, ctx);
+      if (control->ChildCount() > 0 && !clip.intersected(r).isEmpty()) {
+        p.setClipRect(r, Qt::IntersectClip);
+        PaintTree(p, m, control, l, t, clip.intersected(r), false);
+      }
+      p.restore();
+    }
+    p.restore();
+  }
+}
+
+void TKIDEDesignerPainter::DrawPips(QPainter &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerPips *pips = d ? d->PipsEx() : nullptr;
+  if (!pips || pips->Count() == 0)
+    return;
+  const int selected = d->Selection() ? d->Selection()->Count() : 0;
+  const TKivoDesignerView *view = d->View();
+  // Batched by colour: one call per colour however many handles there are.
+  std::vector<QRect> red, yellow, lime, silver;
+  const QRect frame(-3, -3, d->width() + 7, d->height() + 7);
+  for (int i = 0; i < pips->Count(); ++i) {
+    TKivoPip *pip = pips->Items(i);
+    TKivoControl *c = pip->Control();
+    if (!c)
+      continue;
+    const int x = view->XI2D(pip->X()), y = view->YI2D(pip->Y());
+    if (!frame.contains(x, y))
+      continue;
+    const QRect r(x - 2, y - 2, 4, 4);
+    if (c->Locked())
+      red.push_back(r);
+    else if (selected == 1)
+      (c->IsMirror() ? yellow : lime).push_back(r);
+    else
+      silver.push_back(r);
+  }
+  p.setPen(QPen(ToQColor(ModColor(0x000000)), 0, Qt::SolidLine));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  auto draw = [&](const std::vector<QRect> &rects, TColor color) {
+    if (rects.empty())
+      return;
+    p.setBrush(ToQColor(color));
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
+  };
+  draw(red, 0x0000FF);
+  draw(yellow, 0x00FFFF);
+  draw(lime, 0x00FF00);
+  draw(silver, 0xC0C0C0);
+}
+
+// ---------------------------------------------------------------------------
+
+double TKIDEDesignerPainter::TickSpacing(double a) {
+  if (!(a > 0) || !std::isfinite(a))
+    return 0;
+  double s = 1;
+  // Each step at least doubles or halves the interval, so this ends long before the cap.
+  for (int counter = 1; counter < 2000; ++counter) {
+    const double b = a / s;
+    if (b < 40)
+      s *= counter % 3 == 2 ? 0.4 : 0.5;
+    else if (b > 100)
+      s *= counter % 3 == 2 ? 2.5 : 2;
+    else
+      return s;
+  }
+  return 0;
+}
+
+int TKIDEDesignerPainter::LabelDecimals(double s) {
+  const double major = 1.0 / s;
+  const double frac = major - std::floor(major);
+  if (frac == 0)
+    return 0;
+  QString digits = QString::number(frac, 'f', 11);
+  digits = digits.mid(digits.indexOf(QLatin1Char('.')) + 1);
+  while (digits.endsWith(QLatin1Char('0')))
+    digits.chop(1);
+  return static_cast<int>(digits.size());
+}
+
+QString TKIDEDesignerPainter::RulerLabel(double value, int decimals) {
+  QString s = QString::number(value, 'f', decimals);
+  if (s.startsWith(QLatin1Char('-')) && s.mid(1).toDouble() == 0)
+    s = s.mid(1);
+  return s;
+}
+
+void TKIDEDesignerPainter::DrawLabel(QPainter &p, int x, int y, const QString &text, bool vertical) {
+  for (QChar ch : text) {
+    const qsizetype n = DigitsStr.indexOf(ch);
+    if (n < 0)
+      continue;
+    const QImage &g = vertical ? VDigits[static_cast<size_t>(n)] : HDigits[static_cast<size_t>(n)];
+    if (g.isNull())
+      continue;
+    if (vertical) {
+      y -= g.height();
+      p.drawImage(x, y, g);
+    } else {
+      p.drawImage(x, y, g);
+      x += g.width();
+    }
+  }
+}
+
+void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
+  TKIDEDesigner *d = Des();
+  if (!d)
+    return;
+  TKIDEDesignerView *view = d->ViewEx();
+  view->Reset();
+  const QPalette &pal = box.palette();
+  const int W = box.width();
+  p.fillRect(box.rect(), pal.color(QPalette::Button));
+  p.setPen(pal.color(QPalette::Dark));
+  LineTo(p, 26, 1, 26, 21);
+  LineTo(p, 26, 0, W, 0);
+  p.setPen(pal.color(QPalette::Light));
+  LineTo(p, 26, 21, W, 21);
+  p.fillRect(QRect(27, 1, W - 1 - 27, 20), ToQColor(0xF0F0D0));
+
+  const double uf = TKIDEDesignerView::UnitsFactor();
+  const int P = (d->parentWidget() ? d->parentWidget()->width() : d->width()) - 5;
+  const double low = view->XD2I(0) * uf, high = view->XD2I(P) * uf;
+  const double ppu = high != low ? P / (high - low) : P;
+  const double S = P > 0 ? TickSpacing(ppu) : 0;
+  if (S > 0) {
+    const double h = 0.1 / S;
+    const int decimals = LabelDecimals(S);
+    const double kFirst = std::ceil(low * S / 0.1);
+    long long i = static_cast<long long>(kFirst);
+    double o = view->XI2D(kFirst * h / uf) + 27;
+    const double stepPx = ppu / (S * 10);
+    p.setPen(Qt::black);
+    for (long long k = 0; o < W && k < 100000; ++k, ++i, o += stepPx) {
+      const int t = static_cast<int>(Round(o));
+      const double l = static_cast<double>(i) * h;
+      if (i % 10 == 0) {
+        DrawLabel(p, t + 3, 3, RulerLabel(l, decimals), false);
+        LineTo(p, t, 3, t, 20);
+      } else if (i % 5 == 0) {
+        LineTo(p, t, 13, t, 20);
+      } else {
+        LineTo(p, t, 17, t, 20);
+      }
+    }
+  }
+  p.setPen(pal.color(QPalette::Light));
+  LineTo(p, W - 1, 1, W - 1, 21);
+  if (FLastXRulerPos >= 0) {
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::white);
+    LineTo(p, FLastXRulerPos, 1, FLastXRulerPos, 20);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
+void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
+  TKIDEDesigner *d = Des();
+  if (!d)
+    return;
+  TKIDEDesignerView *view = d->ViewEx();
+  view->Reset();
+  const QPalette &pal = box.palette();
+  const int H = box.height();
+  p.fillRect(box.rect(), pal.color(QPalette::Button));
+  p.setPen(pal.color(QPalette::Dark));
+  LineTo(p, 0, 1, 0, H);
+  p.setPen(pal.color(QPalette::Light));
+  LineTo(p, 21, 1, 21, H);
+  p.fillRect(QRect(1, 2, 20, H - 1 - 2), ToQColor(0xF0F0D0));
+
+  const double uf = TKIDEDesignerView::UnitsFactor();
+  const int P = (d->parentWidget() ? d->parentWidget()->height() : d->height()) - 5;
+  const double low = view->YD2I(0) * uf, high = view->YD2I(P) * uf;
+  const double ppu = high != low ? P / (high - low) : P;
+  const double S = P > 0 ? TickSpacing(ppu) : 0;
+  if (S > 0) {
+    const double h = 0.1 / S;
+    const int decimals = LabelDecimals(S);
+    const double kFirst = std::ceil(low * S / 0.1);
+    long long i = static_cast<long long>(kFirst);
+    double o = view->YI2D(kFirst * h / uf) + 2;
+    const double stepPx = ppu / (S * 10);
+    p.setPen(Qt::black);
+    for (long long k = 0; o < H && k < 100000; ++k, ++i, o += stepPx) {
+      const int t = static_cast<int>(Round(o));
+      const double l = static_cast<double>(i) * h;
+      if (i % 10 == 0) {
+        DrawLabel(p, 4, t - 2, RulerLabel(l, decimals), true);
+        LineTo(p, 3, t, 20, t);
+      } else if (i % 5 == 0) {
+        LineTo(p, 13, t, 20, t);
+      } else {
+        LineTo(p, 17, t, 20, t);
+      }
+    }
+  }
+  p.setPen(pal.color(QPalette::Dark));
+  LineTo(p, 1, 1, 21, 1);
+  p.setPen(pal.color(QPalette::Button));
+  LineTo(p, 1, 0, 21, 0);
+  p.setPen(pal.color(QPalette::Light));
+  LineTo(p, 1, H - 1, 21, H - 1);
+  if (FLastYRulerPos >= 0) {
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::white);
+    LineTo(p, 1, FLastYRulerPos, 20, FLastYRulerPos);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
+void TKIDEDesignerPainter::RedrawXRuler() {
+  if (TKIDEDesigner *d = Des(); d && d->XRuler())
+    d->XRuler()->update();
+}
+
+void TKIDEDesignerPainter::RedrawYRuler() {
+  if (TKIDEDesigner *d = Des(); d && d->YRuler())
+    d->YRuler()->update();
+}
+
+void TKIDEDesignerPainter::UpdateMarkX(int pos) {
+  if (TKIDEDesigner *d = Des(); d && d->XRuler() && pos >= 0)
+    d->XRuler()->update(QRect(pos, 0, 1, d->XRuler()->height()));
+}
+
+void TKIDEDesignerPainter::UpdateMarkY(int pos) {
+  if (TKIDEDesigner *d = Des(); d && d->YRuler() && pos >= 0)
+    d->YRuler()->update(QRect(0, pos, d->YRuler()->width(), 1));
+}
+
+void TKIDEDesignerPainter::DrawRulers(int x, int y) {
+  if (!DisplayRulers)
+    return;
+  // The ruler repaints the old column without the mark and the new one with it.
+  UpdateMarkX(FLastXRulerPos);
+  UpdateMarkY(FLastYRulerPos);
+  FLastXRulerPos = x + 27;
+  FLastYRulerPos = y + 2;
+  UpdateMarkX(FLastXRulerPos);
+  UpdateMarkY(FLastYRulerPos);
+}
+
+void TKIDEDesignerPainter::EraseRulerLines() {
+  const int x = FLastXRulerPos, y = FLastYRulerPos;
+  FLastXRulerPos = -1;
+  FLastYRulerPos = -1;
+  UpdateMarkX(x);
+  UpdateMarkY(y);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The page designer's preferences that live in the environment rather than in the core:
+// rulers, waste area, grid look, zoom step and the background gradient. They hold their
+// defaults until the preferences module reads the stored values into them.
+
+#include "kvcore/kvclass.h"
+#include "kvcore/kvglobal.h"
+
+// Section "Designer"
+extern bool DisplayRulers;
+extern bool DisplayWasteArea;
+extern int WasteMode;            // 1: the default printer's margins; otherwise WasteRect
+extern TKivoRect WasteRect;      // WasteLeft, WasteTop, WasteRight, WasteBottom in inches
+extern TColor GridColor;
+extern int GridStyle;            // 0 lines, 1 crosses, 2 dots, anything else no grid
+extern int ZoomIncrement;        // percent
+extern TColor BGTopColor;
+extern TColor BGMiddleColor;
+extern TColor BGBottomColor;
+extern bool DrawGridOnTop;
+
+// Puts every variable above back to its default.
+void ResetDesignerPreferenceDefaults();
+
+// The colour adjustment of the active colour scheme; the identity until a theme installs
+// its own.
+using TModColorProc = TColor (*)(TColor color);
+extern TModColorProc ModColorProc;
+TColor ModColor(TColor color);
+
+// The default printer's unprintable margins in inches; false when no printer is known
+// (then WasteMode 1 draws no waste area).
+using TPrinterWasteProc = bool (*)(TKivoRect &margins);
+extern TPrinterWasteProc PrinterWasteProc;

@@ -1,0 +1,476 @@
+#include "designer/kidedesignerselection.h"
+
+#include "designer/kidedesigner.h"
+#include "designer/kidedesignerhooks.h"
+#include "designer/kidedesignerpips.h"
+#include "designer/kidedesignerview.h"
+#include "kvcore/kverror.h"
+#include "kvcore/kvfiler.h"
+#include "kvcore/kvprocs.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvtrans.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QMimeData>
+#include <algorithm>
+
+QString KideClipboardFormat() { return QStringLiteral("KIVO Component"); }
+
+std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](const QString &question) {
+  return QMessageBox::question(QApplication::activeWindow(), Trans(QStringLiteral("Confirm")), question,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+};
+
+namespace {
+bool IsProjectItem(const TKivoComponent *c) {
+  return dynamic_cast<const TKivoPage *>(c) || dynamic_cast<const TKivoProjectItem *>(c);
+}
+
+void MarkChanged() {
+  if (ProjectManager)
+    ProjectManager->SetDataChanged();
+}
+
+void TreeState(TKivoComponent *c, bool selected) {
+  if (IKideProjectTreeListener *tree = KideProjectTreeListener())
+    tree->SetComponentState(c, selected);
+}
+
+// Finds a component an undo record or the clipboard refers to by its stored path.
+TKivoComponent *FindByPath(const QString &path, TKivoPage *fallbackPage) {
+  if (path.isEmpty())
+    return nullptr;
+  if (ProjectManager)
+    if (TKivoComponent *c = ProjectManager->FindKivoComponent(path))
+      return c;
+  if (!fallbackPage)
+    return nullptr;
+  if (path.compare(fallbackPage->Name(), Qt::CaseInsensitive) == 0)
+    return fallbackPage;
+  const QString prefix = fallbackPage->Name() + QLatin1Char('.');
+  if (path.startsWith(prefix, Qt::CaseInsensitive))
+    return fallbackPage->FindComponent(path.mid(prefix.size()));
+  return nullptr;
+}
+} // namespace
+
+TKIDEDesignerSelection::TKIDEDesignerSelection(TKIDEDesigner *designer) : TKivoDesignerSelection(designer) {}
+
+TKIDEDesignerSelection::~TKIDEDesignerSelection() = default;
+
+TKIDEDesigner *TKIDEDesignerSelection::Des() const { return static_cast<TKIDEDesigner *>(Designer()); }
+
+void TKIDEDesignerSelection::BeginUpdate() { KidePanelBeginUpdate(); }
+void TKIDEDesignerSelection::EndUpdate() { KidePanelEndUpdate(); }
+
+void TKIDEDesignerSelection::Prune() const {
+  // Components freed behind the selection's back leave it quietly.
+  if (std::none_of(ControlList.begin(), ControlList.end(), [](const TKivoComponentRef &r) { return !r; }))
+    return;
+  std::erase_if(ControlList, [](const TKivoComponentRef &r) { return !r; });
+  std::erase_if(FSelected, [](const auto &e) { return !e.second; });
+  FTopListValid = false;
+}
+
+int TKIDEDesignerSelection::Count() const {
+  Prune();
+  return static_cast<int>(ControlList.size());
+}
+
+TKivoComponent *TKIDEDesignerSelection::Items(int index) const {
+  Prune();
+  if (index < 0 || index >= static_cast<int>(ControlList.size()))
+    return nullptr;
+  return ControlList[static_cast<size_t>(index)].Get();
+}
+
+bool TKIDEDesignerSelection::IsSelected(const TKivoComponent *c) const {
+  if (!c)
+    return false;
+  auto it = FSelected.find(c);
+  return it != FSelected.end() && it->second.Get() == c;
+}
+
+void TKIDEDesignerSelection::Changed() {
+  FTopListValid = false;
+  if (TKIDEDesigner *d = Des()) {
+    d->ViewEx()->InvalidateHitIndex();
+    d->update();
+  }
+  KidePanelUpdateSelections();
+}
+
+void TKIDEDesignerSelection::SelectControl(TKivoComponent *c) {
+  if (!c || IsSelected(c))
+    return;
+  TKidePanelUpdate bracket;
+  Prune();
+  ControlList.emplace_back(c);
+  FSelected[c] = TKivoComponentRef(c);
+  TreeState(c, true);
+  TKivoDesignerPips *pips = Designer() ? Designer()->Pips() : nullptr;
+  // The first control's handles change to the look of a selection of several.
+  if (pips && ControlList.size() == 2)
+    pips->Reset();
+  if (auto *control = dynamic_cast<TKivoControl *>(c); control && pips)
+    KivoCreatePips(control, *pips);
+  Changed();
+}
+
+void TKIDEDesignerSelection::DeselectControl(TKivoComponent *c) {
+  if (!IsSelected(c))
+    return;
+  std::erase_if(ControlList, [c](const TKivoComponentRef &r) { return r.Get() == c; });
+  FSelected.erase(c);
+  TreeState(c, false);
+  if (auto *control = dynamic_cast<TKivoControl *>(c)) {
+    TKivoDesignerPips *pips = Designer() ? Designer()->Pips() : nullptr;
+    if (pips) {
+      if (Count() == 1)
+        pips->Reset();
+      pips->Remove(control);
+    }
+  }
+  Changed();
+}
+
+void TKIDEDesignerSelection::ClearSelection() {
+  TKidePanelUpdate bracket;
+  Prune();
+  if (ControlList.empty())
+    return;
+  // All at once: the same as deselecting the first until none is left, without paying
+  // for each handle removal on large selections.
+  const std::vector<TKivoComponentRef> old = std::move(ControlList);
+  ControlList.clear();
+  FSelected.clear();
+  for (const TKivoComponentRef &r : old)
+    if (TKivoComponent *c = r.Get())
+      TreeState(c, false);
+  if (auto *pips = Des() ? Des()->PipsEx() : nullptr)
+    pips->Clear();
+  Changed();
+}
+
+bool TKIDEDesignerSelection::HasSelectedAncestor(const TKivoComponent *c) const {
+  for (const TKivoComponent *p = c->Parent(); p && !dynamic_cast<const TKivoPage *>(p); p = p->Parent())
+    if (IsSelected(p))
+      return true;
+  return false;
+}
+
+const std::vector<TKivoComponent *> &TKIDEDesignerSelection::TopList() const {
+  Prune();
+  if (!FTopListValid) {
+    FTopList.clear();
+    for (const TKivoComponentRef &r : ControlList)
+      if (TKivoComponent *c = r.Get(); c && !HasSelectedAncestor(c))
+        FTopList.push_back(c);
+    FTopListValid = true;
+  }
+  return FTopList;
+}
+
+void TKIDEDesignerSelection::PostChanges() {
+  if (IKideSelectionListener *panel = KideSelectionListener())
+    panel->ListEditorExit();
+}
+
+void TKIDEDesignerSelection::AlignSelection(int code) {
+  if (IKideSelectionListener *panel = KideSelectionListener())
+    panel->KivoAlign(code);
+}
+
+// ---------------------------------------------------------------------------
+
+void TKIDEDesignerSelection::StartDragAll() {
+  EndDragAll();
+  for (TKivoComponent *c : TopList()) {
+    auto *control = dynamic_cast<TKivoControl *>(c);
+    // A page is sized by its paper and placed by nobody.
+    if (!control || dynamic_cast<TKivoPage *>(control))
+      continue;
+    TKivoPage *page = control->Page();
+    if (!page || page->Designer() != Designer())
+      continue;
+    FDragList.emplace_back(control, TKivoPoint{control->Left(), control->Top()});
+    FDragSet.insert(control);
+  }
+  FDragging = true;
+  ++FDragGeneration;
+}
+
+void TKIDEDesignerSelection::EndDragAll() {
+  if (!FDragging)
+    return;
+  FDragging = false;
+  FDragList.clear();
+  FDragSet.clear();
+  if (TKIDEDesigner *d = Des())
+    d->update();
+}
+
+void TKIDEDesignerSelection::MoveSelection(double dx, double dy) {
+  for (TDragItem &item : FDragList) {
+    auto *control = static_cast<TKivoControl *>(item.Control.Get());
+    if (control && !control->Locked())
+      control->SetPos(item.DragStart.X + dx, item.DragStart.Y + dy);
+  }
+  // One pass over the handles for the whole drag, not one per control moved.
+  if (TKIDEDesigner *d = Des()) {
+    d->Pips()->Reset();
+    d->ViewEx()->InvalidateHitIndex();
+  }
+}
+
+void TKIDEDesignerSelection::ShowFocusRect(int x1, int y1, int x2, int y2) {
+  FFocusRect = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+  FFocusRectActive = true;
+  if (TKIDEDesigner *d = Des())
+    d->update();
+}
+
+void TKIDEDesignerSelection::HideFocusRect() {
+  FFocusRectActive = false;
+  if (TKIDEDesigner *d = Des())
+    d->update();
+}
+
+// ---------------------------------------------------------------------------
+
+void TKIDEDesignerSelection::FreeComponents(const std::vector<TKivoComponentRef> &list) {
+  for (const TKivoComponentRef &r : list)
+    if (TKivoComponent *c = r.Get()) {
+      DeleteComponent(c);
+      c->Free();
+    }
+}
+
+void TKIDEDesignerSelection::DeleteSelection() {
+  if (Count() == 0)
+    return;
+  TKidePanelUpdate bracket;
+  std::vector<TKivoComponentRef> collected;
+  for (TKivoComponent *c : TopList()) {
+    auto *control = dynamic_cast<TKivoControl *>(c);
+    if (control && control->Locked())
+      continue;
+    collected.emplace_back(c);
+  }
+  // A page counts as having no selected ancestor for its children, so a page and one of
+  // its children can both be top-level; the child goes with the page, never on its own.
+  std::erase_if(collected, [&](const TKivoComponentRef &r) {
+    for (const TKivoComponent *p = r.Get()->Parent(); p; p = p->Parent())
+      if (std::any_of(collected.begin(), collected.end(), [p](const TKivoComponentRef &o) { return o.Get() == p; }))
+        return true;
+    return false;
+  });
+  FDeleted.reset();
+  if (collected.empty())
+    return;
+  TKivoComponent *first = collected.front().Get();
+  if (!dynamic_cast<TKivoPage *>(first) && first->ProjectItem()) {
+    auto record = std::make_unique<TMemoryStream>();
+    TStreamHelper helper(*record);
+    TKivoWriter writer(helper);
+    helper.WriteIndex(static_cast<std::int64_t>(collected.size()));
+    for (const TKivoComponentRef &r : collected) {
+      TKivoComponent *c = r.Get();
+      writer.WriteReference(c->Owner() ? c->Owner() : c->ProjectItem());
+      writer.WriteReference(c->Parent());
+      writer.WriteComponent(c, true);
+    }
+    FDeleted = std::move(record);
+  }
+
+  {
+    // Deselected last first, as a user would undo them one by one.
+    Prune();
+    for (size_t i = ControlList.size(); i-- > 0;)
+      if (TKivoComponent *c = ControlList[i].Get())
+        TreeState(c, false);
+    ControlList.clear();
+    FSelected.clear();
+    if (auto *pips = Des() ? Des()->PipsEx() : nullptr)
+      pips->Clear();
+    Changed();
+  }
+  for (const TKivoComponentRef &r : collected) {
+    TKivoComponent *c = r.Get();
+    if (!c)
+      continue; // went with an item deleted before it
+    if (IsProjectItem(c)) {
+      if (!ConfirmProc || !ConfirmProc(Trans(QStringLiteral("Are you sure you want to delete the %s item?")).replace(QLatin1String("%s"), c->Name())))
+        continue;
+      ClearSelection();
+      if (TKivoProjectManager *pm = c->ProjectManager())
+        pm->DeleteItem(c);
+      else
+        FreeComponents({r});
+    } else {
+      FreeComponents({r});
+    }
+  }
+  if (TKIDEDesigner *d = Des()) {
+    d->ViewEx()->InvalidateHitIndex();
+    d->Pips()->Reset();
+  }
+  MarkChanged();
+}
+
+void TKIDEDesignerSelection::PasteDeleted() {
+  if (!FDeleted)
+    return;
+  TKidePanelUpdate bracket;
+  TKivoPage *page = Designer() ? Designer()->Page() : nullptr;
+  std::vector<TKivoComponentRef> restored;
+  try {
+    FDeleted->SetPosition(0);
+    TStreamHelper helper(*FDeleted);
+    const std::int32_t count = helper.ReadCount(3);
+    TKivoReader reader(helper, ProjectManager, true, true);
+    ClearSelection();
+    for (std::int32_t i = 0; i < count; ++i) {
+      const QString ownerPath = reader.ReadReference();
+      const QString parentPath = reader.ReadReference();
+      TKivoComponent *owner = FindByPath(ownerPath, page);
+      TKivoComponent *parent = FindByPath(parentPath, page);
+      // A recorded place that is gone: the component comes back onto the shown page.
+      if (!parent)
+        parent = owner ? owner : page;
+      if (!owner)
+        owner = parent->ProjectItem() ? parent->ProjectItem() : parent;
+      if (!parent)
+        KivoError(Trans("The deleted components have no place to return to"));
+      restored.emplace_back(reader.ReadComponent(owner, parent));
+    }
+    if (ProjectManager)
+      ProjectManager->FreeForwardRefs();
+  } catch (...) {
+    // Nothing half restored stays behind, and the record stays for another try.
+    FreeComponents(restored);
+    MarkChanged();
+    throw;
+  }
+  for (const TKivoComponentRef &r : restored)
+    SelectControl(r.Get());
+  FDeleted.reset();
+  MarkChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+void TKIDEDesignerSelection::CopySelection() {
+  const std::vector<TKivoComponent *> top = TopList();
+  if (top.empty())
+    return;
+  TMemoryStream stream;
+  TStreamHelper helper(stream);
+  TKivoWriter writer(helper);
+  helper.WriteIndex(static_cast<std::int64_t>(top.size()));
+  for (TKivoComponent *c : top) {
+    // Reports and data views have no page to be pasted onto.
+    if (!c->Page())
+      return;
+    writer.WriteComponent(c, true);
+  }
+  auto mime = std::make_unique<QMimeData>();
+  mime->setData(KideClipboardFormat(), stream.ToByteArray());
+  QApplication::clipboard()->setMimeData(mime.release());
+}
+
+void TKIDEDesignerSelection::PasteSelection() {
+  TKivoComponent *target = nullptr;
+  if (Count() == 1 && Items(0)->IsContainer())
+    target = Items(0);
+  else if (Count() >= 1)
+    target = Items(0)->Parent();
+  else if (Designer())
+    target = Designer()->Page();
+  if (!target || !target->Page())
+    return;
+  const QMimeData *mime = QApplication::clipboard()->mimeData();
+  if (!mime || !mime->hasFormat(KideClipboardFormat()))
+    return;
+  TKidePanelUpdate bracket;
+  struct TChangedOnExit {
+    ~TChangedOnExit() { MarkChanged(); }
+  } changedOnExit;
+  TMemoryStream stream(mime->data(KideClipboardFormat()));
+  stream.SetPosition(0);
+  TStreamHelper helper(stream);
+  std::vector<TKivoComponentRef> pasted;
+  try {
+    const std::int32_t count = helper.ReadCount(3);
+    TKivoReader reader(helper, ProjectManager, true, true);
+    ClearSelection();
+    for (std::int32_t i = 0; i < count; ++i)
+      pasted.emplace_back(reader.ReadComponent(target->Page(), target));
+    if (ProjectManager)
+      ProjectManager->FreeForwardRefs();
+  } catch (...) {
+    // Damaged clipboard data leaves the page as it was.
+    FreeComponents(pasted);
+    throw;
+  }
+  for (const TKivoComponentRef &r : pasted)
+    SelectControl(r.Get());
+  if (TKIDEDesigner *d = Des())
+    d->ViewEx()->InvalidateHitIndex();
+}
+
+// ---------------------------------------------------------------------------
+
+TKivoControl *TKIDEDesignerSelection::FirstComp() {
+  SelIndex = -1;
+  return NextComp();
+}
+
+TKivoControl *TKIDEDesignerSelection::NextComp() {
+  const int n = Count();
+  while (++SelIndex < n) {
+    auto *c = dynamic_cast<TKivoControl *>(Items(SelIndex));
+    if (c && (FAllowMirrored || !c->IsMirror())) {
+      FSelComp.Set(c);
+      return c;
+    }
+  }
+  FSelComp.Set(nullptr);
+  return nullptr;
+}
+
+TKivoComponent *TKIDEDesignerSelection::GetSelFirstChild() const {
+  TKivoComponent *c = Items(0);
+  if (!c)
+    return nullptr;
+  return c->ChildCount() > 0 ? c->Child(0) : c;
+}
+
+TKivoComponent *TKIDEDesignerSelection::GetSelNext() const {
+  TKivoComponent *c = Items(0);
+  if (!c || !c->Parent())
+    return c;
+  TKivoComponent *p = c->Parent();
+  const int i = p->IndexOfChild(c);
+  return p->Child((i + 1) % p->ChildCount());
+}
+
+TKivoComponent *TKIDEDesignerSelection::GetSelPrev() const {
+  TKivoComponent *c = Items(0);
+  if (!c || !c->Parent())
+    return c;
+  TKivoComponent *p = c->Parent();
+  const int i = p->IndexOfChild(c);
+  return p->Child((i + p->ChildCount() - 1) % p->ChildCount());
+}
+
+TKivoComponent *TKIDEDesignerSelection::GetSelParent() const {
+  TKivoComponent *c = Items(0);
+  if (!c)
+    return nullptr;
+  if (dynamic_cast<TKivoProjectManager *>(c))
+    return c;
+  return c->Parent();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The designer's selection: which components are selected, in the order they were
+// selected, and what is done to them as a whole: dragging, deleting with a one-step
+// undo, copying to and pasting from the clipboard, and stepping through them. Every
+// change is told to the project tree and the property panel (kidedesignerhooks.h).
+
+#include "kvcore/kvdesignerselection.h"
+#include "kvcore/kvstream.h"
+
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class TKIDEDesigner;
+
+// The clipboard format components travel under, also between two running environments.
+QString KideClipboardFormat();
+
+// One control being dragged, with its place when the drag began.
+struct TDragItem {
+  TDragItem(TKivoControl *control, TKivoPoint start) : Control(control), DragStart(start) {}
+  TKivoComponentRef Control;
+  TKivoPoint DragStart;
+};
+
+class TKIDEDesignerSelection : public TKivoDesignerSelection {
+public:
+  explicit TKIDEDesignerSelection(TKIDEDesigner *designer);
+  ~TKIDEDesignerSelection() override;
+
+  int Count() const override;
+  TKivoComponent *Items(int index) const override;
+  void PostChanges() override;
+  void ClearSelection() override;
+  void DeselectControl(TKivoComponent *c) override;
+  void SelectControl(TKivoComponent *c) override;
+  bool IsSelected(const TKivoComponent *c) const override;
+  void DeleteSelection() override;
+  void CopySelection() override;
+  void PasteSelection() override;
+  void MoveSelection(double dx, double dy) override;
+  void AlignSelection(int code) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+
+  // The selected components none of whose ancestors is selected, in selection order.
+  const std::vector<TKivoComponent *> &TopList() const;
+  void ClearTopList() const { FTopListValid = false; }
+
+  // Dragging: the top-level controls of this designer's page follow MoveSelection.
+  void StartDragAll();
+  void EndDragAll();
+  bool Dragging() const { return FDragging; }
+  const std::vector<TDragItem> &DragList() const { return FDragList; }
+  // Whether the control is one of those being dragged (their children move with them).
+  bool IsDragged(const TKivoComponent *c) const { return FDragSet.count(c) != 0; }
+  // Grows by one with every drag begun, so that a painter can tell drags apart.
+  unsigned DragGeneration() const { return FDragGeneration; }
+
+  // The rubber band, in designer pixels.
+  void ShowFocusRect(int x1, int y1, int x2, int y2);
+  void HideFocusRect();
+  bool FocusRectActive() const { return FFocusRectActive; }
+  QRect FocusRect() const { return FFocusRect; }
+  bool Selecting() const { return FSelecting; }
+  void SetSelecting(bool v) { FSelecting = v; }
+
+  // Undo of the last deletion. A failed undo leaves the record in place and the project
+  // as it was, so that nothing deleted is lost.
+  void PasteDeleted();
+  bool HasDeletedItems() const { return FDeleted != nullptr; }
+
+  // The walk over selected controls, skipping mirrors unless AllowMirrored is set.
+  TKivoControl *FirstComp();
+  TKivoControl *NextComp();
+  TKivoControl *SelComp() const { return static_cast<TKivoControl *>(FSelComp.Get()); }
+  bool AllowMirrored() const { return FAllowMirrored; }
+  void SetAllowMirrored(bool v) { FAllowMirrored = v; }
+
+  // Navigation from the first selected component; none when nothing is selected.
+  TKivoComponent *GetSelFirstChild() const;
+  TKivoComponent *GetSelNext() const;
+  TKivoComponent *GetSelPrev() const;
+  TKivoComponent *GetSelParent() const;
+  TKivoComponent *GetSelNextReport() const { return nullptr; }
+  TKivoComponent *GetSelPrevReport() const { return nullptr; }
+
+  // Asks whether a project item may be deleted; a Yes/No message box by default.
+  static std::function<bool(const QString &question)> ConfirmProc;
+
+private:
+  TKIDEDesigner *Des() const;
+  void Prune() const;
+  bool HasSelectedAncestor(const TKivoComponent *c) const;
+  void Changed();
+  // Frees the components, children first withdrawn from the environment.
+  static void FreeComponents(const std::vector<TKivoComponentRef> &list);
+
+  std::vector<TDragItem> FDragList;
+  std::unordered_set<const TKivoComponent *> FDragSet;
+  unsigned FDragGeneration = 0;
+  bool FFocusRectActive = false;
+  QRect FFocusRect;
+  bool FDragging = false;
+  bool FSelecting = false;
+  mutable std::vector<TKivoComponentRef> ControlList;
+  mutable std::unordered_map<const TKivoComponent *, TKivoComponentRef> FSelected;
+  mutable std::vector<TKivoComponent *> FTopList;
+  mutable bool FTopListValid = false;
+  std::unique_ptr<TMemoryStream> FDeleted;
+  TKivoComponentRef FSelComp;
+  int SelIndex = -1;
+  bool FAllowMirrored = false;
+};
