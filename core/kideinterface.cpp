@@ -2,6 +2,7 @@
 
 #include "core/kidecomponentnames.h"
 #include "core/kideinterface_compression.h"
+#include "core/kideopenitem.h"
 #include "kvcore/kvprocs.h"
 #include "shell/shortcuts.h"
 #include "kvcore/kvproj.h"
@@ -19,8 +20,12 @@ void KideDeleteComponent(TKivoComponent *) {}
 
 void InstallKideInterface() {
   InstallCompressionCallbacks();
+  ModifiedProc = &KideModified;
+  OpenProjectItemProc = &KideOpenProjectItem;
+  AddComponentProc = &KideAddComponent;
   DeleteComponentProc = &KideDeleteComponent;
   GetComponentNamesProc = &KideGetComponentNames;
+  KivoNameChangeProc = &KideNameChange;
   RegisterFindGlobalComponentProc(&KideFindGlobalComponent);
   CreateShortCutProc = &KideCreateShortCut;
 }

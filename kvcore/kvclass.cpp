@@ -357,6 +357,8 @@ KIVO_IMPLEMENT_CLASS(TKivoReport, TKivoProjectItem::StaticClass(), KIVO_FACTORY(
   using T = TKivoReport;
   cls.AddProperty(kvprop::Str<T>(QStringLiteral("Description"), [](const T &o) { return o.Description(); },
                                  [](T &o, const QString &v) { o.SetDescription(v); }));
+  cls.AddProperty(kvprop::Str<T>(QStringLiteral("CurrentPage"), [](const T &o) { return o.CurrentPageName(); },
+                                 [](T &o, const QString &v) { o.SetCurrentPageName(v); }));
 }
 
 bool TKivoReport::AcceptsChild(const TKivoClassInfo *childClass) const {

@@ -263,6 +263,9 @@ public:
   bool AcceptsChild(const TKivoClassInfo *childClass) const override;
   QString Description() const { return FDescription; }
   void SetDescription(const QString &d) { FDescription = d; }
+  // The name of the page last shown in the designer, so a project reopens where it was.
+  const QString &CurrentPageName() const { return FCurrentPageName; }
+  void SetCurrentPageName(const QString &name) { FCurrentPageName = name; }
 
   int PageCount() const;
   TKivoPage *GetPage(int index) const;
@@ -279,6 +282,7 @@ public:
 private:
   friend class TKivoProjectManager;
   QString FDescription;
+  QString FCurrentPageName;
   std::vector<TKivoPage *> FLoaded;
 };
 

@@ -14,7 +14,11 @@ public:
   // The designer shown on the tab; reads as nil once the designer is freed.
   TKivoDesigner *Designer() const { return FDesigner; }
   void SetDesigner(TKivoDesigner *designer);
+  // What kind of tab this is; page designer tabs carry 2.
+  int Tag() const { return FTag; }
+  void SetTag(int tag) { FTag = tag; }
 
 private:
   QPointer<TKivoDesigner> FDesigner;
+  int FTag = 0;
 };
