@@ -1,0 +1,338 @@
+#include "shell/designbutton.h"
+
+#include "designer/kidedesignerhooks.h"
+#include "registry/kideregcomponent.h"
+#include "shell/mainform.h"
+
+#include "kvcore/kvtool.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QHash>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+const QString KivoSelectionPointerName = QStringLiteral("SELECTIONPOINTER");
+
+TKivoButtonImageProc KivoButtonImageProc = nullptr;
+
+namespace {
+
+QPointer<TKivoDesignButton> &Pressed() {
+  static QPointer<TKivoDesignButton> pressed;
+  return pressed;
+}
+
+QPointer<QWidget> &ItemHolder() {
+  static QPointer<QWidget> holder;
+  return holder;
+}
+
+bool PlacesNothing(const TKivoDesignButton *b) {
+  return b->KivoName().isEmpty() || b->KivoName().compare(KivoSelectionPointerName, Qt::CaseInsensitive) == 0;
+}
+
+QList<TKivoDesignButton *> ToolbarButtons(QWidget *toolbar) {
+  QList<TKivoDesignButton *> buttons;
+  if (toolbar)
+    for (QObject *child : toolbar->children())
+      if (auto *b = qobject_cast<TKivoDesignButton *>(child))
+        buttons.append(b);
+  return buttons;
+}
+
+// The two letters a glyph shows: the capitals of the name, or its first two letters.
+QString GlyphLetters(const QString &imageBase) {
+  QString name = imageBase;
+  if (name.size() > 1 && name[0] == QLatin1Char('T') && name[1].isUpper())
+    name.remove(0, 1);
+  if (name.startsWith(QLatin1String("Kivo"), Qt::CaseInsensitive) && name.size() > 4)
+    name.remove(0, 4);
+  QString capitals;
+  for (QChar c : name)
+    if (c.isUpper() || c.isDigit())
+      capitals.append(c);
+  if (capitals.size() >= 2)
+    return capitals.left(2);
+  QString letters;
+  for (QChar c : name)
+    if (c.isLetterOrNumber() && letters.size() < 2)
+      letters.append(letters.isEmpty() ? c.toUpper() : c.toLower());
+  return letters.isEmpty() ? QStringLiteral("?") : letters;
+}
+
+void PaintPointer(QPainter &p, const QRectF &r, const QPalette &palette) {
+  QPainterPath arrow;
+  const double s = r.width() / 24.0;
+  const QPointF o = r.topLeft();
+  const QPointF pts[] = {{7, 3}, {7, 19}, {11, 15.5}, {14, 21.5}, {16.5, 20.3}, {13.6, 14.4}, {18.5, 14.4}};
+  arrow.moveTo(o + pts[0] * s);
+  for (size_t i = 1; i < std::size(pts); ++i)
+    arrow.lineTo(o + pts[i] * s);
+  arrow.closeSubpath();
+  p.setPen(QPen(palette.color(QPalette::WindowText), 1.2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(palette.color(QPalette::Base));
+  p.drawPath(arrow);
+}
+
+void PaintLetters(QPainter &p, const QRectF &r, const QString &imageBase) {
+  static const QColor hues[] = {QColor(0x3a, 0x7b, 0xd5), QColor(0x2e, 0x9e, 0x6a), QColor(0xd9, 0x82, 0x2b),
+                                QColor(0x8e, 0x5c, 0xc2), QColor(0xc9, 0x4a, 0x4a), QColor(0x2a, 0x9d, 0xb0),
+                                QColor(0x6a, 0x7d, 0x8e), QColor(0xb0, 0x86, 0x1b)};
+  const QColor base = hues[qHash(imageBase.toLower()) % std::size(hues)];
+  const QRectF box = r.adjusted(2, 2, -2, -2);
+  QLinearGradient fill(box.topLeft(), box.bottomLeft());
+  fill.setColorAt(0, base.lighter(125));
+  fill.setColorAt(1, base.darker(110));
+  p.setPen(QPen(base.darker(140), 1));
+  p.setBrush(fill);
+  p.drawRoundedRect(box, 3.5, 3.5);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(qMax(7, qRound(box.height() * 0.5)));
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(box, Qt::AlignCenter, GlyphLetters(imageBase));
+}
+
+QPixmap GlyphPixmap(const QString &imageBase, const QPalette &palette, int size, bool disabled) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QRectF r(0, 0, size, size);
+  if (imageBase.compare(QLatin1String("SelectionPointer"), Qt::CaseInsensitive) == 0)
+    PaintPointer(p, r, palette);
+  else
+    PaintLetters(p, r, imageBase);
+  if (disabled) {
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(r, QColor(128, 128, 128, 150));
+  }
+  return pm;
+}
+
+// The line a separator draws along its right edge, etched as the style's frames are.
+class TKivoSeparatorBevel : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    const int x = width() - 2;
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(x, 3, x, height() - 4);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(x + 1, 3, x + 1, height() - 4);
+  }
+};
+
+} // namespace
+
+QIcon KivoGeneratedGlyph(const QString &imageBase, const QPalette &palette) {
+  QIcon icon;
+  for (int size : {24, 48}) {
+    icon.addPixmap(GlyphPixmap(imageBase, palette, size, false), QIcon::Normal);
+    icon.addPixmap(GlyphPixmap(imageBase, palette, size, true), QIcon::Disabled);
+  }
+  return icon;
+}
+
+TKivoDesignButton::TKivoDesignButton(QWidget *AOwner) : QToolButton(AOwner) {
+  resize(34, 34);
+  setAutoRaise(true);
+  setIconSize(QSize(24, 24));
+  setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  connect(this, &QToolButton::clicked, this, [this] {
+    if (FAction)
+      FAction->trigger();
+  });
+  UpdateImage();
+}
+
+void TKivoDesignButton::SetName(const QString &name) {
+  setObjectName(name);
+  setText(QString());
+}
+
+void TKivoDesignButton::SetImageBase(const QString &imageBase) {
+  FImageBase = imageBase;
+  UpdateImage();
+}
+
+void TKivoDesignButton::SetGroupIndex(int groupIndex) {
+  FGroupIndex = groupIndex;
+  setCheckable(groupIndex != 0);
+  if (groupIndex == 0)
+    setChecked(false);
+}
+
+void TKivoDesignButton::SetDown(bool down) {
+  if (FGroupIndex == 0)
+    down = false;
+  if (down == isChecked())
+    return;
+  // A set without all-up always keeps one button down; only pressing another one
+  // releases it.
+  if (!down && !FAllowAllUp)
+    return;
+  setChecked(down);
+  if (down)
+    ReleaseGroupMates();
+}
+
+void TKivoDesignButton::ReleaseGroupMates() {
+  for (TKivoDesignButton *b : ToolbarButtons(parentWidget()))
+    if (b != this && b->FGroupIndex == FGroupIndex && b->isChecked())
+      b->setChecked(false);
+}
+
+void TKivoDesignButton::nextCheckState() {
+  if (FGroupIndex == 0)
+    return;
+  if (!isChecked())
+    SetDown(true);
+  else if (FAllowAllUp)
+    SetDown(false);
+}
+
+void TKivoDesignButton::SetAction(QAction *action) {
+  if (FAction)
+    disconnect(FAction, nullptr, this, nullptr);
+  FAction = action;
+  if (action) {
+    connect(action, &QAction::changed, this, &TKivoDesignButton::ActionChanged);
+    connect(action, &QAction::toggled, this, &TKivoDesignButton::ActionChanged);
+    ActionChanged();
+  }
+  UpdateImage();
+}
+
+void TKivoDesignButton::ActionChanged() {
+  if (!FAction)
+    return;
+  setEnabled(FAction->isEnabled());
+  // A button not yet on a toolbar is a window of its own: showing it would open one.
+  if (!isWindow() && FAction->isVisible() == isHidden())
+    setVisible(FAction->isVisible());
+  setToolTip(FAction->toolTip());
+  if (FGroupIndex != 0 && FAction->isCheckable())
+    SetDown(FAction->isChecked());
+}
+
+void TKivoDesignButton::UpdateImage() {
+  QIcon icon;
+  if (KivoButtonImageProc && !FImageBase.isEmpty())
+    icon = KivoButtonImageProc(FImageBase);
+  if (icon.isNull() && FAction)
+    icon = FAction->icon();
+  if (icon.isNull()) {
+    QString base = FImageBase;
+    if (base.isEmpty() && FAction)
+      base = FAction->text().remove(QLatin1Char('&'));
+    icon = KivoGeneratedGlyph(base.isEmpty() ? objectName() : base, palette());
+  }
+  setIcon(icon);
+}
+
+void TKivoDesignButton::changeEvent(QEvent *event) {
+  QToolButton::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    UpdateImage();
+}
+
+void TKivoDesignButton::mousePressEvent(QMouseEvent *event) {
+  DesignMouseDown(event->button(), event->modifiers());
+  QToolButton::mousePressEvent(event);
+}
+
+void TKivoDesignButton::DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift) {
+  // Only the left button chooses, as only it presses the button.
+  if (!FKivoName.isEmpty() && button == Qt::LeftButton) {
+    const bool pointer = FKivoName.compare(KivoSelectionPointerName, Qt::CaseInsensitive) == 0;
+    const TKivoClassInfo *cls = nullptr;
+    if (!pointer && KivoComponentList)
+      if (TKivoComponentReg *reg = KivoComponentList->Find(FKivoName))
+        cls = reg->ComponentClass();
+    KideCreation.CreationClass = cls;
+    TKivoDesignButton *previous = Pressed();
+    if (previous && previous != this) {
+      const QList<TKivoDesignButton *> buttons = ToolbarButtons(previous->parentWidget());
+      if (!buttons.isEmpty())
+        buttons.first()->SetDown(true);
+      previous->SetDown(false);
+    }
+    Pressed() = this;
+    KideCreation.RepeatCreation = shift.testFlag(Qt::ShiftModifier);
+    if (pointer)
+      KideCreation.UnPush = nullptr;
+    else
+      KideCreation.UnPush = [button = QPointer<TKivoDesignButton>(this)] {
+        if (button)
+          button->UnPush();
+      };
+  }
+  if (SaveOnMouseDown)
+    SaveOnMouseDown(this, button, shift);
+}
+
+void TKivoDesignButton::UnPush() {
+  if (FKivoName.isEmpty())
+    return;
+  for (TKivoDesignButton *b : ToolbarButtons(parentWidget()))
+    if (b->FGroupIndex == FGroupIndex && PlacesNothing(b)) {
+      b->SetDown(true);
+      return;
+    }
+}
+
+TKivoDesignButton *TKivoDesignButton::PressedButton() { return Pressed(); }
+
+QWidget *KivoToolbarItemOwner() {
+  if (MainForm)
+    return MainForm;
+  if (!ItemHolder())
+    ItemHolder() = new QWidget;
+  return ItemHolder();
+}
+
+QWidget *KivoCreateToolbarButton(QAction *action, const QString &imageName, int tag, int groupIndex) {
+  auto *button = new TKivoDesignButton(KivoToolbarItemOwner());
+  button->setProperty("tag", tag);
+  button->SetImageBase(imageName);
+  button->SetAllowAllUp(groupIndex < 0);
+  button->SetGroupIndex(std::abs(groupIndex));
+  button->SetAction(action);
+  button->setText(QString());
+  button->SetKivoName(QString());
+  return button;
+}
+
+QWidget *KivoCreateToolbarSeparator(bool drawLine) {
+  auto *panel = new QFrame(KivoToolbarItemOwner());
+  panel->setFrameShape(QFrame::NoFrame);
+  panel->resize(8, 26);
+  if (drawLine) {
+    auto *bevel = new TKivoSeparatorBevel(panel);
+    bevel->setGeometry(0, 0, 5, 26);
+  }
+  return panel;
+}
+
+void DesignButtonsStart() {
+  CreateToolbarButtonProc = KivoCreateToolbarButton;
+  CreateToolbarSeparatorProc = KivoCreateToolbarSeparator;
+}
+
+void DesignButtonsStop() {
+  CreateToolbarButtonProc = nullptr;
+  CreateToolbarSeparatorProc = nullptr;
+  delete ItemHolder().data();
+}
