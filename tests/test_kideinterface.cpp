@@ -49,9 +49,10 @@ class KideInterfaceTest : public KivoTest {};
 TEST_F(KideInterfaceTest, NamesComeFromOwnPageThenOtherPagesSortedPerPage) {
   NamesProject p;
   TKivoComponent *title = p.p1->Child(0);
-  // Own page bare, then the active report's other page, then the global page; shapes
-  // are never offered, and the inactive report's pages are not candidates.
-  EXPECT_EQ(Names(title), (QStringList{"Page1", "Title", "Page2", "Page2.Footer", "GlobalPage1", "GlobalPage1.Logo"}));
+  // Own page bare, then the other candidates (the active report's other pages and the
+  // global pages) sorted by page name; shapes are never offered, and the inactive
+  // report's pages are not candidates.
+  EXPECT_EQ(Names(title), (QStringList{"Page1", "Title", "GlobalPage1", "GlobalPage1.Logo", "Page2", "Page2.Footer"}));
 }
 
 TEST_F(KideInterfaceTest, GlobalPagesSeeOnlyOtherGlobalPages) {
@@ -63,7 +64,7 @@ TEST_F(KideInterfaceTest, GlobalPagesSeeOnlyOtherGlobalPages) {
 TEST_F(KideInterfaceTest, FilterDecidesAndComponentsWithoutPageSeeEverything) {
   NamesProject p;
   auto textsOnly = [](TKivoComponent *c, void *) { return c->InheritsFrom(TKivoText::StaticClass()); };
-  EXPECT_EQ(Names(p.p1->Child(0), textsOnly), (QStringList{"Title", "Page2.Footer", "GlobalPage1.Logo"}));
+  EXPECT_EQ(Names(p.p1->Child(0), textsOnly), (QStringList{"Title", "GlobalPage1.Logo", "Page2.Footer"}));
   TKivoDataObject *data = p.pm.NewDataObject();
   EXPECT_EQ(Names(data, textsOnly), (QStringList{"GlobalPage1.Logo", "Page1.Title", "Page2.Footer"}));
 }

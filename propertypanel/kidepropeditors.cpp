@@ -1,0 +1,83 @@
+#include "propertypanel/kidepropeditors.h"
+
+#include "kvcore/components/kvfont.h"
+#include "kvcore/components/kvstyle.h"
+#include "kvcore/kvtrans.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+
+namespace {
+TColor FromQColor(const QColor &c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+
+bool DefaultColorDialog(TColor &color) {
+  const QColor picked = QColorDialog::getColor(KivoColorToQColor(color), QApplication::activeWindow(), Trans(QStringLiteral("Color")));
+  if (!picked.isValid())
+    return false;
+  color = FromQColor(picked);
+  return true;
+}
+
+bool DefaultFontDialog(TKivoFont &font) {
+  QFont initial = font.ToQFont();
+  initial.setPointSizeF(std::max(1.0, std::abs(font.Size())));
+  bool ok = false;
+  const QFont picked = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), Trans(QStringLiteral("Font")));
+  if (!ok)
+    return false;
+  font.SetName(picked.family());
+  font.SetSize(picked.pointSizeF() > 0 ? picked.pointSizeF() : font.Size());
+  std::int64_t style = 0;
+  if (picked.bold())
+    style |= fsBold;
+  if (picked.italic())
+    style |= fsItalic;
+  if (picked.underline())
+    style |= fsUnderline;
+  if (picked.strikeOut())
+    style |= fsStrikeOut;
+  font.SetStyle(style);
+  return true;
+}
+} // namespace
+
+std::function<bool(TColor &)> KideColorDialogProc = DefaultColorDialog;
+std::function<bool(TKivoFont &)> KideFontDialogProc = DefaultFontDialog;
+unsigned KideDialogEditCount = 0;
+
+void TKideColorPropertyEditor::Edit() {
+  if (InstanceCount() == 0 || !KideColorDialogProc)
+    return;
+  TColor color = static_cast<TColor>(GetPropValue(Instance(0), PropOf(0)).toLongLong());
+  if (!KideColorDialogProc(color))
+    return;
+  SetValue(QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color), 8, 16, QLatin1Char('0')).toUpper());
+  ++KideDialogEditCount;
+}
+
+void TKideFontPropertyEditor::Edit() {
+  if (InstanceCount() == 0 || !KideFontDialogProc)
+    return;
+  auto *first = dynamic_cast<TKivoFont *>(PropOf(0)->GetObj ? PropOf(0)->GetObj(Instance(0)) : nullptr);
+  if (!first)
+    return;
+  TKivoFont chosen;
+  chosen.Assign(*first);
+  if (!KideFontDialogProc(chosen))
+    return;
+  for (int i = 0; i < InstanceCount(); ++i)
+    if (auto *font = dynamic_cast<TKivoFont *>(PropOf(i)->GetObj ? PropOf(i)->GetObj(Instance(i)) : nullptr)) {
+      // The colour has its own row and toolbar; the dialog leaves it alone.
+      const TColor keep = font->Color();
+      font->Assign(chosen);
+      font->SetColor(keep);
+    }
+  ++KideDialogEditCount;
+}
+
+void KidePropertyEditorsRegister() {
+  RegisterKivoPropertyEditor(TypeInfoColor(), nullptr, QString(), TKideColorPropertyEditor::StaticClass());
+  RegisterKivoPropertyEditor(TKivoFont::StaticClass()->TypeInfo(), nullptr, QString(), TKideFontPropertyEditor::StaticClass());
+  RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Password"), TKidePasswordPropertyEditor::StaticClass());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The environment's own property editors: the colour and font editors with their
+// dialogs, and the masked editor for passwords. They add to the core's editors only what
+// needs windows; the core's editors do the conversions.
+
+#include "kvcore/kvpropedit.h"
+
+#include <QString>
+#include <functional>
+
+class TKivoFont;
+
+// Options of the in-place editor beyond what the core's attributes say.
+enum TKidePanelExtraOption : unsigned {
+  kpoImmediate = 0x01, // every keystroke is applied at once
+  kpoPassword = 0x02,  // the value is shown masked and never copied
+};
+
+// Implemented by editors that want one of the extra options.
+class IKidePanelEditorOptions {
+public:
+  virtual ~IKidePanelEditorOptions() = default;
+  virtual unsigned PanelExtraOptions() const = 0;
+};
+
+// The dialogs, replaceable so that tests and hosts can answer them. Each returns whether
+// the user confirmed; the colour is 0x00BBGGRR.
+extern std::function<bool(TColor &color)> KideColorDialogProc;
+extern std::function<bool(TKivoFont &font)> KideFontDialogProc;
+
+// Grows by one whenever one of these editors' dialogs changed a value, so the panel can
+// tell a confirmed dialog from a cancelled one.
+extern unsigned KideDialogEditCount;
+
+class TKideColorPropertyEditor : public TKivoColorPropertyEditor {
+  KIVO_TOOL_CLASS(TKideColorPropertyEditor, TKivoColorPropertyEditor)
+public:
+  using TKivoColorPropertyEditor::TKivoColorPropertyEditor;
+  void Edit() override;
+};
+
+class TKideFontPropertyEditor : public TKivoFontPropertyEditor {
+  KIVO_TOOL_CLASS(TKideFontPropertyEditor, TKivoFontPropertyEditor)
+public:
+  using TKivoFontPropertyEditor::TKivoFontPropertyEditor;
+  void Edit() override;
+};
+
+class TKidePasswordPropertyEditor : public TKivoStringPropertyEditor, public IKidePanelEditorOptions {
+  KIVO_TOOL_CLASS(TKidePasswordPropertyEditor, TKivoStringPropertyEditor)
+public:
+  using TKivoStringPropertyEditor::TKivoStringPropertyEditor;
+  unsigned PanelExtraOptions() const override { return kpoPassword; }
+};
+
+// Registers the editors above with the property editor registry (colours, fonts, and
+// string properties named "Password").
+void KidePropertyEditorsRegister();

@@ -1,0 +1,854 @@
+// The visible side of the property panel: the in-place editors, keyboard and mouse, and
+// the drawing.
+
+#include "propertypanel/kidepropertypanel.h"
+
+#include "designer/kidedesignerhooks.h"
+#include "propertypanel/kidepanellistener.h"
+#include "propertypanel/kidepanelprefs.h"
+#include "propertypanel/kidepropeditors.h"
+
+#include "kvcore/components/kvstyle.h"
+#include "kvcore/kvclass.h"
+#include "kvcore/kvdesigner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int ButtonSize = 18;
+constexpr int SplitGrab = 2;
+constexpr int ExpanderSize = 9;
+
+int NameIndent(int level) { return 14 + 10 * level; }
+
+QIcon Glyph(bool ellipsis) {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x30, 0x30, 0x30));
+  if (ellipsis) {
+    for (int i = 0; i < 3; ++i)
+      p.drawEllipse(QPointF(2.5 + 3.5 * i, 8.5), 1.2, 1.2);
+  } else {
+    const QPointF tri[3] = {QPointF(2.5, 4.5), QPointF(9.5, 4.5), QPointF(6, 8.5)};
+    p.drawPolygon(tri, 3);
+  }
+  return QIcon(pm);
+}
+
+} // namespace
+
+TKivoPropertyPanel::TKivoPropertyPanel(QWidget *parent) : QWidget(parent), FListener(std::make_unique<TListener>(this)) {
+  setObjectName(QStringLiteral("PropertyPanel"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+  resize(150, 200);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+
+  FTextEditor = new QLineEdit(this);
+  FTextEditor->setObjectName(QStringLiteral("TextEditor"));
+  FTextEditor->setFrame(false);
+  FTextEditor->setFixedHeight(EditorHeight);
+  FTextEditor->setTextMargins(0, 0, 0, 0);
+  FTextEditor->hide();
+  FTextEditor->installEventFilter(this);
+  connect(FTextEditor, &QLineEdit::textChanged, this, [this] { TextEdited(); });
+
+  FListEditor = new QListWidget(this);
+  FListEditor->setObjectName(QStringLiteral("ListEditor"));
+  FListEditor->setFrameShape(QFrame::Box);
+  FListEditor->setUniformItemSizes(true);
+  FListEditor->hide();
+  FListEditor->installEventFilter(this);
+  connect(FListEditor, &QListWidget::itemClicked, this, [this] { PickListItem(); });
+
+  FDropDownButton = new QToolButton(this);
+  FDropDownButton->setObjectName(QStringLiteral("DropDownButton"));
+  FDropDownButton->setFixedSize(ButtonSize, ButtonSize);
+  FDropDownButton->setIcon(Glyph(false));
+  FDropDownButton->setFocusPolicy(Qt::NoFocus);
+  FDropDownButton->hide();
+  connect(FDropDownButton, &QToolButton::clicked, this, [this] { Guard([this] { OpenCloseList(); }); });
+
+  FEditButton = new QToolButton(this);
+  FEditButton->setObjectName(QStringLiteral("EditButton"));
+  FEditButton->setFixedSize(ButtonSize, ButtonSize);
+  FEditButton->setIcon(Glyph(true));
+  FEditButton->setFocusPolicy(Qt::NoFocus);
+  FEditButton->hide();
+  connect(FEditButton, &QToolButton::clicked, this, [this] { EditButtonClick(); });
+
+  SetupEditor(false);
+  PropertyPanel = this;
+  SetKideSelectionListener(FListener.get());
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry helpers
+
+QWidget *TKivoPropertyPanel::Host() const { return parentWidget() ? parentWidget() : const_cast<TKivoPropertyPanel *>(this); }
+int TKivoPropertyPanel::HostClientWidth() const { return Host()->contentsRect().width(); }
+int TKivoPropertyPanel::HostClientHeight() const { return Host()->contentsRect().height(); }
+
+int TKivoPropertyPanel::ScrollPosition() const {
+  return FScrollBar && !FScrollBar->isHidden() ? FScrollBar->value() : 0;
+}
+
+int TKivoPropertyPanel::PageRows() const {
+  // A panel lower than two edit boxes still pages by one row, never backwards.
+  return std::max(1, HostClientHeight() / EditorHeight - 1);
+}
+
+int TKivoPropertyPanel::ClampSplit(int x) const {
+  const int w = width();
+  const int lo = std::min(20, w / 2);
+  const int hi = std::max(lo, w - 20);
+  return std::clamp(x, lo, hi);
+}
+
+unsigned TKivoPropertyPanel::CurrentOptions() const {
+  const TKivoPanelRow *row = Row(FItemIndex);
+  return row ? row->Options : 0;
+}
+
+bool TKivoPropertyPanel::IsLockRow(int index) const {
+  const TKivoPanelRow *row = Row(index);
+  return row && row->Level == 0 && (row->Path == QLatin1String("Locked") || row->Path == QLatin1String("DevLocked"));
+}
+
+bool TKivoPropertyPanel::InExpander(int row, int x) const {
+  const TKivoPanelRow *r = Row(row);
+  return r && r->Expandable && x < NameIndent(r->Level) && x >= NameIndent(r->Level) - 13;
+}
+
+void TKivoPropertyPanel::SetSplitPos(int value) {
+  FSplitPos = std::max(0, value);
+  PlaceEditors(false);
+  update();
+}
+
+void TKivoPropertyPanel::SetScrollBar(QScrollBar *bar) {
+  if (FScrollBar)
+    disconnect(FScrollBar, nullptr, this, nullptr);
+  FScrollBar = bar;
+  if (bar)
+    connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollChanged(); });
+}
+
+void TKivoPropertyPanel::ScrollChanged() {
+  PlaceEditors(false);
+  update();
+}
+
+void TKivoPropertyPanel::EnsureRowVisible(int index) {
+  if (!FScrollBar || FScrollBar->isHidden())
+    return;
+  const int top = RowHeight * index;
+  const int h = HostClientHeight();
+  if (top < FScrollBar->value())
+    FScrollBar->setValue(top);
+  else if (top + RowHeight + 1 > FScrollBar->value() + h)
+    FScrollBar->setValue(top + RowHeight + 1 - h);
+}
+
+void TKivoPropertyPanel::ResizeToParent() {
+  QWidget *host = parentWidget();
+  if (host) {
+    const QRect client = host->contentsRect();
+    const int total = RowHeight * PropCount() + 1;
+    int w = client.width();
+    if (FScrollBar) {
+      const bool visible = client.height() < total;
+      if (FScrollBar->parentWidget() == host)
+        FScrollBar->setGeometry(client.right() - FScrollBar->sizeHint().width() + 1, client.top(),
+                                FScrollBar->sizeHint().width(), client.height());
+      if (visible) {
+        FScrollBar->setPageStep(std::max(1, client.height()));
+        FScrollBar->setMaximum(total - client.height());
+        FScrollBar->show();
+        w -= FScrollBar->width();
+      } else {
+        FScrollBar->setValue(0);
+        FScrollBar->hide();
+      }
+    }
+    setGeometry(client.left(), client.top(), std::max(0, w), client.height());
+  }
+  PlaceEditors(false);
+  update();
+  if (OnResize)
+    OnResize();
+}
+
+void TKivoPropertyPanel::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  PlaceEditors(false);
+}
+
+void TKivoPropertyPanel::PlaceEditors(bool dropDownAtEdge) {
+  if (!FTextEditor)
+    return;
+  const int top = RowHeight * FItemIndex + 1 - ScrollPosition();
+  const int left = FSplitPos + 4;
+  const int full = width() - left;
+  const bool dd = !FDropDownButton->isHidden();
+  const bool el = !FEditButton->isHidden();
+  int w = full;
+  if (dd && el) {
+    w = full - 2 * ButtonSize - 1;
+    FDropDownButton->move(left + std::max(0, w) + 1, top);
+    FEditButton->move(left + std::max(0, w) + 1 + ButtonSize, top);
+  } else if (dd) {
+    w = dropDownAtEdge ? full - ButtonSize : full - ButtonSize - 1;
+    FDropDownButton->move(left + std::max(0, w) + (dropDownAtEdge ? 0 : 1), top);
+  } else if (el) {
+    w = full - ButtonSize;
+    FEditButton->move(left + std::max(0, w), top);
+  }
+  FTextEditor->setGeometry(left, top, std::max(0, w), EditorHeight);
+  FDropDownButton->raise();
+  FEditButton->raise();
+}
+
+// ---------------------------------------------------------------------------------------
+// In-place editor
+
+void TKivoPropertyPanel::SetEditorText(const QString &text) {
+  FSettingText = true;
+  FTextEditor->setText(text);
+  FSettingText = false;
+  FEditorModified = false;
+}
+
+void TKivoPropertyPanel::TextEdited() {
+  if (FSettingText)
+    return;
+  if (CurrentOptions() & peImmediate) {
+    FEditorModified = true;
+    Guard([this] { ApplyPendingEdit(); });
+  } else if (!FTextEditor->isHidden()) {
+    FEditorModified = true;
+  }
+}
+
+void TKivoPropertyPanel::ApplyPendingEdit() {
+  if (!FEditorModified)
+    return;
+  FEditorModified = false;
+  TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
+  if (!row)
+    return;
+  const unsigned generation = FGeneration;
+  const int index = FItemIndex;
+  try {
+    row->Editor->SetValue(FTextEditor->text());
+  } catch (...) {
+    // The box shows the value again, so a bad text is not applied a second time.
+    if (generation == FGeneration && Row(index)) {
+      SetEditorText(RowValue(index));
+      FTextEditor->selectAll();
+    }
+    throw;
+  }
+  if (generation == FGeneration)
+    AfterEdit(index);
+  else
+    Modified(false);
+}
+
+void TKivoPropertyPanel::SetupEditor(bool repaint) {
+  if ((FPropsLocked && !FShowLockedProp) || PropCount() == 0) {
+    HideEditors();
+    return;
+  }
+  const TKivoPanelRow &row = FRows[static_cast<size_t>(FItemIndex)];
+  update();
+  SetEditorText(RowValue(FItemIndex));
+  if (!FHoldModified && OnModified)
+    OnModified();
+  const unsigned o = row.Options;
+  FTextEditor->setReadOnly((o & peReadOnly) != 0);
+  FTextEditor->setEchoMode((o & pePassword) ? QLineEdit::Password : QLineEdit::Normal);
+  FEditorModified = false;
+
+  FListEditor->clear();
+  if (o & peValueList) {
+    QStringList values = row.Editor->GetValues();
+    if (!(o & peKeepOrder))
+      values.sort(Qt::CaseInsensitive);
+    for (const QString &v : values) {
+      auto *item = new QListWidgetItem(v, FListEditor);
+      item->setSizeHint(QSize(0, EditorHeight));
+    }
+  }
+  FDropDownButton->setVisible((o & peValueList) != 0);
+  FEditButton->setVisible((o & peDialog) != 0);
+  PlaceEditors(false);
+  FTextEditor->show();
+  if (repaint)
+    update();
+  if (OnCreateEditor)
+    OnCreateEditor();
+}
+
+void TKivoPropertyPanel::HideEditors() {
+  Guard([this] { ApplyPendingEdit(); });
+  FTextEditor->hide();
+  FDropDownButton->hide();
+  FEditButton->hide();
+  FListEditor->hide();
+  update();
+}
+
+void TKivoPropertyPanel::SetItemIndex(int index) {
+  if (index < 0 || index >= PropCount() || index == FItemIndex)
+    return;
+  if (!(FPropsLocked && FShowLockedProp && IsLockRow(FItemIndex)))
+    HideEditors();
+  if (FPropsLocked && (!FShowLockedProp || !IsLockRow(index)))
+    return;
+  if (index >= PropCount())
+    return; // applying the edit rebuilt the rows
+  FItemIndex = index;
+  SetupEditor(true);
+  EnsureRowVisible(index);
+  FTextEditor->setFocus();
+  if (FTextEditor->selectedText().size() < FTextEditor->text().size())
+    FTextEditor->selectAll();
+}
+
+bool TKivoPropertyPanel::HasFocus() const { return FTextEditor->hasFocus() || FListEditor->hasFocus(); }
+bool TKivoPropertyPanel::EditorFocused() const { return FTextEditor->hasFocus(); }
+
+void TKivoPropertyPanel::SetEditorFocus() {
+  if (!FTextEditor->isHidden())
+    FTextEditor->setFocus();
+}
+
+void TKivoPropertyPanel::PasteText(const QString &value) {
+  if (!FTextEditor->isHidden() && !FTextEditor->isReadOnly())
+    FTextEditor->insert(value);
+}
+
+void TKivoPropertyPanel::CopyData() {
+  // A masked value stays where it is: never on the clipboard.
+  if (CurrentOptions() & pePassword)
+    return;
+  const QString text = FTextEditor->selectedText();
+  if (!text.isEmpty())
+    QApplication::clipboard()->setText(text);
+}
+
+void TKivoPropertyPanel::PasteData() {
+  if (FTextEditor->isHidden() || FTextEditor->isReadOnly())
+    return;
+  FTextEditor->insert(QApplication::clipboard()->text());
+}
+
+void TKivoPropertyPanel::DeleteData() {
+  if (FTextEditor->isHidden() || FTextEditor->isReadOnly())
+    return;
+  if (FTextEditor->hasSelectedText())
+    FTextEditor->del();
+  else
+    FTextEditor->clear();
+}
+
+void TKivoPropertyPanel::ListEditorExit() {
+  Guard([this] { ApplyPendingEdit(); });
+  FListEditor->hide();
+}
+
+bool TKivoPropertyPanel::ListOpen() const { return !FListEditor->isHidden(); }
+
+void TKivoPropertyPanel::OpenCloseList() {
+  if (PropCount() == 0)
+    return;
+  const QString value = RowValue(FItemIndex);
+  QWidget *host = Host();
+  if (FListEditor->parentWidget() != host && host != this) {
+    FListEditor->setParent(host);
+    FListEditor->hide();
+  }
+  if (!FListEditor->isHidden()) {
+    FListEditor->hide();
+    FTextEditor->setFocus();
+    return;
+  }
+  FScrollPos = ScrollPosition();
+  const int n = FListEditor->count();
+  int h = n > 8 ? 20 + 18 * 7 : (n >= 1 ? 20 + 18 * (n - 1) : 20);
+  int widest = 0;
+  const QFontMetrics fm(FListEditor->font());
+  for (int i = 0; i < n; ++i)
+    widest = std::max(widest, fm.horizontalAdvance(FListEditor->item(i)->text()));
+  int w = widest + 10 + (n > 8 ? 16 : 0);
+  w = std::max(w, width() - FSplitPos);
+  if (w >= width())
+    h += 16;
+  const QPoint edit = host == this ? FTextEditor->pos() : FTextEditor->mapTo(host, QPoint(0, 0));
+  const int editTop = edit.y();
+  const int hostH = HostClientHeight();
+  const int hostW = HostClientWidth();
+  int left = edit.x();
+  int top = 0;
+  const bool fitsBelow = editTop + EditorHeight + h <= hostH;
+  const bool notAbove = editTop - h < 0;
+  if ((fitsBelow || notAbove) && hostH - EditorHeight - editTop >= editTop) {
+    top = editTop + EditorHeight;
+    if (top + h > hostH)
+      h = hostH - editTop - EditorHeight;
+  } else {
+    top = editTop - h;
+    if (top < 0) {
+      top = 0;
+      h = editTop;
+    }
+  }
+  if (left + w > hostW)
+    left = hostW - w;
+  if (left < 0) {
+    left = 0;
+    w = hostW;
+  }
+  FListEditor->setGeometry(left, top, w, std::max(0, h));
+  FListEditor->clearSelection();
+  FListEditor->setCurrentRow(-1);
+  for (int i = 0; i < n; ++i)
+    if (FListEditor->item(i)->text() == value) {
+      FListEditor->setCurrentRow(i);
+      break;
+    }
+  FListEditor->show();
+  FListEditor->raise();
+  FListEditor->setFocus();
+}
+
+void TKivoPropertyPanel::PickListItem() {
+  QListWidgetItem *item = FListEditor->currentItem();
+  if (item && item->isSelected()) {
+    const QString text = item->text();
+    Guard([&] {
+      TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
+      if (!row)
+        return;
+      const unsigned generation = FGeneration;
+      row->Editor->SetValue(text);
+      if (generation == FGeneration)
+        AfterEdit(FItemIndex);
+    });
+    FTextEditorSelStart = 0;
+    FTextEditorSelLen = static_cast<int>(FTextEditor->text().size());
+  }
+  FEditorModified = false;
+  ListEditorExit();
+  FTextEditor->setFocus();
+}
+
+void TKivoPropertyPanel::EditButtonClick() {
+  Guard([this] {
+    ApplyPendingEdit();
+    TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
+    if (!row || !(row->Options & peDialog))
+      return;
+    const unsigned edits = KideDialogEditCount;
+    const QString before = RowValue(FItemIndex);
+    const unsigned generation = FGeneration;
+    const int index = FItemIndex;
+    row->Editor->Edit();
+    if (generation != FGeneration)
+      return;
+    if (KideDialogEditCount != edits || RowValue(index) != before)
+      AfterEdit(index);
+  });
+}
+
+void TKivoPropertyPanel::DoubleClickValue() {
+  const unsigned o = CurrentOptions();
+  if (o & peDialog) {
+    EditButtonClick();
+  } else if (o & peValueList) {
+    const int n = FListEditor->count();
+    if (n == 0)
+      return;
+    int found = -1;
+    for (int i = 0; i < n && found < 0; ++i)
+      if (FListEditor->item(i)->text() == FTextEditor->text())
+        found = i;
+    const int next = found < 0 ? 0 : (found + 1) % n;
+    SetEditorText(FListEditor->item(next)->text());
+    FTextEditor->selectAll();
+    FEditorModified = true;
+    Guard([this] { ApplyPendingEdit(); });
+  } else if (const TKivoPanelRow *row = Row(FItemIndex); row && row->Expandable) {
+    SetExpanded(FItemIndex, !row->Expanded);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard
+
+void TKivoPropertyPanel::JumpToLockRow(bool down) {
+  const TKivoPanelRow *cur = Row(FItemIndex);
+  const QString target = cur && cur->Path == QLatin1String("DevLocked") ? QStringLiteral("Locked") : QStringLiteral("DevLocked");
+  for (int i = FItemIndex; i >= 0 && i < PropCount(); i += down ? 1 : -1)
+    if (FRows[static_cast<size_t>(i)].Path == target) {
+      SetItemIndex(i);
+      setFocus();
+      FTextEditor->setFocus();
+      return;
+    }
+}
+
+void TKivoPropertyPanel::StepRows(int delta) {
+  if (PropCount() == 0)
+    return;
+  SetItemIndex(std::clamp(FItemIndex + delta, 0, PropCount() - 1));
+}
+
+bool TKivoPropertyPanel::TextEditorKey(QKeyEvent *event) {
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool alt = mods & Qt::AltModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  const unsigned o = CurrentOptions();
+  switch (event->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (ctrl)
+      DoubleClickValue();
+    else
+      Guard([this] { ApplyPendingEdit(); });
+    return true;
+  case Qt::Key_Escape:
+    if (PropCount() > 0)
+      SetEditorText(RowValue(FItemIndex));
+    FTextEditor->selectAll();
+    FEditorModified = false;
+    return true;
+  case Qt::Key_PageUp:
+    if (FPropsLocked)
+      JumpToLockRow(false);
+    else
+      StepRows(-PageRows());
+    return true;
+  case Qt::Key_PageDown:
+    if (FPropsLocked)
+      JumpToLockRow(true);
+    else
+      StepRows(PageRows());
+    return true;
+  case Qt::Key_Up:
+  case Qt::Key_Down: {
+    const bool down = event->key() == Qt::Key_Down;
+    if (alt && (o & peValueList)) {
+      Guard([this] { OpenCloseList(); });
+    } else if (FPropsLocked) {
+      JumpToLockRow(down);
+    } else if (down ? FItemIndex < PropCount() - 1 : FItemIndex > 0) {
+      StepRows(down ? 1 : -1);
+    }
+    return true;
+  }
+  case Qt::Key_F4:
+    if (o & peValueList) {
+      setFocus();
+      FTextEditor->setFocus();
+      Guard([this] { OpenCloseList(); });
+    }
+    return true;
+  case Qt::Key_Right:
+  case Qt::Key_Left:
+    if (alt) {
+      SetExpanded(FItemIndex, event->key() == Qt::Key_Right);
+      return true;
+    }
+    return false;
+  default:
+    return false;
+  }
+}
+
+bool TKivoPropertyPanel::ListEditorKey(QKeyEvent *event) {
+  switch (event->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    PickListItem();
+    return true;
+  case Qt::Key_F4:
+  case Qt::Key_Escape:
+    FListEditor->hide();
+    FTextEditor->setFocus();
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TKivoPropertyPanel::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FTextEditor) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      return TextEditorKey(static_cast<QKeyEvent *>(event));
+    case QEvent::MouseButtonDblClick:
+      DoubleClickValue();
+      return true;
+    case QEvent::FocusOut:
+      FTextEditorSelStart = FTextEditor->hasSelectedText() ? static_cast<int>(FTextEditor->selectionStart()) : FTextEditor->cursorPosition();
+      FTextEditorSelLen = static_cast<int>(FTextEditor->selectedText().size());
+      break;
+    case QEvent::FocusIn: {
+      const bool handled = QWidget::eventFilter(watched, event);
+      FTextEditor->setSelection(FTextEditorSelStart, FTextEditorSelLen);
+      return handled;
+    }
+    default:
+      break;
+    }
+  } else if (watched == FListEditor) {
+    if (event->type() == QEvent::KeyPress)
+      return ListEditorKey(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::FocusOut && !FListEditor->isHidden())
+      ListEditorExit();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse
+
+void TKivoPropertyPanel::mousePressEvent(QMouseEvent *event) {
+  const QPoint pos = event->position().toPoint();
+  if (std::abs(pos.x() - FSplitPos) <= SplitGrab) {
+    FMovingSplit = true;
+    FMovePos = FSplitPos;
+    return;
+  }
+  const int row = (pos.y() + ScrollPosition()) / RowHeight;
+  if (InExpander(row, pos.x()))
+    SetExpanded(row, !FRows[static_cast<size_t>(row)].Expanded);
+  else
+    SetItemIndex(row);
+  if (SaveMouseDown)
+    SaveMouseDown(event);
+}
+
+void TKivoPropertyPanel::mouseMoveEvent(QMouseEvent *event) {
+  const QPoint pos = event->position().toPoint();
+  if (FMovingSplit) {
+    FMovePos = ClampSplit(pos.x());
+  } else {
+    if (std::abs(pos.x() - FSplitPos) <= SplitGrab)
+      setCursor(Qt::SplitHCursor);
+    else
+      unsetCursor();
+  }
+  if (SaveMouseMove)
+    SaveMouseMove(event);
+}
+
+void TKivoPropertyPanel::mouseReleaseEvent(QMouseEvent *event) {
+  if (FMovingSplit) {
+    FMovingSplit = false;
+    SetSplitPos(FMovePos);
+  }
+  if (SaveMouseUp)
+    SaveMouseUp(event);
+}
+
+void TKivoPropertyPanel::mouseDoubleClickEvent(QMouseEvent *event) {
+  const QPoint pos = event->position().toPoint();
+  const int row = (pos.y() + ScrollPosition()) / RowHeight;
+  if (row == FItemIndex && pos.x() < FSplitPos && Row(row) && Row(row)->Expandable)
+    SetExpanded(row, !Row(row)->Expanded);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+QString TKivoPropertyPanel::DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
+                                         TKivoPersistent *def) const {
+  const TKivoPanelRow *row = Row(index);
+  auto &slot = cache[static_cast<size_t>(index)];
+  if (!slot) {
+    if (row->ParentRow < 0) {
+      const auto *cls = static_cast<const TKivoPropertyEditorClass *>(row->Editor->ToolClass());
+      slot = cls->Create(row->Editor->PropInfo(), TKivoPersistentList{def});
+    } else {
+      DefaultValue(row->ParentRow, cache, def);
+      auto &parent = cache[static_cast<size_t>(row->ParentRow)];
+      if (!parent)
+        return QString();
+      auto subs = parent->GetSubProperties();
+      if (row->SubIndex < 0 || row->SubIndex >= static_cast<int>(subs.size()))
+        return QString();
+      slot = std::move(subs[static_cast<size_t>(row->SubIndex)]);
+    }
+  }
+  return slot ? slot->GetValue() : QString();
+}
+
+bool TKivoPropertyPanel::RowChanged(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
+                                    TKivoPersistent *def) const {
+  const TKivoPanelRow *row = Row(index);
+  if (!def || !row)
+    return false;
+  if (ExcludeNSPProps && row->Level == 0 &&
+      QStringLiteral(";NAME;LEFT;TOP;WIDTH;HEIGHT;").contains(QLatin1Char(';') + row->Path.toUpper() + QLatin1Char(';')))
+    return false;
+  try {
+    return DefaultValue(index, cache, def) != RowValue(index);
+  } catch (...) {
+    return false;
+  }
+}
+
+void TKivoPropertyPanel::PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const {
+  const TKivoPanelRow *row = Row(index);
+  QRect r = cell;
+  if (dynamic_cast<const TKivoColorPropertyEditor *>(row->Editor.get()) && !text.isEmpty()) {
+    const TColor color = static_cast<TColor>(GetPropValue(row->Editor->Instance(0), row->Editor->PropOf(0)).toLongLong());
+    const QRect swatch(r.left(), r.top() + (r.height() - 11) / 2, 11, 11);
+    p.fillRect(swatch, color == 0x1FFFFFFF ? palette().color(QPalette::Base) : KivoColorToQColor(color));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(swatch.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::WindowText));
+    r.setLeft(swatch.right() + 5);
+  }
+  p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+}
+
+void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
+  // The default instance the changed rows are compared with lives for this paint only.
+  std::unique_ptr<TKivoPersistent> def;
+  std::vector<std::unique_ptr<TKivoPropertyEditor>> defaults;
+  if (ShowChangedProps && PropCount() > 0 && GetEditor(0)->InstanceCount() == 1 && SelectedComponents().size() == 1) {
+    auto *selected = dynamic_cast<TKivoComponent *>(GetEditor(0)->Instance(0));
+    if (selected && !selected->ClassType()->IsAbstract()) {
+      try {
+        def = selected->ClassType()->Create();
+        if (auto *c = dynamic_cast<TKivoComponent *>(def.get()))
+          c->SetOwner(selected->Owner());
+        defaults.resize(static_cast<size_t>(PropCount()));
+      } catch (...) {
+        def.reset();
+      }
+    }
+  }
+  if (ListOpen() && ScrollPosition() != FScrollPos)
+    const_cast<QListWidget *>(FListEditor)->hide();
+
+  const QPalette &pal = palette();
+  const QColor shadow = pal.color(QPalette::Mid);
+  const QColor light = pal.color(QPalette::Light);
+  const QColor dark = pal.color(QPalette::Dark);
+  const QColor caption = pal.color(QPalette::WindowText);
+  const int w = width();
+  const int scroll = ScrollPosition();
+  const bool editable = !(FPropsLocked && !FShowLockedProp);
+
+  QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(devicePixelRatioF());
+  image.fill(pal.color(QPalette::Window));
+  QPainter p(&image);
+  p.setFont(font());
+  const QFont regular = font();
+  QFont bold = regular;
+  bold.setBold(true);
+
+  const int first = std::max(0, (scroll - 1) / RowHeight);
+  const int last = std::min(PropCount() - 1, (scroll + height()) / RowHeight + 1);
+  for (int i = first; i <= last; ++i) {
+    const TKivoPanelRow &row = FRows[static_cast<size_t>(i)];
+    const int top = RowHeight * i + 1 - scroll;
+    const bool current = i == FItemIndex && editable;
+    QString value = RowValue(i);
+    p.setFont(def && RowChanged(i, defaults, def.get()) ? bold : regular);
+    if (current) {
+      QColor hl = pal.color(QPalette::Highlight);
+      hl.setAlpha(40);
+      p.fillRect(QRect(0, top, FSplitPos, RowHeight - 1), hl);
+    }
+    // Name cell
+    const int indent = NameIndent(row.Level);
+    if (row.Expandable) {
+      const QRect box(indent - 12, top + (RowHeight - 1 - ExpanderSize) / 2, ExpanderSize, ExpanderSize);
+      p.setPen(dark);
+      p.setBrush(pal.color(QPalette::Base));
+      p.drawRect(box.adjusted(0, 0, -1, -1));
+      p.setPen(caption);
+      const int cy = box.center().y();
+      p.drawLine(box.left() + 2, cy, box.right() - 2, cy);
+      if (!row.Expanded)
+        p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+      p.setBrush(Qt::NoBrush);
+    }
+    p.setPen(FPropsLocked ? QColor(Qt::red) : caption);
+    const QString name = (RowMirrorOverridden(i) ? QStringLiteral("*") : QString()) + row.Editor->Name();
+    p.save();
+    p.setClipRect(QRect(0, top, std::max(0, FSplitPos), RowHeight - 1));
+    p.drawText(QRect(indent, top, std::max(0, FSplitPos - indent - 2), RowHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, FSplitPos - indent - 2)));
+    p.restore();
+    if (FPropsLocked)
+      p.setPen(pal.color(QPalette::ButtonText));
+    if (!current) {
+      p.setPen(shadow);
+      p.drawLine(0, top + RowHeight - 1, w + 1, top + RowHeight - 1);
+      if ((row.Options & pePassword) && !value.isEmpty())
+        value = QString(value.size(), QLatin1Char('*'));
+      p.setPen(caption);
+      p.save();
+      const QRect cell(FSplitPos + 3, top, std::max(0, w - FSplitPos - 5), RowHeight - 1);
+      p.setClipRect(cell);
+      PaintValue(p, cell, i, value);
+      p.restore();
+      p.setFont(regular);
+    } else {
+      p.setFont(regular);
+    }
+  }
+  const int bottom = RowHeight * PropCount() + 1 - scroll;
+  if (PropCount() > 0) {
+    p.setPen(shadow);
+    p.drawLine(FSplitPos, 0, FSplitPos, bottom);
+    p.setPen(light);
+    p.drawLine(FSplitPos + 1, 0, FSplitPos + 1, bottom);
+    if (editable && FItemIndex < PropCount()) {
+      const int top = RowHeight * FItemIndex + 1 - scroll;
+      if (FItemIndex != 0) {
+        p.setPen(shadow);
+        p.drawLine(0, top - 2, w + 1, top - 2);
+        p.setPen(dark);
+        p.drawLine(0, top - 1, w + 1, top - 1);
+      }
+      p.setPen(light);
+      p.drawLine(0, top + RowHeight - 1, w + 1, top + RowHeight - 1);
+      if (!FPropsLocked)
+        p.fillRect(QRect(FSplitPos + 2, top, w - FSplitPos - 2, RowHeight - 1), pal.color(QPalette::Base));
+    }
+  }
+  p.end();
+  QPainter out(this);
+  out.drawImage(0, 0, image);
+  out.end();
+  if (FScrollBar && !FScrollBar->isHidden())
+    FScrollBar->raise();
+  if (!FDropDownButton->isHidden() && ListOpen())
+    FListEditor->raise();
+}

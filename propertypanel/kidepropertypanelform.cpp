@@ -1,0 +1,325 @@
+#include "propertypanel/kidepropertypanelform.h"
+
+#include "propertypanel/kidepanelmirror.h"
+#include "propertypanel/kidepanelprefs.h"
+#include "propertypanel/kidepropeditors.h"
+#include "propertypanel/kidepropertypanel.h"
+#include "propertypanel/kidepropvisibility.h"
+#include "shell/shellhooks.h"
+
+#include "kvcore/kvclass.h"
+#include "kvcore/kvdesigner.h"
+#include "kvcore/kvsettings.h"
+#include "kvcore/kvtrans.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+TPropertyPanelForm *PropertyPanelForm = nullptr;
+
+// What the main window asks of the panel.
+class TPropertyPanelForm::TShellPanel : public IKivoPropertyPanel {
+public:
+  explicit TShellPanel(TPropertyPanelForm *form) : FForm(form) {}
+  bool EditorFocused() const override { return FForm->Panel()->EditorFocused(); }
+  void FocusEditor() override { FForm->Panel()->SetEditorFocus(); }
+  void PasteText(const QString &text) override { FForm->Panel()->PasteText(text); }
+  void KivoAlign(int code) override { FForm->Panel()->KivoAlign(code); }
+  void ListEditorExit() override { FForm->Panel()->ListEditorExit(); }
+  QString CurrentEditorName() const override {
+    const TKivoPropertyEditor *ed = FForm->Panel()->GetEditor(FForm->Panel()->ItemIndex());
+    return ed ? ed->ToolClass()->ClassName() : QString();
+  }
+  void BeginUpdate() override { FForm->Panel()->BeginUpdate(); }
+  void EndUpdate() override { FForm->Panel()->EndUpdate(); }
+  void ApplyViewState(const TKivoPropertyViewState &state) override {
+    FForm->Panel()->SetSplitPos(std::min(state.SplitPosition, KidePropertyWidthMax));
+    PropDescHeight = state.DescHeight;
+    ShowPropertyDesc = state.ShowPropertyDesc;
+    ShowChangedProps = state.ShowChangedProps;
+    ExcludeNSPProps = state.ExcludeNSPProps;
+    FForm->SetPropDescVisible(ShowPropertyDesc);
+    FForm->Panel()->update();
+  }
+  TKivoPropertyViewState ViewState() const override {
+    return {FForm->Panel()->SplitPos(), PropDescHeight, ShowPropertyDesc, ShowChangedProps, ExcludeNSPProps};
+  }
+
+private:
+  TPropertyPanelForm *FForm;
+};
+
+TPropertyPanelForm::TPropertyPanelForm(QWidget *parent) : QWidget(parent), FShell(std::make_unique<TShellPanel>(this)) {
+  setObjectName(QStringLiteral("PropertyPanelForm"));
+  auto *formLayout = new QVBoxLayout(this);
+  formLayout->setContentsMargins(0, 0, 0, 0);
+
+  FBase = new QFrame(this);
+  FBase->setObjectName(QStringLiteral("PropertyScrollBoxBase"));
+  FBase->setFrameShape(QFrame::NoFrame);
+  FBase->setContextMenuPolicy(Qt::CustomContextMenu);
+  formLayout->addWidget(FBase);
+  auto *baseLayout = new QVBoxLayout(FBase);
+  baseLayout->setContentsMargins(0, 0, 0, 0);
+  baseLayout->setSpacing(1);
+
+  FTypePanel = new QLabel(Trans(QStringLiteral("None")), FBase);
+  FTypePanel->setObjectName(QStringLiteral("PropertyTypePanel"));
+  FTypePanel->setFixedHeight(18);
+  FTypePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FTypePanel->setLineWidth(1);
+  FTypePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  FTypePanel->setAutoFillBackground(true);
+  FTypePanel->setBackgroundRole(QPalette::ToolTipBase);
+  FTypePanel->setForegroundRole(QPalette::ToolTipText);
+  baseLayout->addWidget(FTypePanel);
+
+  FSplitter = new QSplitter(Qt::Vertical, FBase);
+  FSplitter->setObjectName(QStringLiteral("PropertyDescSplitter"));
+  FSplitter->setChildrenCollapsible(false);
+  FSplitter->setOpaqueResize(false);
+  baseLayout->addWidget(FSplitter, 1);
+
+  FScrollBox = new QFrame(FSplitter);
+  FScrollBox->setObjectName(QStringLiteral("PropertyScrollBox"));
+  FScrollBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FScrollBox->setLineWidth(1);
+  FScrollBox->installEventFilter(this);
+  FScrollBar = new QScrollBar(Qt::Vertical, FScrollBox);
+  FScrollBar->setObjectName(QStringLiteral("PropertyScrollBar"));
+  FScrollBar->setSingleStep(10);
+  FScrollBar->setFixedWidth(18);
+  FScrollBar->hide();
+
+  FDesc = new QFrame(FSplitter);
+  FDesc->setObjectName(QStringLiteral("PropertyDesc"));
+  FDesc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FDesc->setLineWidth(1);
+  // A set minimum lets the splitter give the pane less than its children would ask for.
+  FDesc->setMinimumHeight(1);
+  auto *descLayout = new QVBoxLayout(FDesc);
+  descLayout->setContentsMargins(3, 2, 2, 2);
+  descLayout->setSpacing(2);
+  FPropTitle = new QLabel(FDesc);
+  FPropTitle->setObjectName(QStringLiteral("lablPropTitle"));
+  QFont titleFont(QStringLiteral("Tahoma"));
+  titleFont.setPixelSize(13);
+  titleFont.setBold(true);
+  titleFont.setUnderline(true);
+  FPropTitle->setFont(titleFont);
+  descLayout->addWidget(FPropTitle);
+  FPropDesc = new QPlainTextEdit(FDesc);
+  FPropDesc->setObjectName(QStringLiteral("memoPropDesc"));
+  FPropDesc->setReadOnly(true);
+  FPropDesc->setFrameShape(QFrame::NoFrame);
+  QFont descFont(QStringLiteral("Arial"));
+  descFont.setPixelSize(11);
+  FPropDesc->setFont(descFont);
+  QPalette descPal = FPropDesc->palette();
+  descPal.setColor(QPalette::Base, FDesc->palette().color(QPalette::Window));
+  FPropDesc->setPalette(descPal);
+  FPropDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FPropDesc->installEventFilter(this);
+  descLayout->addWidget(FPropDesc, 1);
+  FSplitter->setStretchFactor(0, 1);
+  FSplitter->setStretchFactor(1, 0);
+
+  FPopup = new QMenu(this);
+  FPopup->setObjectName(QStringLiteral("PropertyPanelPopup"));
+  FHintsMI = FPopup->addAction(Trans(QStringLiteral("Property &Hints")));
+  FHighlightMI = FPopup->addAction(Trans(QStringLiteral("Highlight &Changes")));
+  FExcludeMI = FPopup->addAction(Trans(QStringLiteral("&Exclude Name, Size and Pos Changes")));
+  FPopup->addSeparator();
+  FRevertMI = FPopup->addAction(Trans(QStringLiteral("&Revert to Mirrored Value")));
+  for (QAction *a : {FHintsMI, FHighlightMI, FExcludeMI})
+    a->setCheckable(true);
+  connect(FHintsMI, &QAction::triggered, this, [this] {
+    ShowPropertyDesc = !ShowPropertyDesc;
+    SetPropDescVisible(ShowPropertyDesc);
+  });
+  connect(FHighlightMI, &QAction::triggered, this, [this] {
+    ShowChangedProps = !ShowChangedProps;
+    FPanel->Modified(false);
+  });
+  connect(FExcludeMI, &QAction::triggered, this, [this] {
+    ExcludeNSPProps = !ExcludeNSPProps;
+    FPanel->Modified(false);
+  });
+  connect(FRevertMI, &QAction::triggered, this, [this] { RevertMirroredValue(); });
+  connect(FBase, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    PreparePopup();
+    FPopup->popup(FBase->mapToGlobal(pos));
+  });
+
+  FPanel = new TKivoPropertyPanel(FScrollBox);
+  FPanel->hide();
+  FPanel->SetScrollBar(FScrollBar);
+  FPanel->OnModified = [this] { PropertyPanelModified(); };
+  FPanel->OnCreateEditor = [this] { UpdateDescription(); };
+  connect(FScrollBar, &QScrollBar::valueChanged, this, [this] { FitPanel(); });
+  FormTrans(this);
+  setWindowTitle(QString());
+
+  SetPropDescVisible(ShowPropertyDesc);
+  PropertyPanelForm = this;
+  KivoShellHooks.PropertyPanel = FShell.get();
+}
+
+TPropertyPanelForm::~TPropertyPanelForm() {
+  if (KivoShellHooks.PropertyPanel == FShell.get())
+    KivoShellHooks.PropertyPanel = nullptr;
+  if (PropertyPanelForm == this)
+    PropertyPanelForm = nullptr;
+  FPanel->OnModified = nullptr;
+  FPanel->OnCreateEditor = nullptr;
+}
+
+void TPropertyPanelForm::FitPanel() {
+  FPanel->ResizeToParent();
+  SetMemoPropDescScrollBar();
+}
+
+bool TPropertyPanelForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Resize && (watched == FScrollBox || watched == FPropDesc))
+    FitPanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TPropertyPanelForm::LoadSettings() {
+  TKivoSettingsLock lock(QStringLiteral("Editor"));
+  FPanel->SetSplitPos(std::min(KivoSettings->ReadInteger(QStringLiteral("PropertyWidth"), KidePropertyWidthDefault), KidePropertyWidthMax));
+  PropDescHeight = KivoSettings->ReadInteger(QStringLiteral("PropertyDescHeight"), KidePropertyDescHeightDefault);
+  ShowPropertyDesc = KivoSettings->ReadBool(QStringLiteral("ShowPropertyDesc"), true);
+  SetPropDescVisible(ShowPropertyDesc);
+  ShowChangedProps = KivoSettings->ReadBool(QStringLiteral("ShowChangedProps"), true);
+  ExcludeNSPProps = KivoSettings->ReadBool(QStringLiteral("ExcludeNSPProps"), true);
+}
+
+void TPropertyPanelForm::SaveSettings() {
+  {
+    TKivoSettingsLock lock(QStringLiteral("Editor"));
+    KivoSettings->WriteInteger(QStringLiteral("PropertyWidth"), FPanel->SplitPos());
+    KivoSettings->WriteBool(QStringLiteral("ShowPropertyDesc"), ShowPropertyDesc);
+    KivoSettings->WriteInteger(QStringLiteral("PropertyDescHeight"), PropDescHeight);
+    KivoSettings->WriteBool(QStringLiteral("ShowChangedProps"), ShowChangedProps);
+    KivoSettings->WriteBool(QStringLiteral("ExcludeNSPProps"), ExcludeNSPProps);
+  }
+  KivoSettings->Save();
+}
+
+void TPropertyPanelForm::SetPropDescVisible(bool value) {
+  if (value) {
+    FDesc->show();
+    FSplitter->setHandleWidth(2);
+    FDesc->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int total = std::max(FSplitter->height(), PropDescHeight + 40);
+    FSplitter->setSizes({total - PropDescHeight, PropDescHeight});
+  } else {
+    FDesc->hide();
+    FSplitter->setHandleWidth(0);
+  }
+  FitPanel();
+}
+
+void TPropertyPanelForm::SetMemoPropDescScrollBar() {
+  int lines = 0;
+  for (QTextBlock b = FPropDesc->document()->begin(); b.isValid(); b = b.next())
+    lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+  const int needed = QFontMetrics(FPropDesc->font()).boundingRect(QLatin1Char('M')).height() * lines;
+  FPropDesc->setVerticalScrollBarPolicy(FPropDesc->viewport()->height() < needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TPropertyPanelForm::PropertyPanelModified() { PropertyPanelEventHandler->AfterPropertiesModified(); }
+
+void TPropertyPanelForm::UpdateHeader() {
+  FTypePanel->setText(QLatin1Char(' ') + FPanel->PropertyTypeStr());
+  if (CurrentDesigner && CurrentDesigner->Selection() && CurrentDesigner->Selection()->Count() == 0) {
+    FPropTitle->clear();
+    FPropDesc->clear();
+    SetMemoPropDescScrollBar();
+  }
+}
+
+void TPropertyPanelForm::UpdateDescription() {
+  const TKivoPropertyEditor *ed = FPanel->GetEditor(FPanel->ItemIndex());
+  if (!ed)
+    return;
+  FPropTitle->setText(ed->Name() + QLatin1Char(' ') + Trans(QStringLiteral("property")));
+  // Parts of a property are described under their own names for the component's class.
+  const TKivoPropertyEditor *top = ed;
+  for (const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex()); row && row->ParentRow >= 0;) {
+    row = FPanel->Row(row->ParentRow);
+    if (row)
+      top = row->Editor.get();
+  }
+  const TKivoClassInfo *cls = top->InstanceCount() > 0 ? top->Instance(0)->ClassType() : nullptr;
+  FPropDesc->setPlainText(GetPropDesc(cls, ed->Name()));
+  SetMemoPropDescScrollBar();
+}
+
+void TPropertyPanelForm::PreparePopup() {
+  FHintsMI->setChecked(ShowPropertyDesc);
+  FHighlightMI->setChecked(ShowChangedProps);
+  FExcludeMI->setChecked(ExcludeNSPProps);
+  FRevertMI->setEnabled(FPanel->PropCount() > 0 && FPanel->RowMirrorOverridden(FPanel->ItemIndex()));
+}
+
+void TPropertyPanelForm::RevertMirroredValue() {
+  const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex());
+  if (!row)
+    return;
+  const QString name = row->Editor->Name();
+  TKideMirrorIndex mirrors;
+  for (TKivoControl *c : FPanel->SelectedControls())
+    if (c->IsOverridden(name))
+      mirrors.RevertProp(c, name);
+  FPanel->Modified(false);
+  if (CurrentDesigner)
+    CurrentDesigner->update();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TPropertyPanelToolWindow::TPropertyPanelToolWindow() {
+  SetCaption(Trans(QStringLiteral("Property Panel")));
+  SetSide(0);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (PropertyPanelForm)
+    layout->addWidget(PropertyPanelForm->PropertyScrollBoxBase());
+}
+
+void TPropertyPanelToolWindow::SetParent(QWidget *container) {
+  if (container && PropertyPanelForm)
+    container->resize(PropertyPanelForm->PropertyScrollBoxBase()->size());
+  TKivoProjectToolWindow::SetParent(container);
+}
+
+void TPropertyPanelProjectEditor::AfterSelectionChange() {
+  if (PropertyPanelForm)
+    PropertyPanelForm->UpdateHeader();
+}
+
+void KidePropertyPanelRegister() {
+  RegisterKivoProjectToolWindow(TPropertyPanelToolWindow::StaticClass());
+  RegisterKivoProjectEditor(TPropertyPanelProjectEditor::StaticClass());
+  KidePropertyEditorsRegister();
+}
+
+void KidePropertyPanelStart() {
+  KIDEPropVisibilityStart();
+  RegisterProc(QStringLiteral("IDE"), KidePropertyPanelRegister);
+}
+
+void KidePropertyPanelStop() {
+  UnregisterProc(QStringLiteral("IDE"), KidePropertyPanelRegister);
+  KIDEPropVisibilityStop();
+}
