@@ -1,0 +1,121 @@
+#include "projectfile.h"
+
+#include "kvcore/kverror.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvstream.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+QWidget *DialogParent() {
+  if (QWidget *w = QApplication::activeModalWidget())
+    return w;
+  return QApplication::activeWindow();
+}
+} // namespace
+
+void HostMessage(bool interactive, const QString &text) {
+  std::fprintf(stderr, "kivo-designer: %s\n", qUtf8Printable(text));
+  if (interactive)
+    QMessageBox::warning(DialogParent(), QStringLiteral("Kivo Designer"), text);
+}
+
+THostProject::THostProject(QString path, bool interactive) : FPath(std::move(path)), FInteractive(interactive) {}
+
+bool THostProject::Read(QByteArray &bytes, QString &error) const {
+  QFile file(FPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("cannot read %1: %2").arg(FPath, file.errorString());
+    return false;
+  }
+  // The designer takes the size as a 32-bit count.
+  if (file.size() > 0x7fffffff) {
+    error = QStringLiteral("%1 is too large to be a project (%2 bytes)").arg(FPath).arg(file.size());
+    return false;
+  }
+  bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    error = QStringLiteral("cannot read %1: %2").arg(FPath, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool THostProject::Check(const QByteArray &bytes, QString &error) {
+  // The designer itself gives no word when a project cannot be read, so the host reads
+  // it once through the core first: a damaged file is then reported and left alone
+  // instead of opening as an empty project that a Save would write over it.
+  try {
+    TKivoProjectManager scratch;
+    TReadOnlyMemoryStream stream(bytes.constData(), bytes.size());
+    scratch.LoadFromStream(stream);
+    return true;
+  } catch (const EKivoError &e) {
+    error = e.Message();
+  } catch (const std::exception &e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  return false;
+}
+
+bool THostProject::Write(const QByteArray &bytes, QString &error) {
+  QSaveFile file(FPath);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = QStringLiteral("cannot write %1: %2").arg(FPath, file.errorString());
+    return false;
+  }
+  SetDiskBytes(bytes);
+  return true;
+}
+
+void THostProject::SetDiskBytes(const QByteArray &bytes) {
+  FDiskBytes = bytes;
+  FHaveDiskBytes = true;
+}
+
+bool THostProject::AskPath() {
+  if (!FInteractive)
+    return false;
+  const QString start = FPath.isEmpty() ? QStringLiteral("untitled.kvp") : FPath;
+  QString path = QFileDialog::getSaveFileName(DialogParent(), QStringLiteral("Save Project As"), start,
+                                              QStringLiteral("Kivo projects (*.kvp);;All files (*)"));
+  if (path.isEmpty())
+    return false;
+  if (QFileInfo(path).suffix().isEmpty())
+    path += QStringLiteral(".kvp");
+  FPath = path;
+  FHaveDiskBytes = false;
+  return true;
+}
+
+void THostProject::SaveWithMessage(const QByteArray &bytes) {
+  QString error;
+  if (!Write(bytes, error))
+    HostMessage(FInteractive, error);
+}
+
+void THostProject::SaveProc(const void *buffer, int32_t size, void *userData) {
+  auto *self = static_cast<THostProject *>(userData);
+  // The buffer is the library's only during this call: copy it first.
+  const QByteArray bytes(static_cast<const char *>(buffer), size > 0 ? size : 0);
+  if (self->FPath.isEmpty() && !self->AskPath()) {
+    if (!self->FInteractive)
+      HostMessage(false, QStringLiteral("the new project has no file name to be saved under"));
+    return;
+  }
+  self->SaveWithMessage(bytes);
+}
+
+void THostProject::SaveAsProc(const void *buffer, int32_t size, void *userData) {
+  auto *self = static_cast<THostProject *>(userData);
+  const QByteArray bytes(static_cast<const char *>(buffer), size > 0 ? size : 0);
+  if (!self->AskPath())
+    return;
+  self->SaveWithMessage(bytes);
+}

@@ -1,0 +1,178 @@
+#include "host/kidedesigner.h"
+
+#include "host/kideenvironment.h"
+#include "host/kidememorystream.h"
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvdesigner.h"
+#include "kvcore/kverror.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvstream.h"
+#include "kvcore/kvtool.h"
+#include "kvcore/kvtoolevents.h"
+#include "kvcore/kvtrans.h"
+#include "registry/kidereghandler.h"
+#include "shell/mainform.h"
+
+#include <QPointer>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Kept from one DesignerCreate to the next, as the host gave them.
+TDesignerSaveProc GSaveProc = nullptr;
+TDesignerSaveProc GSaveAsProc = nullptr;
+void *GUserData = nullptr;
+
+bool GCreated = false;
+QPointer<TMainForm> GMainForm;
+std::unique_ptr<TMemoryStream> GSaveStream;
+
+TKivoProjectManager &Project() {
+  if (!ProjectManager)
+    KivoError(Trans("The environment has no project manager"));
+  return *ProjectManager;
+}
+
+// Attaches every registered project editor to every registered event handler.
+void UpdateEventHandlers() {
+  if (KivoEventHandlerList)
+    KivoEventHandlerList->UpdateEventHandlers();
+}
+
+void CallSaveProc(TDesignerSaveProc proc) {
+  if (!proc || !GCreated)
+    return;
+  TMemoryStream stream;
+  Project().SaveToStream(stream);
+  proc(stream.Memory(), static_cast<std::int32_t>(stream.Size()), GUserData);
+}
+
+// InDesigner is true exactly while the window is shown, also when showing fails.
+class TInDesignerScope {
+public:
+  TInDesignerScope() { InDesigner = true; }
+  ~TInDesignerScope() { InDesigner = false; }
+  TInDesignerScope(const TInDesignerScope &) = delete;
+  TInDesignerScope &operator=(const TInDesignerScope &) = delete;
+};
+
+} // namespace
+
+bool KideDesignerExists() { return GCreated; }
+
+void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSaveProc saveAsProc) {
+  if (!KideEnvironmentExists())
+    KivoError(Trans("The environment has not been created"));
+  // A second instance would leave the first one's window without anyone to free it.
+  if (GCreated)
+    KideDesignerFree();
+  GSaveProc = saveProc;
+  GSaveAsProc = saveAsProc;
+  GUserData = userData;
+
+  // The window is the application's: the environment frees it if the host does not.
+  auto *form = new TMainForm();
+  KideAddApplicationOwned(form);
+  GMainForm = form;
+  MainForm = form;
+  GCreated = true;
+
+  // The tool forms join here, each in the application-owned list so that they stay
+  // until the environment is freed.
+  CallRegisters(QStringLiteral("*"));
+  UpdateEventHandlers();
+  form->Initialize();
+  // Editors made while the window initialized are attached too.
+  UpdateEventHandlers();
+}
+
+void KideDesignerLoad(const void *buffer, std::int32_t size) {
+  if (!GCreated)
+    return;
+  TKivoProjectManager &pm = Project();
+  TKivoMemoryStream stream;
+  stream.SetBuf(buffer, size);
+
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    selection->ClearSelection();
+  ProjectEventHandler->PrepareViewChange(true);
+  try {
+    pm.LoadFromStream(stream);
+    ReportActionEventHandler->AfterReportActivate();
+  } catch (...) {
+    ProjectEventHandler->AfterViewChange(true);
+    throw;
+  }
+  ProjectEventHandler->AfterViewChange(true);
+  ProjectEventHandler->AfterProjectOpen();
+  if (GMainForm)
+    GMainForm->setWindowTitle(KivoTitle + QStringLiteral(" - ") + pm.Name());
+  pm.ClearChanged();
+}
+
+void KideDesignerShow() {
+  if (!GCreated || !GMainForm)
+    return;
+  TInDesignerScope scope;
+  GMainForm->ShowModal();
+}
+
+bool KideDesignerSave(void **buffer, std::int32_t *size) {
+  if (!GCreated)
+    return false;
+  if (!buffer || !size)
+    KivoError(Trans("DesignerSave needs both result slots"));
+  TKivoProjectManager &pm = Project();
+  if (!pm.DataChanged()) {
+    *buffer = nullptr;
+    *size = 0;
+    return false;
+  }
+  GSaveStream.reset();
+  GSaveStream = std::make_unique<TMemoryStream>();
+  pm.SetHostSave(true);
+  try {
+    pm.SaveToStream(*GSaveStream);
+  } catch (...) {
+    pm.SetHostSave(false);
+    throw;
+  }
+  pm.SetHostSave(false);
+  *buffer = const_cast<char *>(GSaveStream->Memory());
+  *size = static_cast<std::int32_t>(GSaveStream->Size());
+  return true;
+}
+
+void KideDesignerFree() {
+  if (!GCreated)
+    return;
+  // The window goes even when unloading fails, so no half-freed instance stays behind.
+  std::exception_ptr failure;
+  try {
+    Project().Unload();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  GSaveStream.reset();
+  TMainForm *form = GMainForm.data();
+  GCreated = false;
+  GMainForm = nullptr;
+  if (MainForm == form)
+    MainForm = nullptr;
+  delete form;
+  if (failure)
+    std::rethrow_exception(failure);
+}
+
+void KideDesignerForget() {
+  GCreated = false;
+  GMainForm = nullptr;
+  MainForm = nullptr;
+  GSaveStream.reset();
+}
+
+bool KideHasSaveProc() { return GSaveProc != nullptr; }
+bool KideHasSaveAsProc() { return GSaveAsProc != nullptr; }
+void KideSaveToHost() { CallSaveProc(GSaveProc); }
+void KideSaveAsToHost() { CallSaveProc(GSaveAsProc); }

@@ -1,0 +1,27 @@
+#pragma once
+// The designer instance inside the environment: its main window, the project the host
+// hands in and takes back, and the host's save procedures.
+
+#include "kivo/kivo.h"
+
+#include <cstdint>
+
+// Each does what the export of the same name promises (see kivo/kivo.h) and raises the
+// core's error on failure; the exports catch it.
+void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSaveProc saveAsProc);
+void KideDesignerLoad(const void *buffer, std::int32_t size);
+void KideDesignerShow();
+bool KideDesignerSave(void **buffer, std::int32_t *size);
+void KideDesignerFree();
+bool KideDesignerExists();
+
+// The environment freed the main window and the tool forms itself: forget them and the
+// save stream without touching the project.
+void KideDesignerForget();
+
+// The project toolbar's Save and Save As: whether the host supplied the procedure, and
+// handing it the project as it is now. The changed state stays as it is.
+bool KideHasSaveProc();
+bool KideHasSaveAsProc();
+void KideSaveToHost();
+void KideSaveAsToHost();

@@ -1,0 +1,107 @@
+#include "host/kideenvironment.h"
+
+#include "host/kidedesigner.h"
+#include "host/kidemodules.h"
+#include "host/kideshelldefs.h"
+#include "kvcore/kverror.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvtrans.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QToolTip>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool GExists = false;
+// Only set when the host had no application object of its own.
+std::unique_ptr<QApplication> GOwnApplication;
+std::vector<QPointer<QObject>> GApplicationOwned;
+
+void EnsureApplication() {
+  if (QCoreApplication *app = QCoreApplication::instance()) {
+    if (!qobject_cast<QApplication *>(app))
+      KivoError(Trans("The designer needs a QApplication, but the host made a plain Qt application object"));
+    return;
+  }
+  if (!KideDisplayAvailable())
+    KivoError(Trans("No display server: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen"));
+  // QApplication keeps references to both for its whole life.
+  static int argc = 1;
+  static char arg0[] = "kivo";
+  static char *argv[] = {arg0, nullptr};
+  GOwnApplication = std::make_unique<QApplication>(argc, argv);
+}
+
+void CreateProjectManager() {
+  TKivoProjectManager *pm = KivoContainerControl->AdoptProjectManager(std::make_unique<TKivoProjectManager>());
+  ::ProjectManager = pm;
+  pm->SetName(QStringLiteral("KivoProject"));
+}
+
+// Frees the owned objects, always the first one left, as freeing one may free others.
+void FreeApplicationOwned() {
+  QToolTip::hideText();
+  while (!GApplicationOwned.empty()) {
+    QPointer<QObject> first = GApplicationOwned.front();
+    GApplicationOwned.erase(GApplicationOwned.begin());
+    delete first.data();
+  }
+  // Windows close their children with deleteLater; those go now, not at some later turn
+  // of a loop the host may never run again.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+bool KideDisplayAvailable() {
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0).trimmed();
+  const bool needsX = platform.isEmpty() || platform == QLatin1String("xcb");
+  const bool needsWayland = platform.isEmpty() || platform.startsWith(QLatin1String("wayland"));
+  if (!needsX && !needsWayland)
+    return true; // offscreen, minimal, vnc, eglfs, linuxfb: no display server to reach
+  return (needsX && !qEnvironmentVariableIsEmpty("DISPLAY")) ||
+         (needsWayland && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+bool KideEnvironmentExists() { return GExists; }
+
+void KideAddApplicationOwned(QObject *object) {
+  if (object)
+    GApplicationOwned.emplace_back(object);
+}
+
+void KideEnvironmentCreate() {
+  if (GExists)
+    return;
+  EnsureApplication();
+  GExists = true;
+  StartKideModules();
+  CreateProjectManager();
+}
+
+void KideEnvironmentFree() {
+  if (!GExists)
+    return;
+  // Every step runs, so that one failure does not keep the rest alive; the first
+  // failure passes on at the end.
+  std::exception_ptr first;
+  auto step = [&first](auto &&fn) {
+    try {
+      fn();
+    } catch (...) {
+      if (!first)
+        first = std::current_exception();
+    }
+  };
+  step(FreeApplicationOwned);
+  step(KideDesignerForget);
+  step(StopKideModules);
+  GExists = false;
+  step([] { GOwnApplication.reset(); });
+  if (first)
+    std::rethrow_exception(first);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The environment's lifetime, from the host's KivoCreate to its KivoFree: the Qt
+// application object, the modules, and the project manager.
+
+class QObject;
+
+// Creates the environment; does nothing when it exists. A failure part way leaves what
+// was done, and KideEnvironmentFree undoes it.
+void KideEnvironmentCreate();
+// Frees everything the environment made, including a designer the host did not free
+// and the application object when the environment made it.
+void KideEnvironmentFree();
+bool KideEnvironmentExists();
+
+// Whether a Qt application can be made here: a platform that needs no display server,
+// or a display server that the environment names. Checked before making one, because
+// Qt ends the process when it cannot connect.
+bool KideDisplayAvailable();
+
+// Objects the application object owns (the main window, the tool forms): freed when the
+// environment is freed, first registered first. An object freed earlier drops out.
+void KideAddApplicationOwned(QObject *object);

@@ -1,0 +1,98 @@
+/*
+ * Kivo: the report design environment as a shared library (libkivo.so).
+ *
+ * A host program drives the designer only through the seven functions below. Load the
+ * library (link it, or dlopen it by absolute path and look the names up with dlsym),
+ * then call, on one thread:
+ *
+ *     KivoCreate(NULL);                         once: the environment
+ *     DesignerCreate(data, save, saveAs);       then, as often as you like in turn,
+ *     DesignerLoad(bytes, size);                   hand in a project (optional: without
+ *                                                  it the designer edits a new, empty one)
+ *     DesignerShow();                              shows the window; returns when it closes
+ *     DesignerSave(&buffer, &size);                optional: fetch the edited project
+ *     DesignerFree();
+ *     KivoFree();                               once: the environment goes away
+ *
+ * Projects travel as byte buffers in the core package's project stream format; the
+ * environment never asks the host to understand them. While DesignerShow runs, the
+ * Save and Save As commands push the project to the host through the save procedures
+ * given to DesignerCreate.
+ *
+ * Qt: the library shows Qt widgets. When the host already has a QApplication the
+ * library uses it; otherwise KivoCreate makes one and KivoFree deletes it again. Choose
+ * the platform as for any Qt program (QT_QPA_PLATFORM=offscreen runs without a display).
+ *
+ * Failures: no function ever reports an error or lets an exception out. Whatever went
+ * wrong is swallowed; what was done before it stays done. A call that needs a designer
+ * (DesignerLoad, DesignerShow, DesignerSave, DesignerFree) does nothing without one.
+ */
+#ifndef KIVO_KIVO_H
+#define KIVO_KIVO_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  define KIVO_EXPORT __declspec(dllimport)
+#elif defined(KIVO_BUILDING_LIBRARY)
+#  define KIVO_EXPORT __attribute__((visibility("default")))
+#else
+#  define KIVO_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * A save procedure of the host. Buffer points at Size bytes of the saved project; it
+ * belongs to the library and is valid only during the call, so copy what you keep.
+ * UserData is the pointer given to DesignerCreate, passed back unchanged.
+ */
+typedef void (*TDesignerSaveProc)(const void *Buffer, int32_t Size, void *UserData);
+
+/* Creates the environment. Reserved is not used; pass NULL. A second call before
+ * KivoFree does nothing. */
+KIVO_EXPORT void KivoCreate(void *Reserved);
+
+/* Frees the environment, and with it a designer the host did not free. */
+KIVO_EXPORT void KivoFree(void);
+
+/*
+ * Creates a designer instance: its main window and tool windows, none shown yet.
+ * SaveProc backs the Save command, SaveAsProc the Save As command; either may be NULL,
+ * and a command without a procedure is not offered. A designer that already exists is
+ * freed first.
+ */
+KIVO_EXPORT void DesignerCreate(void *UserData, TDesignerSaveProc SaveProc, TDesignerSaveProc SaveAsProc);
+
+/*
+ * Replaces the designer's project by the one in Size bytes at Buffer. The bytes are only
+ * read, and only during the call: the buffer may be read-only memory and may be freed
+ * as soon as the call returns. A damaged project changes nothing: the previous project
+ * and the window caption stay.
+ */
+KIVO_EXPORT void DesignerLoad(const void *Buffer, int32_t Size);
+
+/* Shows the designer's main window modally; returns once the user has closed it. */
+KIVO_EXPORT void DesignerShow(void);
+
+/*
+ * After DesignerShow: returns 1 when the project was changed since DesignerLoad, and
+ * then stores in *Buffer the address of the saved project and in *Size its byte count.
+ * The bytes belong to the library and stay valid until the next DesignerSave or
+ * DesignerFree. Returns 0 and stores NULL and 0 when nothing changed. Saving through the
+ * save procedures does not count as unchanged: compare bytes if you need to know whether
+ * the file on disk is current. On an internal failure returns 0 and leaves both slots as
+ * they were.
+ */
+KIVO_EXPORT uint8_t DesignerSave(void **Buffer, int32_t *Size);
+
+/* Frees the designer instance and its project. */
+KIVO_EXPORT void DesignerFree(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KIVO_KIVO_H */
