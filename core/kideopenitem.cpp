@@ -25,15 +25,17 @@ void OpenPage(TKivoPage *page) {
     return;
   auto *tab = new TKivoTabSheet();
   tab->SetTag(2);
-  auto *grid = new QGridLayout(tab);
+  auto *area = new QWidget(tab);
+  tab->layout()->addWidget(area);
+  auto *grid = new QGridLayout(area);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
 
-  auto *xRuler = new TKideRulerBox(tab);
+  auto *xRuler = new TKideRulerBox(area);
   xRuler->setFixedHeight(25);
-  auto *yRuler = new TKideRulerBox(tab);
+  auto *yRuler = new TKideRulerBox(area);
   yRuler->setFixedWidth(25);
-  auto *client = new QFrame(tab);
+  auto *client = new QFrame(area);
   client->setFrameShape(QFrame::Box);
   client->setLineWidth(1);
   auto *clientLayout = new QGridLayout(client);
@@ -41,13 +43,13 @@ void OpenPage(TKivoPage *page) {
   auto *designer = new TKIDEDesigner(page, client);
   clientLayout->addWidget(designer);
 
-  auto *hBar = new QScrollBar(Qt::Horizontal, tab);
+  auto *hBar = new QScrollBar(Qt::Horizontal, area);
   hBar->setFocusPolicy(Qt::NoFocus);
   hBar->setFixedHeight(16);
-  auto *vBar = new QScrollBar(Qt::Vertical, tab);
+  auto *vBar = new QScrollBar(Qt::Vertical, area);
   vBar->setFocusPolicy(Qt::NoFocus);
   vBar->setFixedWidth(16);
-  auto *corner = new QWidget(tab);
+  auto *corner = new QWidget(area);
   corner->setFixedSize(16, 16);
   corner->setAutoFillBackground(true);
   corner->setBackgroundRole(QPalette::Button);

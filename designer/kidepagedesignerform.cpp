@@ -195,9 +195,10 @@ void TKivoPageDesignerEditor::AfterReportActivate() {
   if (!ProjectManager)
     return;
   TKivoReport *report = ProjectManager->ActiveReport();
-  if (!report || report->CurrentPageName().isEmpty())
+  if (!report || report->PageCount() == 0)
     return;
-  TKivoComponent *page = nullptr;
+  // A report never shown before opens on its first page.
+  TKivoComponent *page = report->CurrentPageName().isEmpty() ? report->GetPage(0) : nullptr;
   for (int i = 0; i < report->PageCount() && !page; ++i)
     if (report->GetPage(i)->Name().compare(report->CurrentPageName(), Qt::CaseInsensitive) == 0)
       page = report->GetPage(i);

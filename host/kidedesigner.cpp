@@ -1,5 +1,8 @@
 #include "host/kidedesigner.h"
 
+#include "designer/kidepagedesignerform.h"
+#include "propertypanel/kidepropertypanelform.h"
+
 #include "host/kideenvironment.h"
 #include "host/kidememorystream.h"
 #include "kvcore/kvdefine.h"
@@ -78,8 +81,13 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   MainForm = form;
   GCreated = true;
 
-  // The tool forms join here, each in the application-owned list so that they stay
-  // until the environment is freed.
+  // The tool forms, each in the application-owned list so that they stay until the
+  // environment is freed; a second designer instance reuses them.
+  if (!PropertyPanelForm)
+    KideAddApplicationOwned(new TPropertyPanelForm());
+  if (!PageDesignerForm)
+    KideAddApplicationOwned(new TPageDesignerForm());
+
   CallRegisters(QStringLiteral("*"));
   UpdateEventHandlers();
   form->Initialize();

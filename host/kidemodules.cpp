@@ -2,8 +2,23 @@
 
 #include "core/kideinterface.h"
 #include "host/kideshelldefs.h"
+#include "propertypanel/kidepropertypanelform.h"
+#include "registry/kidepackages.h"
+#include "registry/kideregcompeditor.h"
+#include "registry/kideregcomponent.h"
+#include "registry/kideregdataobject.h"
+#include "registry/kideregdesigner.h"
+#include "registry/kideregfunction.h"
+#include "registry/kidereggroup.h"
+#include "registry/kidereghandler.h"
+#include "registry/kideregprojeditor.h"
+#include "registry/kideregpropeditor.h"
+#include "registry/kideregtoolbar.h"
+#include "registry/kideregtoolwindow.h"
+#include "shell/designbutton.h"
 #include "shell/mainform.h"
 #include "shell/menumanager.h"
+#include "shell/toolbarpopup.h"
 
 #include <exception>
 #include <iterator>
@@ -15,8 +30,23 @@ namespace {
 // menu manager; design buttons; page designer control; toolbar popup; core hook
 // procedures; data connection wizard; preferences; main window module.
 const TKideModule GModules[] = {
+    {"package manager", &KIDEPackagesStart, &KIDEPackagesStop},
+    {"components", &KIDERegComponentStart, &KIDERegComponentStop},
+    {"component editors", &KIDERegComponentEditorStart, &KIDERegComponentEditorStop},
+    {"data objects", &KIDERegDataObjectStart, &KIDERegDataObjectStop},
+    {"event handlers", &KIDERegEventHandlerStart, &KIDERegEventHandlerStop},
+    {"functions", &KIDERegFunctionStart, &KIDERegFunctionStop},
+    {"component groups", &KIDERegGroupStart, &KIDERegGroupStop},
+    {"project designers", &KIDERegProjectDesignerStart, &KIDERegProjectDesignerStop},
+    {"project editors", &KIDERegProjectEditorStart, &KIDERegProjectEditorStop},
+    {"project toolbars", &KIDERegProjectToolbarStart, &KIDERegProjectToolbarStop},
+    {"project tool windows", &KIDERegProjectToolWindowStart, &KIDERegProjectToolWindowStop},
+    {"property visibility and aliases", &KidePropertyPanelStart, &KidePropertyPanelStop},
+    {"property editors", &KIDERegPropertyEditorStart, &KIDERegPropertyEditorStop},
     {"shell definitions", &ShellDefsStart, &ShellDefsStop},
     {"menu manager", &MenuManagerStart, &MenuManagerStop},
+    {"design buttons", &DesignButtonsStart, &DesignButtonsStop},
+    {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
     {"main window module", &MainFormModuleStart, nullptr},
 };

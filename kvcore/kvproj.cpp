@@ -122,15 +122,21 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
 
   // Swap: nothing below can fail on bad input.
   Unload();
-  TFlagScope busy(*this);
-  while (fresh->ChildCount() > 0) {
-    std::unique_ptr<TKivoComponent> item = fresh->TakeChild(fresh->Child(0));
-    item->SetOwner(this);
-    InsertChild(std::move(item));
+  {
+    TFlagScope swapping(*this);
+    while (fresh->ChildCount() > 0) {
+      std::unique_ptr<TKivoComponent> item = fresh->TakeChild(fresh->Child(0));
+      item->SetOwner(this);
+      InsertChild(std::move(item));
+    }
+    FUnitsFactor = fresh->FUnitsFactor;
+    FCompressionMethod = fresh->FCompressionMethod;
+    FActiveReport.Set(fresh->ActiveReport());
   }
-  FUnitsFactor = fresh->FUnitsFactor;
-  FCompressionMethod = fresh->FCompressionMethod;
-  FActiveReport.Set(fresh->ActiveReport());
+  // The active report's pages open for designing, as they were when it was last shown.
+  if (TKivoReport *report = ActiveReport())
+    for (int i = 0; i < report->PageCount(); ++i)
+      report->LoadPage(report->GetPage(i));
 }
 
 void TKivoProjectManager::CloseAll() {

@@ -1,5 +1,7 @@
 #include "registry/kideregprojeditor.h"
 
+#include "shell/menumanager.h"
+
 #include "registry/kideregistryhost.h"
 
 #include "kvcore/kvdefine.h"
@@ -12,11 +14,6 @@
 TKivoProjectEditorList *KivoProjectEditorList = nullptr;
 
 namespace {
-std::vector<TToolMenuItem *> &LiveMenuItems() {
-  static std::vector<TToolMenuItem *> items;
-  return items;
-}
-
 void RegisterProjectEditor(const TKivoProjectEditorClass *editorClass) {
   if (!KivoProjectEditorList || !editorClass || KivoProjectEditorList->Find(editorClass))
     return;
@@ -31,9 +28,10 @@ TKivoProjectEditorReg::TKivoProjectEditorReg(const TKivoProjectEditorClass *edit
 }
 
 TKivoProjectEditorReg::~TKivoProjectEditorReg() {
-  const std::vector<TToolMenuItem *> items = LiveMenuItems();
+  // The Tools menu items of this editor go with it, so none refers to it afterwards.
+  const std::vector<TToolMenuItem *> items = TToolMenuItem::LiveItems();
   for (TToolMenuItem *item : items)
-    if (item->ProjectEditorReg == this)
+    if (FEditor && item->ProjectEditorReg() == FEditor)
       delete item;
   if (!FEditor)
     return;
@@ -52,12 +50,7 @@ TKivoProjectEditorReg *TKivoProjectEditorList::Find(const TKivoProjectEditorClas
   return FindIf([&](const TKivoProjectEditorReg &r) { return r.EditorClass() == editorClass; });
 }
 
-TToolMenuItem::TToolMenuItem(const QString &text, QObject *parent, TKivoProjectEditorReg *projectEditorReg)
-    : QAction(text, parent), ProjectEditorReg(projectEditorReg) {
-  LiveMenuItems().push_back(this);
-}
 
-TToolMenuItem::~TToolMenuItem() { std::erase(LiveMenuItems(), this); }
 
 void KIDERegProjectEditorStart() {
   if (KivoProjectEditorList)

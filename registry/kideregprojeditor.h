@@ -31,13 +31,6 @@ public:
 
 extern TKivoProjectEditorList *KivoProjectEditorList;
 
-// A menu item a project editor contributed; it goes with the editor's record.
-class TToolMenuItem : public QAction {
-public:
-  TToolMenuItem(const QString &text, QObject *parent, TKivoProjectEditorReg *projectEditorReg);
-  ~TToolMenuItem() override;
-  TKivoProjectEditorReg *ProjectEditorReg = nullptr;
-};
 
 void KIDERegProjectEditorStart();
 void KIDERegProjectEditorStop();

@@ -11,7 +11,8 @@ void TKivoTabSheet::SetDesigner(TKivoDesigner *designer) {
   if (FDesigner == designer)
     return;
   FDesigner = designer;
-  if (designer && designer->parentWidget() != this) {
+  // A designer already placed inside the tab (with its rulers) stays where it is.
+  if (designer && !isAncestorOf(designer)) {
     designer->setParent(this);
     layout()->addWidget(designer);
   }

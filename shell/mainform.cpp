@@ -1,4 +1,5 @@
 #include "shell/mainform.h"
+#include "shell/mainformregistry.h"
 
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
@@ -116,6 +117,7 @@ void TMainForm::FormCreate() {
   CreateLayout();
   CreateMenus();
   CreateActions();
+  KideConnectMainFormRegistries(this);
 
   MainForm = this;
   if (MenuManager) {
@@ -436,6 +438,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::FormDestroy() {
   qApp->removeEventFilter(this);
+  KideDisconnectMainFormRegistries(this);
   if (MainForm == this)
     MainForm = nullptr;
   if (MenuManager) {

@@ -59,8 +59,20 @@ void KivoFreeMenuItem(QAction *item) {
   delete item;
 }
 
+namespace {
+std::vector<TToolMenuItem *> &ToolMenuItems() {
+  static std::vector<TToolMenuItem *> items;
+  return items;
+}
+} // namespace
+
+const std::vector<TToolMenuItem *> &TToolMenuItem::LiveItems() { return ToolMenuItems(); }
+
+TToolMenuItem::~TToolMenuItem() { std::erase(ToolMenuItems(), this); }
+
 TToolMenuItem::TToolMenuItem(const QString &caption, int tag, TKivoProjectEditor *registeredEditor, QObject *owner)
     : QAction(caption, owner), FProjectEditorReg(registeredEditor) {
+  ToolMenuItems().push_back(this);
   KivoSetMenuTag(this, tag);
   connect(this, &QAction::triggered, this, [this] {
     KivoGuard(MainForm, [this] {

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 
 // An item of the Tools menu, with the project editor whose registration contributed it
@@ -20,7 +21,10 @@ class TToolMenuItem : public QAction {
   Q_OBJECT
 public:
   TToolMenuItem(const QString &caption, int tag, TKivoProjectEditor *registeredEditor, QObject *owner);
+  ~TToolMenuItem() override;
   TKivoProjectEditor *ProjectEditorReg() const { return FProjectEditorReg.Get(); }
+  // Every item alive, so that an editor's items can go with its registration.
+  static const std::vector<TToolMenuItem *> &LiveItems();
 
 private:
   TKivoRef<TKivoProjectEditor> FProjectEditorReg;

@@ -346,7 +346,9 @@ TEST_F(StreamTest, PagesOpenAndCloseThroughTheCallbackButNotWhileBusy) {
     Load(p.pm, bytes); // the old project's open page is closed first
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), std::make_pair(static_cast<TKivoComponent *>(p.page1), false));
-    EXPECT_EQ(p.pm.GetReport(0)->GetLoadedCount(), 0);
+    // The new project's active report opens its pages once it is in place.
+    EXPECT_EQ(p.pm.GetReport(0)->GetLoadedCount(), p.pm.GetReport(0)->PageCount());
+    EXPECT_EQ(calls.back(), std::make_pair(static_cast<TKivoComponent *>(p.pm.GetReport(0)->GetPage(1)), true));
     pmSeen = nullptr;
     OpenProjectItemProc = saved;
   }

@@ -1,0 +1,32 @@
+// Offers the standard components on component toolbars: the core announces their
+// registration like any package does, and the environment runs it when a designer is
+// created.
+#include "kvcore/components/kvband.h"
+#include "kvcore/components/kvbarcode.h"
+#include "kvcore/components/kvbitmap.h"
+#include "kvcore/components/kvdatatext.h"
+#include "kvcore/components/kvshape.h"
+#include "kvcore/components/kvtext.h"
+#include "kvcore/kvtool.h"
+
+namespace {
+
+void RegisterStandardComponents() {
+  RegisterKivoGroup(QStringLiteral("Standard"), QStringLiteral("Standard Components"));
+  RegisterKivoComponents(QStringLiteral("Standard"),
+                         {TKivoRegion::StaticClass(), TKivoBand::StaticClass(), TKivoText::StaticClass(),
+                          TKivoMemo::StaticClass(), TKivoBitmap::StaticClass(), TKivoBarcode::StaticClass()});
+  RegisterKivoGroup(QStringLiteral("Data"), QStringLiteral("Data Components"));
+  RegisterKivoComponents(QStringLiteral("Data"), {TKivoDataBand::StaticClass(), TKivoDataText::StaticClass(),
+                                                  TKivoDataMemo::StaticClass()});
+  RegisterKivoGroup(QStringLiteral("Shapes"), QStringLiteral("Shapes and Lines"));
+  RegisterKivoComponents(QStringLiteral("Shapes"), {TKivoRectangle::StaticClass(), TKivoEllipse::StaticClass(),
+                                                    TKivoLine::StaticClass()});
+}
+
+const bool announced = [] {
+  RegisterProc(QStringLiteral("KvCore"), &RegisterStandardComponents);
+  return true;
+}();
+
+} // namespace
