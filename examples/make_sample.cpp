@@ -54,7 +54,7 @@ void BuildSample(TKivoProjectManager &pm) {
   TKivoPage *list = report->NewPage();
   list->SetNameQuiet(QStringLiteral("ListPage"));
   TKivoComponent *title = Place(list, "TKivoBand", "TitleBand", 0.5, 0.5, 7.5, 1.0);
-  Place(title, "TKivoText", "TitleText", 0.1, 0.1, 5, 0.4, {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}});
+  Place(title, "TKivoText", "TitleText", 0.1, 0.25, 5, 0.4, {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}});
   Place(title, "TKivoLine", "TitleRule", 0.1, 0.7, 7.3, 0.0, {{"LineWidth", Int(2)}});
   Place(title, "TKivoBarcode", "ListCode", 5.6, 0.05, 1.8, 0.6, {{"Text", QStringLiteral("KIVO-2026-0001")}});
   TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.3);
@@ -77,6 +77,9 @@ void BuildSample(TKivoProjectManager &pm) {
       Place(box, "TKivoBarcode", (n + "Code").constData(), 0.2, 1.0, 1.6, 0.8,
             {{"Text", QStringLiteral("https://example.invalid/c/%1").arg(row * 2 + col + 1)}, {"BarcodeType", Int(2)}});
     }
+
+  // The designer opens the report on its list page.
+  report->SetCurrentPageName(list->Name());
 
   TKivoGlobalPage *global = pm.NewGlobalPage();
   global->SetNameQuiet(QStringLiteral("Letterhead"));

@@ -26,19 +26,8 @@ void RegisterProjectToolWindow(const TKivoProjectToolWindowClass *toolWindowClas
 TKivoProjectToolWindowReg::TKivoProjectToolWindowReg(const TKivoProjectToolWindowClass *toolWindowClass)
     : FToolWindowClass(toolWindowClass) {
   FToolWindowReg = toolWindowClass->NewInstance();
-  TKideRegistryHost *host = KideRegistryHost();
-  if (!host)
-    return;
   try {
-    QWidget *area = host->ToolWindowArea(FToolWindowReg->Side() == 1);
-    auto *panel = new QFrame(area ? area : host->MainWindow());
-    FToolWindowInst = panel;
-    panel->setObjectName(KideOwnString(toolWindowClass->ClassName()));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setProperty("kivoToolWindowReg", QVariant::fromValue(static_cast<void *>(this)));
-    if (area && area->layout())
-      area->layout()->addWidget(panel);
-    FToolWindowReg->SetParent(panel);
+    Place();
   } catch (...) {
     delete FToolWindowReg.data();
     delete FToolWindowInst.data();
@@ -48,6 +37,30 @@ TKivoProjectToolWindowReg::TKivoProjectToolWindowReg(const TKivoProjectToolWindo
 
 TKivoProjectToolWindowReg::~TKivoProjectToolWindowReg() {
   delete FToolWindowReg.data();
+  delete FToolWindowInst.data();
+}
+
+void TKivoProjectToolWindowReg::Place() {
+  TKideRegistryHost *host = KideRegistryHost();
+  if (!host || !FToolWindowReg || FToolWindowInst)
+    return;
+  QWidget *area = host->ToolWindowArea(FToolWindowReg->Side() == 1);
+  auto *panel = new QFrame(area ? area : host->MainWindow());
+  FToolWindowInst = panel;
+  panel->setObjectName(KideOwnString(FToolWindowClass->ClassName()));
+  panel->setFrameShape(QFrame::NoFrame);
+  panel->setProperty("kivoToolWindowReg", QVariant::fromValue(static_cast<void *>(this)));
+  if (area && area->layout())
+    area->layout()->addWidget(panel);
+  FToolWindowReg->SetParent(panel);
+}
+
+void TKivoProjectToolWindowReg::Unplace() {
+  // The tool window outlives the window it was shown in; only its panel goes.
+  if (FToolWindowReg) {
+    FToolWindowReg->hide();
+    FToolWindowReg->setParent(nullptr);
+  }
   delete FToolWindowInst.data();
 }
 

@@ -14,6 +14,10 @@ public:
   explicit TKivoProjectToolWindowReg(const TKivoProjectToolWindowClass *toolWindowClass);
   // The tool window object goes, then its panel.
   ~TKivoProjectToolWindowReg() override;
+  // Puts the tool window into the host's area (when there is a host and it is not placed
+  // yet), and takes it out again before the host's window goes.
+  void Place();
+  void Unplace();
 
   const TKivoProjectToolWindowClass *ToolWindowClass() const { return FToolWindowClass; }
   TKivoProjectToolWindow *ToolWindowReg() const { return FToolWindowReg.data(); }

@@ -9,6 +9,7 @@
 #include "shell/shellhooks.h"
 #include "shell/toolbardock.h"
 #include "shell/toolbarpalette.h"
+#include "kvcore/kverror.h"
 
 #include <QLayout>
 #include <memory>
@@ -37,6 +38,10 @@ void KideConnectMainFormRegistries(TMainForm *form) {
     top->addWidget(dock);
   GHost = std::make_unique<TMainFormRegistryHost>(form, dock);
   SetKideRegistryHost(GHost.get());
+  // Tool windows registered for an earlier window come into this one.
+  if (KivoProjectToolWindowList)
+    for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
+      KivoProjectToolWindowList->Items(i)->Place();
 
   auto &h = KivoShellHooks;
   h.RebuildComponentToolbars = [] {
@@ -82,6 +87,20 @@ void KideConnectMainFormRegistries(TMainForm *form) {
 }
 
 void KideDisconnectMainFormRegistries(TMainForm *) {
+  // Designers leave the window's tabs first: what they lent the tabs outlives the window.
+  if (KivoProjectDesignerList)
+    for (int i = 0; i < KivoProjectDesignerList->Count(); ++i) {
+      TKivoProjectDesignerReg *reg = KivoProjectDesignerList->Items(i);
+      try {
+        if (TKivoProjectDesigner *designer = reg->Designer())
+          designer->Disconnect();
+      } catch (const EKivoError &) {
+      }
+      reg->SetContainerControl(nullptr);
+    }
+  if (KivoProjectToolWindowList)
+    for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
+      KivoProjectToolWindowList->Items(i)->Unplace();
   auto &h = KivoShellHooks;
   h.RebuildComponentToolbars = nullptr;
   h.LoadToolbarSettings = nullptr;

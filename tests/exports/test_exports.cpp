@@ -310,10 +310,11 @@ TEST_F(ExportsTest, CallsWithoutEnvironmentDoNothing) {
 TEST_F(ExportsTest, CallsWithoutDesignerDoNothing) {
   Kivo().KivoCreate(nullptr);
   ASSERT_NE(ProjectManager, nullptr);
-  const QSet<QWidget *> before = TopLevels();
-  // Twice: once before any designer existed, once after one was freed.
+  // Twice: once before any designer existed, once after one was freed (its tool forms
+  // stay until KivoFree).
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
+    const QSet<QWidget *> before = TopLevels();
     void *buffer = reinterpret_cast<void *>(0x42);
     int32_t size = 42;
     Kivo().DesignerLoad(SampleProject().constData(), static_cast<int32_t>(SampleProject().size()));
