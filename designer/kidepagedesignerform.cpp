@@ -127,6 +127,9 @@ void TPageDesignerForm::EditorPCChange() {
   TKivoTabSheet *tab = ActiveTab();
   if (NoEditorPCChange || !EditorPC->currentWidget())
     return;
+  // The designer becomes current before its page is selected, so that the property
+  // panel, which shows the current designer's selection, shows the page.
+  CurrentDesigner = tab && tab->Tag() == 2 ? tab->Designer() : nullptr;
   // Remember in the active report which page is shown.
   if (ProjectManager)
     if (TKivoReport *report = ProjectManager->ActiveReport()) {
