@@ -80,7 +80,8 @@ int TKIDEDesignerSelection::Count() const {
 }
 
 TKivoComponent *TKIDEDesignerSelection::Items(int index) const {
-  Prune();
+  // Count prunes; a walk over the selection must not scan it again at every step, and
+  // an entry freed since then reads as nil.
   if (index < 0 || index >= static_cast<int>(ControlList.size()))
     return nullptr;
   return ControlList[static_cast<size_t>(index)].Get();
