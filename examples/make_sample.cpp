@@ -57,10 +57,10 @@ void BuildSample(TKivoProjectManager &pm) {
   Place(title, "TKivoText", "TitleText", 0.1, 0.25, 5, 0.4, {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}});
   Place(title, "TKivoLine", "TitleRule", 0.1, 0.7, 7.3, 0.0, {{"LineWidth", Int(2)}});
   Place(title, "TKivoBarcode", "ListCode", 5.6, 0.05, 1.8, 0.6, {{"Text", QStringLiteral("KIVO-2026-0001")}});
-  TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.3);
-  Place(detail, "TKivoDataText", "NameField", 0.1, 0.05, 3, 0.2, {{"DataField", QStringLiteral("NAME")}});
-  Place(detail, "TKivoDataText", "CityField", 3.2, 0.05, 2.5, 0.2, {{"DataField", QStringLiteral("CITY")}});
-  Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.05, 1.6, 0.2, {{"DataField", QStringLiteral("BALANCE")}});
+  TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.4);
+  Place(detail, "TKivoDataText", "NameField", 0.1, 0.15, 3, 0.2, {{"DataField", QStringLiteral("NAME")}});
+  Place(detail, "TKivoDataText", "CityField", 3.2, 0.15, 2.5, 0.2, {{"DataField", QStringLiteral("CITY")}});
+  Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.15, 1.6, 0.2, {{"DataField", QStringLiteral("BALANCE")}});
   Place(list, "TKivoRectangle", "SummaryBox", 0.5, 9.0, 7.5, 1.2, {{"BackColor", Int(0x00F0E8E0)}});
   Place(list, "TKivoMemo", "Notes", 0.7, 9.1, 5.0, 1.0,
         {{"Lines", QStringLiteral("Balances are shown in the customer's currency.\nFigures as of the end of the month.")}});

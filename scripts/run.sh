@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the sample project.
+# Installs what is missing, builds, and opens the sample project in the designer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
-"$here/build/examples/kivo-make-sample" --check "$here/build/examples/sample.kvp"
+exec "$here/build/bin/kivo-designer" "$here/build/examples/sample.kvp"
