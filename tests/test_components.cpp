@@ -642,3 +642,210 @@ TEST_F(ComponentTest, BandHeaderNamesTheBandAndItsType) {
   EXPECT_TRUE(IsBackground(out.Image.pixel(out.Rect.center().x(), out.Rect.bottom() - 10)));
   EXPECT_EQ(CountIf(Render(*band, 1.0, false).Image, QRect(0, 0, 1000, 1000), [](QRgb p) { return !IsBackground(p); }), 0);
 }
+
+namespace {
+
+// Paints as Render does, but through a view transform that maps one to one: nothing
+// kept between paints can stand in for the painting, so this is the plain drawing.
+TRendered RenderDirect(const TKivoControl &c, double zoom, bool designing = true) {
+  const double f = 96.0 * zoom;
+  const QRectF rect(10, 10, std::round(c.Width() * f), std::round(c.Height() * f));
+  TRendered out;
+  out.Rect = rect.toRect();
+  out.Image = QImage(static_cast<int>(rect.right()) + 11, static_cast<int>(rect.bottom()) + 11, QImage::Format_ARGB32_Premultiplied);
+  out.Image.fill(Background);
+  QPainter p(&out.Image);
+  p.setViewport(out.Image.rect());
+  p.setWindow(out.Image.rect());
+  TKivoPaintContext ctx;
+  ctx.XFactor = ctx.YFactor = f;
+  ctx.Designing = designing;
+  ctx.Rect = rect;
+  c.Paint(p, ctx);
+  return out;
+}
+
+// The largest difference of one colour channel between two images of the same size.
+int MaxDifference(const QImage &a, const QImage &b) {
+  if (a.size() != b.size())
+    return 256;
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+// How many pixels differ by more than tolerance in a colour channel.
+int DifferentPixels(const QImage &a, const QImage &b, int tolerance) {
+  if (a.size() != b.size())
+    return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      n += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > tolerance;
+    }
+  return n;
+}
+
+// Compositing a kept text picture rounds a little differently from drawing the glyphs
+// straight onto the page; anything beyond that is a wrong picture.
+constexpr int PictureTolerance = 3;
+
+void SetProp(TKivoPersistent *obj, const TKivoClassInfo *cls, const char *name, const QVariant &value) {
+  const TKivoPropInfo *prop = cls->FindProperty(QString::fromLatin1(name));
+  ASSERT_NE(prop, nullptr) << name;
+  SetPropValue(obj, prop, value);
+}
+
+} // namespace
+
+TEST_F(ComponentTest, FastPaintingGivesThePixelsOfThePlainDrawing) {
+  std::vector<std::unique_ptr<TKivoControl>> controls;
+  auto text = [&](const QString &s, TKivoJustify j, bool wrap, double size) {
+    auto t = std::make_unique<TKivoText>();
+    t->SetNameQuiet(QStringLiteral("Text1"));
+    t->SetText(s);
+    t->SetFontJustify(j);
+    t->SetWordWrap(wrap);
+    t->Font().SetSize(size);
+    t->SetBounds(0, 0, 1.3, 0.45);
+    controls.push_back(std::move(t));
+    return static_cast<TKivoText *>(controls.back().get());
+  };
+  text(QStringLiteral("Left"), TKivoJustify::kjLeft, false, 10);
+  text(QStringLiteral("Centred"), TKivoJustify::kjCenter, false, 12);
+  text(QStringLiteral("Block text that wraps over lines"), TKivoJustify::kjBlock, true, 9);
+  text(QStringLiteral("Far too long to fit on its line"), TKivoJustify::kjRight, false, 14);
+  text(QString(), TKivoJustify::kjLeft, false, 10);
+  TKivoText *framed = text(QStringLiteral("Framed"), TKivoJustify::kjCenter, false, 10);
+  framed->SetTransparent(false);
+  framed->SetBackColor(0x00C0FFFF);
+  framed->Frame().SetVisible(true);
+  framed->Frame().SetWidth(2);
+  auto rect = [&](double width, TKivoLineWidthType type, TKivoFillStyle fill, TColor back, double radius) {
+    auto r = std::make_unique<TKivoRectangle>();
+    r->SetLineWidth(width);
+    r->SetLineWidthType(type);
+    r->SetFillStyle(fill);
+    r->SetBackColor(back);
+    r->SetCornerRadius(radius);
+    r->SetBounds(0, 0, 0.9, 0.35);
+    controls.push_back(std::move(r));
+  };
+  rect(1, TKivoLineWidthType::wtPixels, TKivoFillStyle::bsSolid, KivoWhite, 0);
+  rect(3, TKivoLineWidthType::wtPoints, TKivoFillStyle::bsSolid, 0x0000C0FF, 0);
+  rect(1, TKivoLineWidthType::wtPixels, TKivoFillStyle::bsClear, KivoWhite, 0);
+  rect(0, TKivoLineWidthType::wtPixels, TKivoFillStyle::bsSolid, 0x00FF8000, 0);
+  rect(20, TKivoLineWidthType::wtPoints, TKivoFillStyle::bsSolid, KivoWhite, 0); // wider than the shape
+  rect(2, TKivoLineWidthType::wtPixels, TKivoFillStyle::bsSolid, KivoWhite, 0.05);
+  for (auto direction : {TKivoLineDirection::ldHorizontal, TKivoLineDirection::ldVertical}) {
+    for (double width : {1.0, 2.0, 3.0}) {
+      auto l = std::make_unique<TKivoLine>();
+      l->SetLineDirection(direction);
+      l->SetLineWidth(width);
+      l->SetLineWidthType(TKivoLineWidthType::wtPoints);
+      l->SetBounds(0, 0, 0.7, 0.33);
+      controls.push_back(std::move(l));
+    }
+  }
+  for (size_t k = 0; k < controls.size(); ++k) {
+    const auto &c = controls[k];
+    for (double zoom : {0.25, 1.0, 4.0, 8.0}) {
+      SCOPED_TRACE(c->ClassName().toStdString() + " " + std::to_string(k) + " at " + std::to_string(zoom));
+      const QImage plain = RenderDirect(*c, zoom).Image;
+      // Twice: the first paint may make a picture, the second shows it.
+      for (int i = 0; i < 2; ++i) {
+        const QImage fast = Render(*c, zoom).Image;
+        if (dynamic_cast<TKivoTextControl *>(c.get()))
+          EXPECT_LE(MaxDifference(fast, plain), PictureTolerance);
+        else // stroking leaves the corners where an outline closes a little light
+          EXPECT_LE(DifferentPixels(fast, plain, 0), 4);
+      }
+    }
+  }
+}
+
+TEST_F(ComponentTest, KeptTextPicturesFollowEveryChange) {
+  const TKivoClassInfo *text = TKivoText::StaticClass(), *font = TKivoFont::StaticClass(), *frame = TKivoFrame::StaticClass();
+  TKivoFont serif;
+  serif.SetName(QStringLiteral("Serif"));
+  serif.SetSize(13);
+  serif.SetStyle(fsItalic);
+  struct Case {
+    const char *What;
+    std::function<void(TKivoText &)> Change;
+  };
+  // Every change goes through the generic property path, as the property panel and
+  // streams write them.
+  const Case cases[] = {
+      {"text", [&](TKivoText &t) { SetProp(&t, text, "Text", QStringLiteral("Changed")); }},
+      {"font size", [&](TKivoText &t) { SetProp(&t.Font(), font, "Size", 16.0); }},
+      {"font name", [&](TKivoText &t) { SetProp(&t.Font(), font, "Name", QStringLiteral("Serif")); }},
+      {"font style", [&](TKivoText &t) { SetProp(&t.Font(), font, "Style", QVariant::fromValue<qint64>(fsBold)); }},
+      {"whole font", [&](TKivoText &t) { SetProp(&t, text, "Font", QVariant::fromValue(static_cast<void *>(&serif))); }},
+      {"colour", [&](TKivoText &t) { SetProp(&t, text, "ForeColor", QVariant::fromValue<qint64>(0x0000FF)); }},
+      {"justify", [&](TKivoText &t) { SetProp(&t, text, "FontJustify", QVariant::fromValue<qint64>(2)); }},
+      {"word wrap", [&](TKivoText &t) { SetProp(&t, text, "WordWrap", QVariant::fromValue<qint64>(1)); }},
+      {"back colour",
+       [&](TKivoText &t) {
+         SetProp(&t, text, "Transparent", QVariant::fromValue<qint64>(0));
+         SetProp(&t, text, "BackColor", QVariant::fromValue<qint64>(0x00FFFF));
+       }},
+      {"frame", [&](TKivoText &t) { SetProp(&t.Frame(), frame, "Visible", QVariant::fromValue<qint64>(1)); }},
+      {"empty text shows the new name",
+       [&](TKivoText &t) {
+         t.SetText(QString());
+         Render(t, 1.0);
+         t.SetNameQuiet(QStringLiteral("Renamed"));
+       }},
+      {"size", [&](TKivoText &t) { t.SetWidth(t.Width() + 0.2); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    TKivoText t;
+    t.SetNameQuiet(QStringLiteral("Text1"));
+    t.SetText(QStringLiteral("The text before any change"));
+    t.SetBounds(0, 0, 1.6, 0.5);
+    const QImage before = Render(t, 1.0).Image;
+    ASSERT_LE(MaxDifference(Render(t, 1.0).Image, before), 0); // the kept picture
+    c.Change(t);
+    const QImage after = Render(t, 1.0).Image;
+    const QImage plain = RenderDirect(t, 1.0).Image;
+    EXPECT_GT(MaxDifference(plain, before), 40); // the change shows at all
+    EXPECT_LE(MaxDifference(after, plain), PictureTolerance);
+  }
+}
+
+TEST_F(ComponentTest, TextPicturesStayCorrectWhileTheSizeFlickersAndTheBudgetRunsOut) {
+  TKivoText t;
+  t.SetText(QStringLiteral("Dragged along"));
+  t.SetBounds(0, 0, 1.2, 0.3);
+  // A dragged control lands on sizes a pixel apart in turn; each paint must match its own.
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    t.SetWidth(1.2 + (i % 3) / 96.0);
+    t.SetHeight(0.3 + (i % 2) / 96.0);
+    EXPECT_LE(MaxDifference(Render(t, 1.0).Image, RenderDirect(t, 1.0).Image), PictureTolerance);
+  }
+
+  const std::int64_t budget = KivoPictureBudget();
+  SetKivoPictureBudget(40000);
+  std::vector<std::unique_ptr<TKivoText>> texts;
+  for (int i = 0; i < 6; ++i) {
+    auto x = std::make_unique<TKivoText>();
+    x->SetText(QStringLiteral("Text number %1").arg(i));
+    x->SetBounds(0, 0, 1.0, 0.3);
+    texts.push_back(std::move(x));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (const auto &x : texts) {
+      EXPECT_LE(MaxDifference(Render(*x, 1.0).Image, RenderDirect(*x, 1.0).Image), PictureTolerance);
+      EXPECT_LE(KivoPictureBytes(), 40000);
+    }
+  texts.clear();
+  SetKivoPictureBudget(budget);
+}

@@ -1,5 +1,7 @@
 #include "kvcore/components/kvshape.h"
 
+#include "kvcore/components/kvpicture.h"
+
 #include <QPainter>
 
 KIVO_IMPLEMENT_CLASS(TKivoGraphic, TKivoControl::StaticClass(), nullptr) {
@@ -27,9 +29,52 @@ KIVO_IMPLEMENT_CLASS(TKivoShape, TKivoGraphic::StaticClass(), nullptr) {
 
 TKivoShape::TKivoShape() { SetBounds(0, 0, 1.5, 1); }
 
+bool TKivoShape::PaintPlain(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const {
+  const bool filled = FFillStyle == TKivoFillStyle::bsSolid && FBackColor != KivoNoneColor;
+  if (!filled && FFillStyle != TKivoFillStyle::bsClear && FBackColor != KivoNoneColor)
+    return false; // hatched
+  const double pw = ForeColor() == KivoNoneColor ? 0.0 : KivoPenPixels(LineWidth(), LineWidthType(), ctx);
+  if (pw > 0 && LineStyle() != TKivoLineStyle::psSolid)
+    return false;
+  if (pw <= 0 && !filled && ctx.Designing)
+    return false; // the design outline
+  // A pen as wide as the shape is narrowed and may spill over; the general way handles it.
+  if (pw >= std::min(r.width(), r.height()) || !KivoPixelExact(painter) || std::abs(r.left()) > 1e8 || std::abs(r.top()) > 1e8)
+    return false;
+  const QRectF inner = r.adjusted(pw / 2, pw / 2, -pw / 2, -pw / 2);
+  if (!IsPlainRect(inner, ctx))
+    return false;
+  // The stroke centred on the inner outline covers a band pw wide inside r; the fill
+  // shows inside that band.
+  const int x = static_cast<int>(r.left()), y = static_cast<int>(r.top());
+  const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height()), t = static_cast<int>(pw);
+  if (filled && t > 0 && static_cast<double>(w) * h <= 4096) {
+    // Small ones in two steps, the outline's colour under the fill: fewer calls cost
+    // more than painting a few pixels twice.
+    painter.fillRect(QRect(x, y, w, h), KivoColorToQColor(ForeColor()));
+    if (w > 2 * t && h > 2 * t)
+      painter.fillRect(QRect(x + t, y + t, w - 2 * t, h - 2 * t), KivoColorToQColor(FBackColor));
+    return true;
+  }
+  if (filled && w > 2 * t && h > 2 * t)
+    painter.fillRect(QRect(x + t, y + t, w - 2 * t, h - 2 * t), KivoColorToQColor(FBackColor));
+  if (t > 0) {
+    const QColor c = KivoColorToQColor(ForeColor());
+    painter.fillRect(QRect(x, y, w, t), c);
+    painter.fillRect(QRect(x, y + h - t, w, t), c);
+    if (h > 2 * t) {
+      painter.fillRect(QRect(x, y + t, t, h - 2 * t), c);
+      painter.fillRect(QRect(x + w - t, y + t, t, h - 2 * t), c);
+    }
+  }
+  return true;
+}
+
 void TKivoShape::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
+    return;
+  if (PaintPlain(painter, r, ctx))
     return;
   const QPen pen = MakePen(ctx);
   const double pw = pen.style() == Qt::NoPen ? 0.0 : pen.widthF();
@@ -67,6 +112,13 @@ QPainterPath TKivoRectangle::ShapePath(const QRectF &bounds, const TKivoPaintCon
   else
     path.addRect(bounds);
   return path;
+}
+
+bool TKivoRectangle::IsPlainRect(const QRectF &bounds, const TKivoPaintContext &ctx) const {
+  // As ShapePath decides between a rounded and a plain rectangle.
+  const double rx = std::min(FCornerRadius * ctx.XFactor, bounds.width() / 2.0);
+  const double ry = std::min(FCornerRadius * ctx.YFactor, bounds.height() / 2.0);
+  return !(rx > 0.5 && ry > 0.5);
 }
 
 KIVO_IMPLEMENT_CLASS(TKivoEllipse, TKivoShape::StaticClass(), KIVO_FACTORY(TKivoEllipse)) {}
@@ -126,6 +178,23 @@ void TKivoLine::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
   const bool finite = std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) && std::isfinite(r.height());
   if (!finite || r.width() < 0 || r.height() < 0 || (r.width() == 0 && r.height() == 0) || !KivoPaintable(r.adjusted(0, 0, 1, 1)))
     return;
+  const double px = ForeColor() == KivoNoneColor ? 0.0 : KivoPenPixels(LineWidth(), LineWidthType(), ctx);
+  if (px > 0 && LineStyle() == TKivoLineStyle::psSolid && FDirection <= TKivoLineDirection::ldVertical && KivoPixelExact(painter)) {
+    // An upright solid line with flat ends on whole pixels is a rectangle of pixels: the
+    // same pixels as stroking it, without a pen. Centred as below.
+    const int iw = static_cast<int>(px);
+    if (FDirection == TKivoLineDirection::ldHorizontal) {
+      if (r.width() > 0)
+        painter.fillRect(QRect(static_cast<int>(r.left()), static_cast<int>(std::round(r.center().y() - px / 2.0)),
+                               static_cast<int>(r.width()), iw),
+                         KivoColorToQColor(ForeColor()));
+    } else if (r.height() > 0) {
+      painter.fillRect(QRect(static_cast<int>(std::round(r.center().x() - px / 2.0)), static_cast<int>(r.top()), iw,
+                             static_cast<int>(r.height())),
+                       KivoColorToQColor(ForeColor()));
+    }
+    return;
+  }
   QPen pen = MakePen(ctx);
   const bool none = pen.style() == Qt::NoPen;
   if (none) {

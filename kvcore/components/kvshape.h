@@ -39,7 +39,15 @@ public:
   virtual QPainterPath ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const = 0;
   void Paint(QPainter &painter, const TKivoPaintContext &ctx) const override;
 
+protected:
+  // Whether ShapePath(bounds) is bounds itself, an upright rectangle.
+  virtual bool IsPlainRect(const QRectF &, const TKivoPaintContext &) const { return false; }
+
 private:
+  // Paints with whole-pixel rectangles where that gives the same pixels as stroking
+  // and filling the path; false when the shape needs the general way.
+  bool PaintPlain(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const;
+
   TColor FBackColor = KivoWhite;
   TKivoFillStyle FFillStyle = TKivoFillStyle::bsSolid;
 };
@@ -51,6 +59,9 @@ public:
   double CornerRadius() const { return FCornerRadius; }
   void SetCornerRadius(double r) { FCornerRadius = std::isfinite(r) && r > 0 ? r : 0; }
   QPainterPath ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const override;
+
+protected:
+  bool IsPlainRect(const QRectF &bounds, const TKivoPaintContext &ctx) const override;
 
 private:
   double FCornerRadius = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 KIVO_IMPLEMENT_CLASS(TKivoTextControl, TKivoControl::StaticClass(), nullptr) {
   using T = TKivoTextControl;
@@ -36,10 +37,85 @@ int TKivoTextControl::TextFlags() const {
   return flags;
 }
 
+TKivoTextControl::TPictureKey TKivoTextControl::PictureKey(const QString &text, const QRectF &r, const TKivoPaintContext &ctx) const {
+  TPictureKey k;
+  k.Text = text;
+  if (text.isEmpty() && ctx.Designing)
+    k.Name = Name(); // shown in place of the text
+  k.FontName = FFont.Name();
+  k.FontSize = FFont.Size();
+  k.FontStyle = FFont.Style();
+  k.Color = FFont.Color();
+  k.XFactor = ctx.XFactor;
+  k.YFactor = ctx.YFactor;
+  k.Designing = ctx.Designing;
+  k.Flags = TextFlags();
+  k.Justify = static_cast<int>(FJustify);
+  k.Width = static_cast<int>(r.width());
+  k.Height = static_cast<int>(r.height());
+  k.BackColor = FBackColor;
+  k.Transparent = FTransparent;
+  k.FrameVisible = FFrame.Visible();
+  k.FrameSides = FFrame.Sides();
+  k.FrameColor = FFrame.Color();
+  k.FrameWidth = FFrame.Width();
+  k.FrameWidthType = static_cast<int>(FFrame.WidthType());
+  k.FrameStyle = static_cast<int>(FFrame.Style());
+  return k;
+}
+
 void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
     return;
+  const QString text = DesignText();
+  // Laying out and drawing small glyphs costs far more than copying the pixels they
+  // gave, and the designer repaints the same texts frame after frame.
+  QPoint at;
+  if (!KivoPictureFits(painter, r, at)) {
+    PaintDirect(painter, r, text, ctx);
+    return;
+  }
+  TPictureKey key = PictureKey(text, r, ctx);
+  const QImage *image = nullptr;
+  for (size_t i = 0; i < FPictures.size() && !image; ++i) {
+    if (!(FPictures[i].Key == key))
+      continue;
+    image = FPictures[i].Picture.Image(); // null once the budget took it
+    if (image && i > 0) {
+      std::rotate(FPictures.begin(), FPictures.begin() + static_cast<std::ptrdiff_t>(i), FPictures.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      image = FPictures.front().Picture.Image();
+    }
+  }
+  if (!image) {
+    constexpr size_t Slots = 4;
+    QImage picture(static_cast<int>(r.width()), static_cast<int>(r.height()), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+      QPainter pp(&picture);
+      pp.setLayoutDirection(painter.layoutDirection());
+      PaintDirect(pp, QRectF(0, 0, r.width(), r.height()), text, ctx);
+    }
+    // The slot shown longest ago, or one whose picture the budget took, makes room.
+    auto free = std::find_if(FPictures.begin(), FPictures.end(), [](TPictureSlot &s) { return !s.Picture.Image(); });
+    if (free == FPictures.end() && FPictures.size() < Slots)
+      free = FPictures.insert(FPictures.end(), TPictureSlot());
+    else if (free == FPictures.end())
+      free = FPictures.end() - 1;
+    free->Key = std::move(key);
+    free->Picture.Store(std::move(picture));
+    std::rotate(FPictures.begin(), free, free + 1);
+    image = FPictures.front().Picture.Image();
+    if (!image) {
+      // More than the budget allows: paint without keeping anything.
+      PaintDirect(painter, r, text, ctx);
+      return;
+    }
+  }
+  painter.drawImage(at, *image);
+}
+
+void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
   painter.save();
   painter.setClipRect(r, Qt::IntersectClip);
   if (!FTransparent && FBackColor != KivoNoneColor)
@@ -49,7 +125,7 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   else if (ctx.Designing && (FTransparent || FBackColor == KivoNoneColor))
     KivoDrawDesignOutline(painter, r);
 
-  QString text = DesignText();
+  QString text = designText;
   QColor color = KivoColorToQColor(FFont.Color());
   int flags = TextFlags();
   if (text.isEmpty() && ctx.Designing) {

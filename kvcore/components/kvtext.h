@@ -3,7 +3,10 @@
 
 #include "kvcore/components/kvfont.h"
 #include "kvcore/components/kvframe.h"
+#include "kvcore/components/kvpicture.h"
 #include "kvcore/kvclass.h"
+
+#include <vector>
 
 // What every text component has: font, justification, colours, wrapping, a frame.
 // ForeColor is the font's colour, published on its own for the colour toolbar.
@@ -39,12 +42,36 @@ protected:
   virtual bool MultiLine() const { return false; }
 
 private:
+  // Everything a painted text depends on. A kept picture is shown only while what it was
+  // made from equals what would be painted now, so no setter, stream or generic property
+  // write can leave a stale picture on screen.
+  struct TPictureKey {
+    QString Text, Name, FontName;
+    double FontSize = 0, XFactor = 0, YFactor = 0;
+    std::int64_t FontStyle = 0, FrameSides = 0;
+    int Flags = 0, Width = 0, Height = 0, Justify = 0;
+    TColor Color = 0, BackColor = 0, FrameColor = 0;
+    double FrameWidth = 0;
+    int FrameWidthType = 0, FrameStyle = 0;
+    bool Transparent = false, FrameVisible = false, Designing = false;
+    bool operator==(const TPictureKey &) const = default;
+  };
+  TPictureKey PictureKey(const QString &text, const QRectF &r, const TKivoPaintContext &ctx) const;
+  void PaintDirect(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+
   TKivoFont FFont;
   TKivoJustify FJustify = TKivoJustify::kjLeft;
   TColor FBackColor = KivoWhite;
   bool FTransparent = true;
   bool FWordWrap = false;
   TKivoFrame FFrame;
+  // A few pictures, most recently shown first: a control being dragged lands on pixel
+  // sizes one apart in turn, and each deserves its own.
+  struct TPictureSlot {
+    TPictureKey Key;
+    TKivoPicture Picture;
+  };
+  mutable std::vector<TPictureSlot> FPictures;
 };
 
 // A single text; with AutoSize, AdjustSize fits the bounds to it.
