@@ -113,6 +113,8 @@ void BM_DragFrame(benchmark::State &state) {
     benchmark::DoNotOptimize(b.Designer->Painter()->Frame().constBits());
   }
   state.counters["dragged"] = static_cast<double>(sel->DragList().size());
+  // Back where the drag began, so that the next repetition presses on the same control.
+  input->MouseMove(Qt::LeftButton, Qt::NoModifier, start);
   input->MouseUp(Qt::LeftButton, Qt::NoModifier, start, start);
   state.counters["staticLayers"] = b.Designer->Painter()->StaticLayerBuilds();
   sel->ClearSelection();

@@ -403,13 +403,17 @@ void TKIDEDesignerPainter::DrawPips(QPainter &p) {
     else
       silver.push_back(r);
   }
-  p.setPen(QPen(ToQColor(ModColor(0x000000)), 0, Qt::SolidLine));
-  p.setRenderHint(QPainter::Antialiasing, false);
+  // A handle is a 5 x 5 square: the outline colour, then the fill inside. Plain fills
+  // are the raster engine's fastest path, which matters with thousands of handles.
+  const QColor outline = ToQColor(ModColor(0x000000));
   auto draw = [&](const std::vector<QRect> &rects, TColor color) {
     if (rects.empty())
       return;
-    p.setBrush(ToQColor(color));
-    p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    const QColor fill = ToQColor(color);
+    for (const QRect &r : rects) {
+      p.fillRect(QRect(r.left(), r.top(), 5, 5), outline);
+      p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), fill);
+    }
   };
   draw(red, 0x0000FF);
   draw(yellow, 0x00FFFF);
