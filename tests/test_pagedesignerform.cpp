@@ -33,7 +33,7 @@ protected:
     ProjectManager = FSavedPm;
     FForm.reset();
     CurrentDesigner = nullptr;
-    SaveEnvOnly = false;
+    ResetPreferenceDefaults();
     KivoTest::TearDown();
   }
   TKivoDesignerSelection *SelectionOf(TKivoPage *page) { return page->Designer()->Selection(); }
@@ -60,6 +60,7 @@ TEST_F(PageDesignerFormTest, OpeningPagesBuildsTabsAndTheLastBecomesCurrent) {
 }
 
 TEST_F(PageDesignerFormTest, SwitchingTabsSelectsThePageAndRemembersIt) {
+  SaveEnvOnly = false;
   FPm.ClearChanged();
   FForm->EditorPC->setCurrentWidget(FPage1->Tab());
   EXPECT_EQ(CurrentDesigner, FPage1->Designer());
