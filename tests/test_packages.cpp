@@ -450,3 +450,13 @@ TEST_F(PackageTest, LoadUseAndUnloadTheExtrasPackageAHundredTimes) {
   EXPECT_EQ(Host->Palette->findChildren<QToolButton *>().size(), 2);
   EXPECT_TRUE(Messages().isEmpty());
 }
+
+// A package whose editor derives from a core editor may be the first to touch that
+// editor's class reference; unloading the package must leave the reference whole.
+TEST_F(PackageTest, CoreEditorClassesSurviveAPackageThatUsedThemFirst) {
+  EXPECT_EQ(PackageManager()->LoadPackage(PackagePath("kivobroken"), true), nullptr);
+  const TKivoPropertyEditorClass *cls = FindPropertyEditorClass(TypeInfoString(), TKivoText::StaticClass(), QStringLiteral("Name"));
+  ASSERT_NE(cls, nullptr);
+  EXPECT_FALSE(cls->IsAbstract());
+  EXPECT_EQ(cls->ClassName(), QStringLiteral("TKivoStringPropertyEditor"));
+}
