@@ -2,6 +2,7 @@
 // broadcasts, registration hooks, registration procedures, toolbars, property editors.
 
 #include "kivo_test.h"
+#include "kvcore/kvprocs.h"
 #include "stream_fixtures.h"
 
 #include "kvcore/kvclass.h"
@@ -774,6 +775,13 @@ TEST_F(ExtensionPropertyEditorTest, AttributesListsAndSubProperties) {
 }
 
 TEST_F(ExtensionPropertyEditorTest, ReferencesArePickedByName) {
+  // The editor's own fallback is tested here, not the environment's name list.
+  const TKivoGetComponentNamesProc saved = GetComponentNamesProc;
+  GetComponentNamesProc = nullptr;
+  struct Restore {
+    TKivoGetComponentNamesProc proc;
+    ~Restore() { GetComponentNamesProc = proc; }
+  } restore{saved};
   TKivoProjectManager pm;
   TKivoReport *report = pm.NewReport();
   TKivoPage *page = report->NewPage();
