@@ -89,6 +89,8 @@ void TKivoDesignerPips::Reset() {
     pip->Reset();
 }
 
+void TKivoDesignerPips::Clear() { FPipList.clear(); }
+
 TKivoPip *TKivoDesignerPips::FindPipAt(const QPoint &p) const {
   for (const auto &pip : FPipList)
     if (pip->GetScreenRect().contains(p))

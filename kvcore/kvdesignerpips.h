@@ -82,6 +82,8 @@ public:
   virtual void Switch(TKivoPip *pip, int index);
   // Every handle back to its control's bounds.
   virtual void Reset();
+  // Frees every handle at once (a selection of thousands drops them together).
+  virtual void Clear();
 
   // The first handle whose square holds the designer point (left and top edges inside,
   // right and bottom outside), nil when none does.

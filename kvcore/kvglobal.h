@@ -6,9 +6,9 @@
 
 #if defined(_WIN32)
 #  if defined(KVCORE_BUILD)
-#    define KVCORE_API __declspec(dllexport)
+#    define KVCORE_API __attribute__((dllexport))
 #  else
-#    define KVCORE_API __declspec(dllimport)
+#    define KVCORE_API __attribute__((dllimport))
 #  endif
 #else
 #  define KVCORE_API __attribute__((visibility("default")))

@@ -33,7 +33,7 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define KIVO_EXPORT __declspec(dllimport)
+#  define KIVO_EXPORT __attribute__((dllimport))
 #elif defined(KIVO_BUILDING_LIBRARY)
 #  define KIVO_EXPORT __attribute__((visibility("default")))
 #else

@@ -70,7 +70,7 @@ typedef struct TKivoPackageInfo {
 typedef const TKivoPackageInfo *(*TKivoPackageInfoFunc)(void);
 
 #if defined(_WIN32)
-#define KIVO_PACKAGE_EXPORT __declspec(dllexport)
+#define KIVO_PACKAGE_EXPORT __attribute__((dllexport))
 #else
 #define KIVO_PACKAGE_EXPORT __attribute__((visibility("default")))
 #endif
