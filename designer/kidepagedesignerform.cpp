@@ -1,6 +1,7 @@
 #include "designer/kidepagedesignerform.h"
 
 #include "designer/kidedesigner.h"
+#include "designer/kideeditcommands.h"
 #include "designer/kidedesignerprefs.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesignerselection.h"
@@ -82,9 +83,11 @@ TPageDesignerForm::TPageDesignerForm(QWidget *parent) : QWidget(parent) {
   connect(EditorPC, &QTabWidget::currentChanged, this, [this](int) { EditorPCChange(); });
   PageDesignerForm = this;
   KivoShellHooks.PageDesigner = this;
+  KideInstallEditCommands();
 }
 
 TPageDesignerForm::~TPageDesignerForm() {
+  KideRemoveEditCommands();
   if (KivoShellHooks.PageDesigner == this)
     KivoShellHooks.PageDesigner = nullptr;
   if (PageDesignerForm == this)

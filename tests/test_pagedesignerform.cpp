@@ -9,6 +9,7 @@
 #include "kvcore/kvproj.h"
 #include "kvcore/kvprocs.h"
 #include "shell/kivotabsheet.h"
+#include "shell/shellhooks.h"
 
 #include <memory>
 
@@ -107,4 +108,19 @@ TEST_F(PageDesignerFormTest, ClosingPagesRemovesTabsAndRenamingFollows) {
   FReport->UnloadPage(FPage1);
   EXPECT_EQ(FForm->EditorPC->count(), 0);
   EXPECT_EQ(CurrentDesigner, nullptr) << "no designer may be left pointing at a closed page";
+}
+
+TEST_F(PageDesignerFormTest, EditCommandsActOnTheCurrentDesignersSelection) {
+  ASSERT_NE(KivoShellHooks.EditCommands, nullptr);
+  auto *child = FPage2->InsertChild(CreateKivoComponent(FindKivoClass(QStringLiteral("TKivoText"))));
+  child->SetNameQuiet(QStringLiteral("Text1"));
+  child->SetOwner(FPage2);
+  TKivoDesignerSelection *sel = SelectionOf(FPage2);
+  sel->ClearSelection();
+  sel->SelectControl(static_cast<TKivoControl *>(child));
+  KivoShellHooks.EditCommands->Delete();
+  EXPECT_EQ(FPage2->ChildCount(), 0);
+  KivoShellHooks.EditCommands->UndoDelete();
+  ASSERT_EQ(FPage2->ChildCount(), 1);
+  EXPECT_EQ(FPage2->Child(0)->Name(), QStringLiteral("Text1"));
 }
