@@ -21,6 +21,8 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   # The project reader starts from the generated sample project.
   [ "$t" = fuzz_project_stream ] && cp -n "$build/examples/sample.kvp" "$corpus"/ 2>/dev/null || true
+  # The package reader starts from the packages the build made.
+  [ "$t" = fuzz_package_table ] && cp -n "$build"/packages/*.so "$corpus"/ 2>/dev/null || true
   # The decoder starts from real coded data: the sample project and some text, coded
   # the way the coder writes (memory level 8, window bits 13).
   if [ "$t" = fuzz_coder ] && command -v python3 >/dev/null; then
