@@ -51,8 +51,11 @@ void KideConnectMainFormRegistries(TMainForm *form) {
   h.LoadToolbarSettings = [] {
     if (KivoProjectToolbarList)
       KivoProjectToolbarList->LoadSettings();
-    if (TToolbarDock *d = KivoToolbarDock(); d && d->ToolbarPalette())
+    if (TToolbarDock *d = KivoToolbarDock(); d && d->ToolbarPalette()) {
       d->ToolbarPalette()->LoadSettings();
+      // The window opens on the first component group, not on the last one docked.
+      d->ToolbarPalette()->ShowTab(0);
+    }
   };
   h.SaveToolbarSettings = [] {
     if (KivoProjectToolbarList)

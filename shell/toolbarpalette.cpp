@@ -57,6 +57,13 @@ void TToolbarPalette::SetSelectedIndex(int index) {
   FUpdating = false;
 }
 
+void TToolbarPalette::ShowTab(int index) {
+  if (index < 0 || index >= TabCount())
+    return;
+  SetSelectedIndex(index);
+  Change();
+}
+
 QRect TToolbarPalette::TabRect(int index) const { return FTabs->tabRect(index).translated(FTabs->pos()); }
 
 int TToolbarPalette::TabAt(const QPoint &pos) const {

@@ -26,6 +26,8 @@ public:
 
   // Renames the tab whose identifier is AID.
   void ChangeDescription(int AID, const QString &ADescription);
+  // Selects a tab and shows its toolbar, as a click on the tab does.
+  void ShowTab(int index);
   // The toolbar of the selected tab, or of tab Index; nil when there is none.
   TToolbarPanel *ActiveControl() const;
   TToolbarPanel *ControlAtIndex(int Index) const;
