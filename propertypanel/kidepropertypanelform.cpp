@@ -261,7 +261,7 @@ void TPropertyPanelForm::UpdateDescription() {
       top = row->Editor.get();
   }
   const TKivoClassInfo *cls = top->InstanceCount() > 0 ? top->Instance(0)->ClassType() : nullptr;
-  FPropDesc->setPlainText(GetPropDesc(cls, ed->Name()));
+  FPropDesc->setPlainText(Trans(GetPropDesc(cls, ed->Name())));
   SetMemoPropDescScrollBar();
 }
 

@@ -1,0 +1,89 @@
+// The descriptions the property panel shows under the rows of the standard components.
+// Announced like any package's registration and run when a designer is created.
+#include "kvcore/components/kvband.h"
+#include "kvcore/components/kvbarcode.h"
+#include "kvcore/components/kvbitmap.h"
+#include "kvcore/components/kvdatatext.h"
+#include "kvcore/components/kvshape.h"
+#include "kvcore/components/kvtext.h"
+#include "kvcore/kvtool.h"
+
+namespace {
+
+struct TDesc {
+  const TKivoClassInfo *(*Class)();
+  const char *Prop;
+  const char *Text;
+};
+
+const TDesc Descriptions[] = {
+    {&TKivoControl::StaticClass, "Left", "Distance of the component's left edge from its container's left edge, in the project's units."},
+    {&TKivoControl::StaticClass, "Top", "Distance of the component's top edge from its container's top edge, in the project's units."},
+    {&TKivoControl::StaticClass, "Width", "Width of the component, in the project's units."},
+    {&TKivoControl::StaticClass, "Height", "Height of the component, in the project's units."},
+    {&TKivoControl::StaticClass, "Visible", "Whether the component is printed."},
+    {&TKivoControl::StaticClass, "Locked", "A locked component cannot be moved, resized or deleted in the designer."},
+    {&TKivoControl::StaticClass, "Mirror", "The component this one mirrors: it shows that component's properties, except those changed here."},
+    {&TKivoControl::StaticClass, "Overrides", "The properties of a mirroring component that keep their own values."},
+    {&TKivoComponent::StaticClass, "Tag", "A number for your own use; the report does not look at it."},
+    {&TKivoComponent::StaticClass, "Name", "The name that identifies the component; references from other components use it."},
+    {&TKivoTextControl::StaticClass, "Font", "Typeface, size, style and colour of the text."},
+    {&TKivoTextControl::StaticClass, "FontJustify", "How the lines of the text are placed between the left and right edges: centred, flush left, flush right or spread to both edges."},
+    {&TKivoTextControl::StaticClass, "ForeColor", "Colour of the text."},
+    {&TKivoTextControl::StaticClass, "BackColor", "Colour behind the text, shown when the component is not transparent."},
+    {&TKivoTextControl::StaticClass, "Transparent", "Whether what lies below shows through the component's background."},
+    {&TKivoTextControl::StaticClass, "WordWrap", "Whether lines that are too long continue on the next line."},
+    {&TKivoTextControl::StaticClass, "Frame", "The lines drawn along the component's edges."},
+    {&TKivoText::StaticClass, "Text", "The text printed."},
+    {&TKivoText::StaticClass, "AutoSize", "Whether the component takes the size of its text."},
+    {&TKivoMemo::StaticClass, "Lines", "The lines of text printed."},
+    {&TKivoDataTextControl::StaticClass, "DataView", "The data view the field is read from; empty takes the data view of the enclosing data band."},
+    {&TKivoDataTextControl::StaticClass, "DataField", "The field of the data view whose value is printed."},
+    {&TKivoDataTextControl::StaticClass, "DisplayFormat", "How the value is formatted for printing."},
+    {&TKivoDataTextControl::StaticClass, "NullValue", "What is printed when the field has no value."},
+    {&TKivoGraphic::StaticClass, "ForeColor", "Colour of the line."},
+    {&TKivoGraphic::StaticClass, "LineWidth", "Thickness of the line."},
+    {&TKivoGraphic::StaticClass, "LineWidthType", "Whether the line's thickness is in points, which grow with the zoom, or in screen pixels."},
+    {&TKivoGraphic::StaticClass, "LineStyle", "Whether the line is solid, dashed or dotted."},
+    {&TKivoShape::StaticClass, "BackColor", "Colour inside the shape."},
+    {&TKivoShape::StaticClass, "FillStyle", "Whether the inside is filled, left empty or hatched."},
+    {&TKivoRectangle::StaticClass, "CornerRadius", "Radius of the rounded corners; 0 gives square corners."},
+    {&TKivoLine::StaticClass, "LineDirection", "Which way the line runs through the component's rectangle."},
+    {&TKivoBitmap::StaticClass, "Picture", "The picture shown."},
+    {&TKivoBitmap::StaticClass, "Stretch", "Whether the picture is scaled to fill the component."},
+    {&TKivoBitmap::StaticClass, "KeepAspect", "Whether a scaled picture keeps its proportions."},
+    {&TKivoBitmap::StaticClass, "Center", "Whether the picture is centred in the component."},
+    {&TKivoBarcode::StaticClass, "BarcodeType", "The symbology: Code 128, EAN-13, QR Code and others."},
+    {&TKivoBarcode::StaticClass, "Text", "The data the barcode encodes."},
+    {&TKivoBarcode::StaticClass, "ShowText", "Whether the encoded text is printed under a linear barcode."},
+    {&TKivoBarcode::StaticClass, "Rotation", "Rotation of the barcode in steps of 90 degrees."},
+    {&TKivoBand::StaticClass, "BandType", "Where the band is printed: page header, title, group header, detail, group footer, summary or page footer."},
+    {&TKivoBand::StaticClass, "KeepTogether", "Whether the band is moved to the next page rather than split."},
+    {&TKivoBand::StaticClass, "NewPage", "Whether the band starts on a new page."},
+    {&TKivoDataBand::StaticClass, "DataView", "The data view whose records the band is printed for, once per record."},
+    {&TKivoDataBand::StaticClass, "MasterBand", "The data band whose current record selects this band's records."},
+    {&TKivoDataBand::StaticClass, "MaxRows", "The most records printed; 0 prints all of them."},
+    {&TKivoRegion::StaticClass, "Columns", "Number of columns the region's content is printed in."},
+    {&TKivoRegion::StaticClass, "ColumnSpacing", "Space between the region's columns."},
+    {&TKivoPage::StaticClass, "PaperSize", "The paper the page is printed on."},
+    {&TKivoPage::StaticClass, "Orientation", "Whether the paper is upright or turned on its side."},
+    {&TKivoPage::StaticClass, "MarginLeft", "Space kept free along the paper's left edge."},
+    {&TKivoPage::StaticClass, "MarginTop", "Space kept free along the paper's top edge."},
+    {&TKivoPage::StaticClass, "MarginRight", "Space kept free along the paper's right edge."},
+    {&TKivoPage::StaticClass, "MarginBottom", "Space kept free along the paper's bottom edge."},
+    {&TKivoPage::StaticClass, "BackColor", "Colour of the paper."},
+    {&TKivoPage::StaticClass, "BackPicture", "A picture printed behind the page's components."},
+};
+
+void RegisterStandardDescriptions() {
+  for (const TDesc &d : Descriptions)
+    if (d.Class()->FindProperty(QLatin1String(d.Prop)) || QLatin1String(d.Prop) == QLatin1String("Name"))
+      SetPropDesc(d.Class(), QLatin1String(d.Prop), QLatin1String(d.Text));
+}
+
+const bool announced = [] {
+  RegisterProc(QStringLiteral("KvCore"), &RegisterStandardDescriptions);
+  return true;
+}();
+
+} // namespace
