@@ -8,6 +8,7 @@
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "designer/kideruler.h"
+#include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
 
 #include <QDragEnterEvent>
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 
 namespace {
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 } // namespace
 
 TKIDEDesigner::TKIDEDesigner(TKivoPage *page, QWidget *parent) : TKivoDesigner(parent) {
@@ -29,11 +29,11 @@ TKIDEDesigner::TKIDEDesigner(TKivoPage *page, QWidget *parent) : TKivoDesigner(p
   resize(60, 30);
   TKivoDesigner::SetMinimumBorder(1.0);
   TKivoDesigner::SetZoomFactor(100.0);
-  TKivoDesigner::SetGridPen(QPen(ToQColor(ModColor(0xE0E0E0))));
+  TKivoDesigner::SetGridPen(QPen(KivoColorToQColor(ModColor(0xE0E0E0))));
   SetPage(page);
   setAutoFillBackground(false);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, ToQColor(ModColor(0xFFFFFF)));
+  pal.setColor(QPalette::Window, KivoColorToQColor(ModColor(0xFFFFFF)));
   setPalette(pal);
   FPainter->RedrawXRuler();
   FPainter->RedrawYRuler();

@@ -6,6 +6,7 @@
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "designer/kideruler.h"
+#include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
 
 #include <QFileInfo>
@@ -19,7 +20,6 @@ namespace {
 // Cleared when the first frame of the module's life reaches the screen.
 bool GFirstPaint = true;
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Glyphs of the ruler labels, 5 x 7 dots in a 6 x 8 cell (minus 4 x 8, point 3 x 8),
 // black on white, in the order of "0123456789-.".
@@ -170,7 +170,7 @@ bool TKIDEDesignerPainter::RenderFrame() {
   if (m.Sel && m.Sel->FocusRectActive()) {
     const QRect r = m.Sel->FocusRect();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ToQColor(ModColor(0xFFFFFF)), 0, Qt::DotLine));
+    p.setPen(QPen(KivoColorToQColor(ModColor(0xFFFFFF)), 0, Qt::DotLine));
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     if (r.width() >= 2 && r.height() >= 2)
       p.drawRect(r.left(), r.top(), r.width() - 2, r.height() - 2);
@@ -211,13 +211,13 @@ void TKIDEDesignerPainter::PaintBackground(QPainter &p, const TFrameMap &m) {
             p.drawImage(QPoint(left + j * pw, top + k * ph), BackBitmap, QRect(0, 0, w, h));
         }
     } else {
-      p.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(ModColor(0xFFFFFF)));
+      p.fillRect(QRect(left, top, right - left, bottom - top), KivoColorToQColor(ModColor(0xFFFFFF)));
     }
   }
   if (!DrawGridOnTop)
     PaintGrid(p, m);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(ToQColor(ModColor(0x000000)), 0, Qt::SolidLine));
+  p.setPen(QPen(KivoColorToQColor(ModColor(0x000000)), 0, Qt::SolidLine));
   const int x1 = m.XI2D(0), y1 = m.YI2D(0), x2 = m.XI2D(m.PageW) + 1, y2 = m.YI2D(m.PageH) + 1;
   if (x2 - x1 >= 1 && y2 - y1 >= 1)
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
@@ -405,11 +405,11 @@ void TKIDEDesignerPainter::DrawPips(QPainter &p) {
   }
   // A handle is a 5 x 5 square: the outline colour, then the fill inside. Plain fills
   // are the raster engine's fastest path, which matters with thousands of handles.
-  const QColor outline = ToQColor(ModColor(0x000000));
+  const QColor outline = KivoColorToQColor(ModColor(0x000000));
   auto draw = [&](const std::vector<QRect> &rects, TColor color) {
     if (rects.empty())
       return;
-    const QColor fill = ToQColor(color);
+    const QColor fill = KivoColorToQColor(color);
     for (const QRect &r : rects) {
       p.fillRect(QRect(r.left(), r.top(), 5, 5), outline);
       p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), fill);
@@ -491,7 +491,7 @@ void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   LineTo(p, 26, 0, W, 0);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 26, 21, W, 21);
-  p.fillRect(QRect(27, 1, W - 1 - 27, 20), ToQColor(0xF0F0D0));
+  p.fillRect(QRect(27, 1, W - 1 - 27, 20), KivoColorToQColor(0xF0F0D0));
 
   const double uf = TKIDEDesignerView::UnitsFactor();
   const int P = (d->parentWidget() ? d->parentWidget()->width() : d->width()) - 5;
@@ -542,7 +542,7 @@ void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   LineTo(p, 0, 1, 0, H);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 21, 1, 21, H);
-  p.fillRect(QRect(1, 2, 20, H - 1 - 2), ToQColor(0xF0F0D0));
+  p.fillRect(QRect(1, 2, 20, H - 1 - 2), KivoColorToQColor(0xF0F0D0));
 
   const double uf = TKIDEDesignerView::UnitsFactor();
   const int P = (d->parentWidget() ? d->parentWidget()->height() : d->height()) - 5;

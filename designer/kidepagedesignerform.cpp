@@ -3,6 +3,7 @@
 #include "designer/kidedesigner.h"
 #include "designer/kideeditcommands.h"
 #include "designer/kidedesignerprefs.h"
+#include "kvcore/components/kvstyle.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvproj.h"
@@ -155,7 +156,7 @@ void TPageDesignerForm::EditorPCChange() {
     }
   if (tab && tab->Tag() == 2 && tab->Designer()) {
     CurrentDesigner = tab->Designer();
-    CurrentDesigner->SetGridPen(QPen(QColor(GridColor & 0xFF, (GridColor >> 8) & 0xFF, (GridColor >> 16) & 0xFF)));
+    CurrentDesigner->SetGridPen(QPen(KivoColorToQColor(GridColor)));
   } else {
     CurrentDesigner = nullptr;
   }

@@ -1,6 +1,7 @@
 #include "shell/mainform.h"
 #include "shell/mainformregistry.h"
 
+#include "kvcore/components/kvstyle.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesigner.h"
@@ -842,7 +843,7 @@ void TMainForm::PreferencesClick() {
   if (CurrentDesigner && KivoShellHooks.DesignerGridColor) {
     const TColor color = KivoShellHooks.DesignerGridColor();
     QPen pen = CurrentDesigner->GridPen();
-    pen.setColor(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    pen.setColor(KivoColorToQColor(color));
     CurrentDesigner->SetGridPen(pen);
   }
 }

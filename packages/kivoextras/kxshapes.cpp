@@ -5,22 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-KIVO_IMPLEMENT_CLASS(TKxRoundRect, TKivoShape::StaticClass(), KIVO_FACTORY(TKxRoundRect)) {
-  using T = TKxRoundRect;
-  cls.AddProperty(kvprop::Float<T>(QString::fromLatin1("CornerRadius"), [](const T &o) { return o.CornerRadius(); },
-                                   [](T &o, double v) { o.SetCornerRadius(v); }));
-}
-
-QPainterPath TKxRoundRect::ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const {
-  QPainterPath path;
-  const double rx = std::min(FCornerRadius * ctx.XFactor, bounds.width() / 2.0);
-  const double ry = std::min(FCornerRadius * ctx.YFactor, bounds.height() / 2.0);
-  if (rx > 0.5 && ry > 0.5)
-    path.addRoundedRect(bounds, rx, ry);
-  else
-    path.addRect(bounds);
-  return path;
-}
+KIVO_IMPLEMENT_CLASS(TKxRoundRect, TKivoRectangle::StaticClass(), KIVO_FACTORY(TKxRoundRect)) {}
 
 // ---------------------------------------------------------------------------
 

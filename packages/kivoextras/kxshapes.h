@@ -4,16 +4,11 @@
 #include "kvcore/components/kvshape.h"
 #include "kvcore/kvclass.h"
 
-// A rectangle whose corners are always rounded, by CornerRadius inches.
-class TKxRoundRect : public TKivoShape {
+// The core's rectangle, placed with rounded corners from the start.
+class TKxRoundRect : public TKivoRectangle {
   KIVO_CLASS(TKxRoundRect)
 public:
-  double CornerRadius() const { return FCornerRadius; }
-  void SetCornerRadius(double r) { FCornerRadius = std::isfinite(r) && r > 0 ? r : 0; }
-  QPainterPath ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const override;
-
-private:
-  double FCornerRadius = 0.125;
+  TKxRoundRect() { SetCornerRadius(0.125); }
 };
 
 enum class TKxArrowDirection : int { adRight, adDown, adLeft, adUp };
