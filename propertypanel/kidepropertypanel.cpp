@@ -16,6 +16,7 @@
 #include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
 
+#include <QScopedValueRollback>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -590,11 +591,7 @@ void TKivoPropertyPanel::AfterEdit(int index) {
 // Selection-wide style properties
 
 void TKivoPropertyPanel::StyleSet(const QString &propName, const QVariant &value) {
-  FHoldModified = true;
-  struct TRelease {
-    bool &Flag;
-    ~TRelease() { Flag = false; }
-  } release{FHoldModified};
+  const QScopedValueRollback<bool> hold(FHoldModified, true);
   TKideMirrorIndex mirrors;
   for (TKivoControl *c : SelectedControls()) {
     if (KideIsLocked(c))
@@ -657,12 +654,8 @@ TKivoFont *TKivoPropertyPanel::GetFont() const {
 }
 
 void TKivoPropertyPanel::SetFont(int index, const TKivoFont &value) {
-  FHoldModified = true;
   {
-    struct TRelease {
-      bool &Flag;
-      ~TRelease() { Flag = false; }
-    } release{FHoldModified};
+    const QScopedValueRollback<bool> hold(FHoldModified, true);
     TKideMirrorIndex mirrors;
     for (TKivoControl *c : SelectedControls()) {
       if (KideIsLocked(c))
