@@ -2,11 +2,11 @@
 // nothing, a frame while 1,000 selected components are dragged, a hit test, and a
 // rubber band over every component, which must rebuild the property panel once.
 
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerpainter.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "kvcore/components/kvcomponents.h"
@@ -22,14 +22,9 @@ namespace {
 
 constexpr int Columns = 100, Rows = 100;
 
-// A listener that counts what the property panel would be asked to do.
-class TCountingPanel : public IKideSelectionListener {
-public:
-  void UpdateSelections() override { ++Rebuilds; }
-  long long Rebuilds = 0;
-};
-
 struct TBenchPage {
+  // The environment context the designer tells its selection changes to.
+  TKideContext Context;
   std::unique_ptr<TKivoPage> Page;
   std::unique_ptr<TKIDEDesigner> Designer;
 
@@ -62,7 +57,7 @@ struct TBenchPage {
         control->SetBounds(0.1 + c * cw, 0.1 + r * ch, cw * 0.9, ch * 0.8);
         Page->InsertChild(std::move(control));
       }
-    Designer = std::make_unique<TKIDEDesigner>(Page.get());
+    Designer = std::make_unique<TKIDEDesigner>(&Context, Page.get());
     Designer->ViewEx()->SetDPI(96, 96);
     Designer->resize(1024, 1280); // the whole page with its border fits at 100 %
     Designer->SetZoomFactor(100);
@@ -97,7 +92,7 @@ void BM_DragFrame(benchmark::State &state) {
   TKIDEDesignerInput *input = b.Designer->Input();
   sel->ClearSelection();
   {
-    TKidePanelUpdate bracket;
+    TKideSelectionUpdate bracket(&b.Context);
     for (int i = 0; i < 1000; ++i)
       sel->SelectControl(b.Page->Child(i * 10));
   }
@@ -159,8 +154,6 @@ BENCHMARK(BM_HitTestLinear)->Unit(benchmark::kMicrosecond);
 
 void BM_RubberBandAll(benchmark::State &state) {
   TBenchPage &b = Bench();
-  TCountingPanel panel;
-  SetKideSelectionListener(&panel);
   TKIDEDesignerInput *input = b.Designer->Input();
   TKIDEDesignerSelection *sel = b.Designer->SelectionEx();
   TKivoDesignerView *v = b.Designer->View();
@@ -169,16 +162,15 @@ void BM_RubberBandAll(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     sel->ClearSelection();
-    const long long before = panel.Rebuilds;
+    const long long before = b.Context.SelectionRebuildCount();
     state.ResumeTiming();
     input->MouseDown(Qt::LeftButton, Qt::ShiftModifier, from); // Shift keeps the (empty) selection
     input->MouseMove(Qt::LeftButton, Qt::ShiftModifier, to);
     input->MouseUp(Qt::LeftButton, Qt::ShiftModifier, to, to);
-    rebuilds += panel.Rebuilds - before;
+    rebuilds += b.Context.SelectionRebuildCount() - before;
     selected += sel->Count();
     ++runs;
   }
-  SetKideSelectionListener(nullptr);
   state.counters["selected"] = static_cast<double>(selected) / runs;
   state.counters["rebuilds"] = static_cast<double>(rebuilds) / runs;
   sel->ClearSelection();

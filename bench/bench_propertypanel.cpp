@@ -3,9 +3,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_propertypanel --benchmark_repetitions=5
 //   bench_propertypanel --screenshot FILE   writes a picture of the panel with a multi-selection
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerselection.h"
+#include "host/kidewiring.h"
 #include "propertypanel/kidepropertypanel.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "propertypanel/kidepropeditors.h"
@@ -39,24 +40,27 @@ struct TScene {
       c->SetBounds(0.01 * (i % 700), 0.01 * (i / 700), 0.5, 0.25);
       page->InsertChild(std::move(c));
     }
-    Designer = std::make_unique<TKIDEDesigner>(page);
-    CurrentDesigner = Designer.get();
-    Form = std::make_unique<TPropertyPanelForm>();
+    Designer = std::make_unique<TKIDEDesigner>(&Context, page);
+    Form = std::make_unique<TPropertyPanelForm>(&Context);
+    KideWireRooms(&Context);
+    Context.SetCurrentDesigner(Designer.get());
     Form->resize(260, 600);
     Form->show();
     QApplication::processEvents();
     {
-      TKidePanelUpdate bracket;
+      TKideSelectionUpdate bracket(&Context);
       for (const auto &child : page->Children())
         Designer->Selection()->SelectControl(child.get());
     }
   }
   ~TScene() {
     Form.reset();
-    CurrentDesigner = nullptr;
     Designer.reset();
     ProjectManager = nullptr;
   }
+  // The context the panel and the designer reach each other through, wired as in the
+  // environment.
+  TKideContext Context;
   std::unique_ptr<TKivoProjectManager> Project;
   std::unique_ptr<TKIDEDesigner> Designer;
   std::unique_ptr<TPropertyPanelForm> Form;
@@ -126,15 +130,17 @@ int Screenshot(const char *file) {
     t->Font().SetColor(0x00803000);
     texts.push_back(page->InsertChild(std::move(t)));
   }
-  auto designer = std::make_unique<TKIDEDesigner>(page);
-  CurrentDesigner = designer.get();
-  auto form = std::make_unique<TPropertyPanelForm>();
+  TKideContext context;
+  auto designer = std::make_unique<TKIDEDesigner>(&context, page);
+  auto form = std::make_unique<TPropertyPanelForm>(&context);
+  KideWireRooms(&context);
+  context.SetCurrentDesigner(designer.get());
   form->resize(300, 560);
   form->show();
   QApplication::processEvents();
   TPropertyPanelProjectEditor header;
   {
-    TKidePanelUpdate bracket;
+    TKideSelectionUpdate bracket(&context);
     for (TKivoComponent *c : texts)
       designer->Selection()->SelectControl(c);
   }
@@ -146,7 +152,6 @@ int Screenshot(const char *file) {
   QApplication::processEvents();
   const bool ok = form->PropertyScrollBoxBase()->grab().save(QString::fromLocal8Bit(file));
   form.reset();
-  CurrentDesigner = nullptr;
   designer.reset();
   ProjectManager = nullptr;
   KIDEPropVisibilityStop();

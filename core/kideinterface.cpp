@@ -1,10 +1,11 @@
 #include "core/kideinterface.h"
 
+#include "context/ikidemainwindow.h"
+#include "context/kidecontext.h"
 #include "core/kidecomponentnames.h"
 #include "core/kideinterface_compression.h"
 #include "core/kideopenitem.h"
 #include "kvcore/kvprocs.h"
-#include "shell/shortcuts.h"
 #include "kvcore/kvproj.h"
 
 TKivoComponent *KideFindGlobalComponent(const QString &name) {
@@ -16,6 +17,15 @@ TKivoComponent *KideFindGlobalComponent(const QString &name) {
 namespace {
 // A component going away needs nothing from the environment here.
 void KideDeleteComponent(TKivoComponent *) {}
+
+// Shortcut entries belong to the main window's action list; without a window there is no
+// list to hold them.
+void KideCreateShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
+                        std::uint16_t key2) {
+  if (TKideContext *context = KideContext())
+    if (IKideMainWindow *window = context->MainWindow())
+      window->AddShortCut(desc, command, name, key1, key2);
+}
 } // namespace
 
 void InstallKideInterface() {

@@ -74,7 +74,7 @@ void TransferStream(std::uint8_t method, TStream &source, TStream &dest, TCoderP
     break;
   }
   default:
-    KivoError(Trans("Unknown compression method %s").replace(QLatin1String("%s"), QString::number(method)));
+    KivoError(KivoFormat(Trans("Unknown compression method %s"), {QString::number(method)}));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The callbacks through which the core tells the environment about pages opened and
-// closed, reports closed, names changed and modifications.
+// closed, reports closed, components added, names changed and modifications. Each is told
+// to the environment context, whose signals carry it to the rooms that show it.
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 #include "designer/kidedesigner.h"
 
+#include "context/kidecontext.h"
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
 #include "designer/kidedesignerpips.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "designer/kideruler.h"
@@ -15,10 +16,8 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 
-namespace {
-} // namespace
-
-TKIDEDesigner::TKIDEDesigner(TKivoPage *page, QWidget *parent) : TKivoDesigner(parent) {
+TKIDEDesigner::TKIDEDesigner(TKideContext *context, TKivoPage *page, QWidget *parent)
+    : TKivoDesigner(parent), FContext(context) {
   SetPips(std::make_unique<TKIDEDesignerPips>(this));
   SetSelection(std::make_unique<TKIDEDesignerSelection>(this));
   SetView(std::make_unique<TKIDEDesignerView>(this));
@@ -41,6 +40,9 @@ TKIDEDesigner::TKIDEDesigner(TKivoPage *page, QWidget *parent) : TKivoDesigner(p
 
 TKIDEDesigner::~TKIDEDesigner() {
   KideDesignerListRemove(this);
+  // Whoever shows the current designer's selection lets go of it while it still exists.
+  if (FContext && FContext->CurrentDesigner() == this)
+    FContext->SetCurrentDesigner(nullptr);
   if (TKIDEDesignerSelection *sel = SelectionEx())
     sel->EndDragAll();
   FInput.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The designer control: one per open page, on the page's tab. It owns its view,
 // painter, selection, sizing handles and input handler, and keeps the rulers and scroll
-// bars of the tab in step with what it shows.
+// bars of the tab in step with what it shows. It reaches the rest of the environment
+// through the context it is made with.
 
 #include "designer/kideruler.h"
 #include "kvcore/kvdesigner.h"
@@ -14,11 +15,12 @@ class TKIDEDesignerPainter;
 class TKIDEDesignerSelection;
 class TKIDEDesignerPips;
 class TKIDEDesignerInput;
+class TKideContext;
 
 class TKIDEDesigner : public TKivoDesigner {
 public:
   // Shows page; parent is the widget the designer fills.
-  explicit TKIDEDesigner(TKivoPage *page, QWidget *parent = nullptr);
+  TKIDEDesigner(TKideContext *context, TKivoPage *page, QWidget *parent = nullptr);
   ~TKIDEDesigner() override;
 
   TKideRulerBox *XRuler() const { return FXRuler; }
@@ -38,6 +40,7 @@ public:
   void Modified() override;
   void Paint(QPainter &painter) override;
 
+  TKideContext *Context() const { return FContext; }
   TKIDEDesignerInput *Input() const { return FInput.get(); }
   TKIDEDesignerPainter *Painter() const { return FPainter.get(); }
   TKIDEDesignerPips *PipsEx() const;
@@ -57,6 +60,7 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  TKideContext *FContext;
   QPointer<TKideRulerBox> FXRuler;
   QPointer<TKideRulerBox> FYRuler;
   std::unique_ptr<TKIDEDesignerInput> FInput;

@@ -1,7 +1,8 @@
 #include "designer/kidedesignerinput.h"
 
+#include "context/ikidepagedesignerwindow.h"
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
 #include "designer/kidedesignerpips.h"
@@ -21,34 +22,19 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<void(TKIDEDesigner *)> TKIDEDesignerInput::FocusPageControlProc;
-
 namespace {
 void MarkChanged() {
   if (ProjectManager)
     ProjectManager->SetDataChanged();
 }
 
-void PanelModified(bool refresh) {
-  if (IKideSelectionListener *panel = KideSelectionListener())
-    panel->Modified(refresh);
+void PanelModified(TKideContext *context, bool refresh) {
+  if (context)
+    context->Modified(refresh);
 }
 
 bool OnlyCtrl(Qt::KeyboardModifiers m) {
   return (m & Qt::ControlModifier) && !(m & Qt::ShiftModifier) && !(m & Qt::AltModifier);
-}
-
-// Fills each "%s" of a translated text in turn.
-QString FillS(QString text, const QStringList &args) {
-  qsizetype from = 0;
-  for (const QString &a : args) {
-    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-    if (at < 0)
-      break;
-    text.replace(at, 2, a);
-    from = at + a.size();
-  }
-  return text;
 }
 
 int DecimalsOf(double v) {
@@ -102,9 +88,14 @@ QString TKIDEDesignerInput::UniqueName(const TKivoComponent *owner, const TKivoC
   }
 }
 
+TKideContext *TKIDEDesignerInput::Context() const { return Des() ? Des()->Context() : nullptr; }
+
 void TKIDEDesignerInput::FocusPageControl() {
-  if (FocusPageControlProc)
-    FocusPageControlProc(Des());
+  // The page control's focus commits a value typed in the property panel, before the
+  // press changes the selection it belongs to.
+  TKideContext *context = Context();
+  if (IKidePageDesignerWindow *window = context ? context->PageDesignerWindow() : nullptr)
+    window->FocusPageControl();
   else if (TKIDEDesigner *d = Des())
     d->setFocus(Qt::MouseFocusReason);
 }
@@ -128,7 +119,7 @@ void TKIDEDesignerInput::SelectOnly(TKivoComponent *c) {
   TKIDEDesignerSelection *sel = Des()->SelectionEx();
   if (sel->IsSelected(c))
     return;
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   sel->ClearSelection();
   sel->SelectControl(c);
 }
@@ -165,7 +156,8 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     return;
   }
 
-  if (const TKivoClassInfo *cls = KideCreation.CreationClass) {
+  TKideContext *context = Context();
+  if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr) {
     TKivoComponent *parent = view->FindContainerAtPt(p, cls);
     if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
       parent = page;
@@ -177,7 +169,7 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     }
     // No place takes the class: creation ends and the press is an ordinary click.
     sel->HideFocusRect();
-    KideEndCreationMode(true);
+    context->EndCreationMode(true);
     SelectOnly(at.Object);
     FStartPoint = p;
     sel->StartDragAll();
@@ -201,11 +193,8 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   }
 
   if (at.Object == page || (ctrl && alt)) {
-    if (!shiftKey) {
+    if (!shiftKey)
       sel->ClearSelection();
-      if (IKideSelectionListener *panel = KideSelectionListener())
-        panel->PanelChanged();
-    }
     sel->SetSelecting(true);
     FStartPoint = p;
     FCursorClipped = true;
@@ -247,10 +236,10 @@ void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
   if (sel->FocusRectActive()) {
     const double sx = view->XD2I(FStartPoint.x()), sy = view->YD2I(FStartPoint.y());
     const double px = view->XD2I(p.x()), py = view->YD2I(p.y());
-    text = FillS(Trans(QStringLiteral(" Loc: %s x %s     Size: %s, %s")),
+    text = KivoFormat(Trans(QStringLiteral(" Loc: %s x %s     Size: %s, %s")),
                  {fmt(x(sx) * uf), fmt(y(sy) * uf), fmt(x(std::fabs(px - sx)) * uf), fmt(y(std::fabs(py - sy)) * uf)});
   } else {
-    text = FillS(Trans(QStringLiteral(" Loc: %s x %s")), {fmt(x(view->XD2I(p.x())) * uf), fmt(y(view->YD2I(p.y())) * uf)});
+    text = KivoFormat(Trans(QStringLiteral(" Loc: %s x %s")), {fmt(x(view->XD2I(p.x())) * uf), fmt(y(view->YD2I(p.y())) * uf)});
     if (at.Object)
       text += QStringLiteral("       [") + at.Object->Name() + QLatin1Char(']');
   }
@@ -322,7 +311,7 @@ void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     const double dy = view->SnapY((p.y() - sy) / view->YFactor());
     sel->MoveSelection(dx, dy);
     if (FNE(dx, 0) || FNE(dy, 0)) {
-      PanelModified(false);
+      PanelModified(Context(), false);
       d->update();
     }
   }
@@ -365,7 +354,7 @@ void TKIDEDesignerInput::Place(std::unique_ptr<TKivoComponent> owned, const QPoi
   sel->HideFocusRect();
   PageDesignerEventHandler->AfterNewComponent(c);
   AddComponent(c);
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   sel->ClearSelection();
   sel->SelectControl(c);
 }
@@ -406,17 +395,19 @@ void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers s
       sel->HideFocusRect();
     }
     if (FDropping) {
-      if (const TKivoClassInfo *cls = KideCreation.CreationClass)
+      TKideContext *context = Context();
+      if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr)
         Place(CreateKivoComponent(cls), p, true);
       sel->HideFocusRect();
-      KideEndCreationMode(false);
+      if (context)
+        context->EndCreationMode(false);
     }
     if (sel->Selecting() && sel->FocusRectActive()) {
       view->ToggleRect(FSelectParent.Get(), sel->FocusRect());
       sel->HideFocusRect();
     }
     if (FSizing)
-      PanelModified(false);
+      PanelModified(Context(), false);
     FCursorClipped = false;
     sel->EndDragAll();
     FSizing = false;
@@ -428,31 +419,39 @@ void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers s
 }
 
 bool TKIDEDesignerInput::DragOver(const QObject *source) const {
-  return source && KideTreeDrag.TreeControl && source == KideTreeDrag.TreeControl.data();
+  TKideContext *context = Context();
+  return source && context && context->TreeDrag().TreeControl && source == context->TreeDrag().TreeControl.data();
 }
 
 void TKIDEDesignerInput::DragDrop(const QObject *, const QPoint &p) {
   TKIDEDesigner *d = Des();
+  TKideContext *context = Context();
   TKivoPage *page = d ? d->Page() : nullptr;
-  if (!page) {
-    KideTreeDrag.Clear();
+  if (!page || !context) {
+    if (context)
+      context->TreeDrag().Clear();
     return;
   }
   TKIDEDesignerView *view = d->ViewEx();
   TKivoComponent *parent = view->FindContainerAtPt(p, TKivoControl::StaticClass());
   view->SetParentControl(parent ? parent : page);
-  const TKideTreeDrag drag = KideTreeDrag;
+  const TKideTreeDrag drag = context->TreeDrag();
+  context->TreeDrag().Clear();
   const bool ctrl = drag.Shift & Qt::ControlModifier;
   std::unique_ptr<TKivoComponent> made;
-  if (ctrl && drag.Kind == TKideDragKind::dkMemoField) {
-    if (KideCreateDataMemoControlProc)
-      made = KideCreateDataMemoControlProc(page, drag);
-  } else if (ctrl && drag.Kind == TKideDragKind::dkDataField) {
-    if (KideCreateDataTextControlProc)
-      if (auto c = KideCreateDataTextControlProc(page, drag)) {
+  auto fromFactory = [&](TKivoCreateControlProc factory, bool sized) {
+    if (!factory)
+      return;
+    if (auto c = factory(page, drag.Item.Get(), drag.FieldName)) {
+      if (sized)
         c->SetWidth(drag.FieldSize / 10);
-        made = std::move(c);
-      }
+      made = std::move(c);
+    }
+  };
+  if (ctrl && drag.Kind == TKideDragKind::dkMemoField) {
+    fromFactory(CreateDataMemoControlProc, false);
+  } else if (ctrl && drag.Kind == TKideDragKind::dkDataField) {
+    fromFactory(CreateDataTextControlProc, true);
   } else if (ctrl) {
     if (auto *item = dynamic_cast<TKivoControl *>(drag.Item.Get())) {
       auto c = CreateKivoComponent(item->ClassType());
@@ -463,13 +462,9 @@ void TKIDEDesignerInput::DragDrop(const QObject *, const QPoint &p) {
       }
       made = std::move(c);
     }
-  } else if (KideCreateTextControlProc) {
-    if (auto c = KideCreateTextControlProc(page, drag)) {
-      c->SetWidth(drag.FieldSize / 10);
-      made = std::move(c);
-    }
+  } else {
+    fromFactory(CreateTextControlProc, true);
   }
-  KideTreeDrag.Clear();
   if (made)
     Place(std::move(made), p, false);
 }

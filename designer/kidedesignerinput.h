@@ -11,6 +11,7 @@
 #include <functional>
 
 class TKIDEDesigner;
+class TKideContext;
 
 using TMouseStatusEvent = std::function<void(const QString &text)>;
 
@@ -38,9 +39,6 @@ public:
   // The name a new component of cls gets among the components of owner: the class name
   // without "T" and "Kivo", followed by the first number not taken (case ignored).
   static QString UniqueName(const TKivoComponent *owner, const TKivoClassInfo *cls);
-  // Gives the keyboard focus to the page designer window's page control; the designer
-  // itself takes it until that window installs its own.
-  static std::function<void(TKIDEDesigner *designer)> FocusPageControlProc;
   // The designer's zoom-in cursor.
   static QCursor ZoomInCursor();
 
@@ -50,6 +48,7 @@ private:
     TKivoComponent *Object = nullptr; // the page when nothing else is there
   };
   TKIDEDesigner *Des() const;
+  TKideContext *Context() const;
   TPointer Analyse(const QPoint &p) const;
   void FocusPageControl();
   void SelectOnly(TKivoComponent *c);

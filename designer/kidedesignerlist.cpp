@@ -2,6 +2,8 @@
 
 #include "designer/kidedesigner.h"
 
+#include "context/kidecontext.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,8 +22,8 @@ void KideDesignerListAdd(TKIDEDesigner *designer) {
   if (!designer || std::find(list.begin(), list.end(), designer) != list.end())
     return;
   list.push_back(designer);
-  if (list.size() == 1)
-    CurrentDesigner = designer;
+  if (list.size() == 1 && designer->Context())
+    designer->Context()->SetCurrentDesigner(designer);
 }
 
 void KideDesignerListRemove(TKIDEDesigner *designer) { std::erase(List(), designer); }

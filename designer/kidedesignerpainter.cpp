@@ -1,8 +1,10 @@
 #include "designer/kidedesignerpainter.h"
 
+#include "context/kidecontext.h"
+
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "designer/kideruler.h"
@@ -110,7 +112,9 @@ bool TKIDEDesignerPainter::RenderFrame() {
   TKIDEDesigner *d = Des();
   if (FHoldPaint || !d)
     return false;
-  CurrentDesigner = d;
+  // A designer that paints is the one the user looks at.
+  if (d->Context())
+    d->Context()->SetCurrentDesigner(d);
   TKIDEDesignerView *view = d->ViewEx();
   if (!view->Reset())
     return false;

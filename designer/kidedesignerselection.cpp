@@ -1,7 +1,9 @@
 #include "designer/kidedesignerselection.h"
 
+#include "context/ikidepropertypanel.h"
+#include "context/kideclipboardformat.h"
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerpips.h"
 #include "designer/kidedesignerview.h"
 #include "kvcore/kverror.h"
@@ -11,12 +13,11 @@
 #include "kvcore/kvtrans.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
-
-QString KideClipboardFormat() { return QStringLiteral("KIVO Component"); }
 
 std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](const QString &question) {
   return QMessageBox::question(QApplication::activeWindow(), Trans(QStringLiteral("Confirm")), question,
@@ -31,11 +32,6 @@ bool IsProjectItem(const TKivoComponent *c) {
 void MarkChanged() {
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-}
-
-void TreeState(TKivoComponent *c, bool selected) {
-  if (IKideProjectTreeListener *tree = KideProjectTreeListener())
-    tree->SetComponentState(c, selected);
 }
 
 // Finds a component an undo record or the clipboard refers to by its stored path.
@@ -62,8 +58,22 @@ TKIDEDesignerSelection::~TKIDEDesignerSelection() = default;
 
 TKIDEDesigner *TKIDEDesignerSelection::Des() const { return static_cast<TKIDEDesigner *>(Designer()); }
 
-void TKIDEDesignerSelection::BeginUpdate() { KidePanelBeginUpdate(); }
-void TKIDEDesignerSelection::EndUpdate() { KidePanelEndUpdate(); }
+TKideContext *TKIDEDesignerSelection::Context() const { return Des() ? Des()->Context() : nullptr; }
+
+void TKIDEDesignerSelection::TreeState(TKivoComponent *c, bool selected) const {
+  if (TKideContext *context = Context())
+    context->ComponentSelectionChanged(c, selected);
+}
+
+void TKIDEDesignerSelection::BeginUpdate() {
+  if (TKideContext *context = Context())
+    context->BeginSelectionUpdate();
+}
+
+void TKIDEDesignerSelection::EndUpdate() {
+  if (TKideContext *context = Context())
+    context->EndSelectionUpdate();
+}
 
 void TKIDEDesignerSelection::Prune() const {
   // Components freed behind the selection's back leave it quietly.
@@ -100,13 +110,14 @@ void TKIDEDesignerSelection::Changed() {
     d->ViewEx()->InvalidateHitIndex();
     d->update();
   }
-  KidePanelUpdateSelections();
+  if (TKideContext *context = Context())
+    context->SelectionChanged();
 }
 
 void TKIDEDesignerSelection::SelectControl(TKivoComponent *c) {
   if (!c || IsSelected(c))
     return;
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   Prune();
   ControlList.emplace_back(c);
   FSelected[c] = TKivoComponentRef(c);
@@ -138,7 +149,7 @@ void TKIDEDesignerSelection::DeselectControl(TKivoComponent *c) {
 }
 
 void TKIDEDesignerSelection::ClearSelection() {
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   Prune();
   if (ControlList.empty())
     return;
@@ -175,13 +186,15 @@ const std::vector<TKivoComponent *> &TKIDEDesignerSelection::TopList() const {
 }
 
 void TKIDEDesignerSelection::PostChanges() {
-  if (IKideSelectionListener *panel = KideSelectionListener())
-    panel->ListEditorExit();
+  if (TKideContext *context = Context())
+    if (IKidePropertyPanel *panel = context->PropertyPanel())
+      panel->CommitEdit();
 }
 
 void TKIDEDesignerSelection::AlignSelection(int code) {
-  if (IKideSelectionListener *panel = KideSelectionListener())
-    panel->KivoAlign(code);
+  if (TKideContext *context = Context())
+    if (IKidePropertyPanel *panel = context->PropertyPanel())
+      panel->KivoAlign(code);
 }
 
 // ---------------------------------------------------------------------------
@@ -252,7 +265,7 @@ void TKIDEDesignerSelection::FreeComponents(const std::vector<TKivoComponentRef>
 void TKIDEDesignerSelection::DeleteSelection() {
   if (Count() == 0)
     return;
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   std::vector<TKivoComponentRef> collected;
   for (TKivoComponent *c : TopList()) {
     auto *control = dynamic_cast<TKivoControl *>(c);
@@ -298,14 +311,18 @@ void TKIDEDesignerSelection::DeleteSelection() {
       pips->Clear();
     Changed();
   }
+  // Deleting the page this designer shows frees the designer and this selection with it:
+  // from then on only what lives on the stack is used.
+  const QPointer<TKIDEDesigner> designer = Des();
   for (const TKivoComponentRef &r : collected) {
     TKivoComponent *c = r.Get();
     if (!c)
       continue; // went with an item deleted before it
     if (IsProjectItem(c)) {
-      if (!ConfirmProc || !ConfirmProc(Trans(QStringLiteral("Are you sure you want to delete the %s item?")).replace(QLatin1String("%s"), c->Name())))
+      if (!ConfirmProc || !ConfirmProc(KivoFormat(Trans(QStringLiteral("Are you sure you want to delete the %s item?")), {c->Name()})))
         continue;
-      ClearSelection();
+      if (designer)
+        ClearSelection();
       if (TKivoProjectManager *pm = c->ProjectManager())
         pm->DeleteItem(c);
       else
@@ -314,9 +331,9 @@ void TKIDEDesignerSelection::DeleteSelection() {
       FreeComponents({r});
     }
   }
-  if (TKIDEDesigner *d = Des()) {
-    d->ViewEx()->InvalidateHitIndex();
-    d->Pips()->Reset();
+  if (designer) {
+    designer->ViewEx()->InvalidateHitIndex();
+    designer->Pips()->Reset();
   }
   MarkChanged();
 }
@@ -324,7 +341,7 @@ void TKIDEDesignerSelection::DeleteSelection() {
 void TKIDEDesignerSelection::PasteDeleted() {
   if (!FDeleted)
     return;
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   TKivoPage *page = Designer() ? Designer()->Page() : nullptr;
   std::vector<TKivoComponentRef> restored;
   try {
@@ -378,7 +395,7 @@ void TKIDEDesignerSelection::CopySelection() {
     writer.WriteComponent(c, true);
   }
   auto mime = std::make_unique<QMimeData>();
-  mime->setData(KideClipboardFormat(), stream.ToByteArray());
+  mime->setData(KivoComponentClipboardFormat(), stream.ToByteArray());
   QApplication::clipboard()->setMimeData(mime.release());
 }
 
@@ -393,13 +410,13 @@ void TKIDEDesignerSelection::PasteSelection() {
   if (!target || !target->Page())
     return;
   const QMimeData *mime = QApplication::clipboard()->mimeData();
-  if (!mime || !mime->hasFormat(KideClipboardFormat()))
+  if (!mime || !mime->hasFormat(KivoComponentClipboardFormat()))
     return;
-  TKidePanelUpdate bracket;
+  TKideSelectionUpdate bracket(Context());
   struct TChangedOnExit {
     ~TChangedOnExit() { MarkChanged(); }
   } changedOnExit;
-  TMemoryStream stream(mime->data(KideClipboardFormat()));
+  TMemoryStream stream(mime->data(KivoComponentClipboardFormat()));
   stream.SetPosition(0);
   TStreamHelper helper(stream);
   std::vector<TKivoComponentRef> pasted;
@@ -440,38 +457,4 @@ TKivoControl *TKIDEDesignerSelection::NextComp() {
   }
   FSelComp.Set(nullptr);
   return nullptr;
-}
-
-TKivoComponent *TKIDEDesignerSelection::GetSelFirstChild() const {
-  TKivoComponent *c = Items(0);
-  if (!c)
-    return nullptr;
-  return c->ChildCount() > 0 ? c->Child(0) : c;
-}
-
-TKivoComponent *TKIDEDesignerSelection::GetSelNext() const {
-  TKivoComponent *c = Items(0);
-  if (!c || !c->Parent())
-    return c;
-  TKivoComponent *p = c->Parent();
-  const int i = p->IndexOfChild(c);
-  return p->Child((i + 1) % p->ChildCount());
-}
-
-TKivoComponent *TKIDEDesignerSelection::GetSelPrev() const {
-  TKivoComponent *c = Items(0);
-  if (!c || !c->Parent())
-    return c;
-  TKivoComponent *p = c->Parent();
-  const int i = p->IndexOfChild(c);
-  return p->Child((i + p->ChildCount() - 1) % p->ChildCount());
-}
-
-TKivoComponent *TKIDEDesignerSelection::GetSelParent() const {
-  TKivoComponent *c = Items(0);
-  if (!c)
-    return nullptr;
-  if (dynamic_cast<TKivoProjectManager *>(c))
-    return c;
-  return c->Parent();
 }

@@ -2,7 +2,8 @@
 // The designer's selection: which components are selected, in the order they were
 // selected, and what is done to them as a whole: dragging, deleting with a one-step
 // undo, copying to and pasting from the clipboard, and stepping through them. Every
-// change is told to the project tree and the property panel (kidedesignerhooks.h).
+// change is told to the environment context, which carries it to the project tree and the
+// property panel.
 
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvstream.h"
@@ -15,9 +16,7 @@
 #include <vector>
 
 class TKIDEDesigner;
-
-// The clipboard format components travel under, also between two running environments.
-QString KideClipboardFormat();
+class TKideContext;
 
 // One control being dragged, with its place when the drag began.
 struct TDragItem {
@@ -48,7 +47,8 @@ public:
 
   // The selected components none of whose ancestors is selected, in selection order.
   const std::vector<TKivoComponent *> &TopList() const;
-  void ClearTopList() const { FTopListValid = false; }
+  std::vector<TKivoComponent *> TopLevelComponents() const override { return TopList(); }
+  void ClearTopList() const override { FTopListValid = false; }
 
   // Dragging: the top-level controls of this designer's page follow MoveSelection.
   void StartDragAll();
@@ -70,8 +70,8 @@ public:
 
   // Undo of the last deletion. A failed undo leaves the record in place and the project
   // as it was, so that nothing deleted is lost.
-  void PasteDeleted();
-  bool HasDeletedItems() const { return FDeleted != nullptr; }
+  void PasteDeleted() override;
+  bool HasDeletedItems() const override { return FDeleted != nullptr; }
 
   // The walk over selected controls, skipping mirrors unless AllowMirrored is set.
   TKivoControl *FirstComp();
@@ -80,19 +80,13 @@ public:
   bool AllowMirrored() const { return FAllowMirrored; }
   void SetAllowMirrored(bool v) { FAllowMirrored = v; }
 
-  // Navigation from the first selected component; none when nothing is selected.
-  TKivoComponent *GetSelFirstChild() const;
-  TKivoComponent *GetSelNext() const;
-  TKivoComponent *GetSelPrev() const;
-  TKivoComponent *GetSelParent() const;
-  TKivoComponent *GetSelNextReport() const { return nullptr; }
-  TKivoComponent *GetSelPrevReport() const { return nullptr; }
-
   // Asks whether a project item may be deleted; a Yes/No message box by default.
   static std::function<bool(const QString &question)> ConfirmProc;
 
 private:
   TKIDEDesigner *Des() const;
+  TKideContext *Context() const;
+  void TreeState(TKivoComponent *c, bool selected) const;
   void Prune() const;
   bool HasSelectedAncestor(const TKivoComponent *c) const;
   void Changed();

@@ -2,7 +2,7 @@
 
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpainter.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvproj.h"
 

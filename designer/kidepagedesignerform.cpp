@@ -1,26 +1,28 @@
 #include "designer/kidepagedesignerform.h"
 
+#include "context/ikidemainwindow.h"
+#include "context/kidecontext.h"
+#include "context/kivotabsheet.h"
 #include "designer/kidedesigner.h"
-#include "designer/kideeditcommands.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
+#include "designer/kidepagetab.h"
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesignerselection.h"
+#include "kvcore/kvprocs.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
-#include "shell/kivotabsheet.h"
-#include "shell/mainform.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-TPageDesignerForm *PageDesignerForm = nullptr;
-
-QTabWidget *KideEditorPC() { return PageDesignerForm ? PageDesignerForm->EditorPC : nullptr; }
+#include <QWheelEvent>
 
 namespace {
+
+QPointer<TPageDesignerForm> GForm;
 
 const bool announced = [] {
   RegisterProc(QStringLiteral("IDE"), &KideRegisterPageDesigner);
@@ -45,7 +47,36 @@ TKivoTabSheet *ActiveTab() {
   return pc ? qobject_cast<TKivoTabSheet *>(pc->currentWidget()) : nullptr;
 }
 
+bool Within(const QWidget *container, const QWidget *w) {
+  return container && w && (w == container || container->isAncestorOf(w));
+}
+
+// Keys with which a tab bar or a tab widget moves to another tab.
+bool ChangesTab(const QKeyEvent *event) {
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  switch (event->key()) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+  case Qt::Key_PageUp:
+  case Qt::Key_PageDown:
+    return mods & Qt::ControlModifier;
+  case Qt::Key_Left:
+  case Qt::Key_Right:
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+  case Qt::Key_Home:
+  case Qt::Key_End:
+    return !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+  default:
+    return false;
+  }
+}
+
 } // namespace
+
+TPageDesignerForm *PageDesignerForm() { return GForm.data(); }
+
+QTabWidget *KideEditorPC() { return GForm ? GForm->EditorPC : nullptr; }
 
 void KideRegisterPageDesigner() {
   RegisterKivoProjectEditor(TKivoPageDesignerEditor::StaticClass());
@@ -54,7 +85,7 @@ void KideRegisterPageDesigner() {
 
 // ---------------------------------------------------------------------------
 
-TKidePageTabBar::TKidePageTabBar(TPageDesignerForm *form) : FForm(form) {}
+TKidePageTabBar::TKidePageTabBar(TPageDesignerForm *form) : FForm(form) { setElideMode(Qt::ElideRight); }
 
 void TKidePageTabBar::mousePressEvent(QMouseEvent *event) {
   const int index = tabAt(event->position().toPoint());
@@ -66,33 +97,58 @@ void TKidePageTabBar::mousePressEvent(QMouseEvent *event) {
   FForm->EditorPCMouseDown();
 }
 
-TKidePageControl::TKidePageControl(TPageDesignerForm *form, QWidget *parent) : QTabWidget(parent) {
+void TKidePageTabBar::keyPressEvent(QKeyEvent *event) {
+  if (ChangesTab(event) && count() > 1 && !FForm->EditorPCChanging()) {
+    event->accept();
+    return;
+  }
+  QTabBar::keyPressEvent(event);
+}
+
+void TKidePageTabBar::wheelEvent(QWheelEvent *event) {
+  if (count() > 1 && !FForm->EditorPCChanging()) {
+    event->accept();
+    return;
+  }
+  QTabBar::wheelEvent(event);
+}
+
+TKidePageControl::TKidePageControl(TPageDesignerForm *form, QWidget *parent) : QTabWidget(parent), FForm(form) {
   setObjectName(QStringLiteral("EditorPC"));
   setDocumentMode(true);
   setTabBar(new TKidePageTabBar(form));
 }
 
-TPageDesignerForm::TPageDesignerForm(QWidget *parent) : QWidget(parent) {
+void TKidePageControl::keyPressEvent(QKeyEvent *event) {
+  if (ChangesTab(event) && (event->modifiers() & Qt::ControlModifier) && count() > 1 && !FForm->EditorPCChanging()) {
+    event->accept();
+    return;
+  }
+  QTabWidget::keyPressEvent(event);
+}
+
+TPageDesignerForm::TPageDesignerForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("PageDesignerForm"));
   setWindowTitle(Trans(QStringLiteral("Page Designer")));
   PageDesignerPanel = new QWidget(this);
   PageDesignerPanel->setObjectName(QStringLiteral("PageDesignerPanel"));
   Fill(this, PageDesignerPanel);
   EditorPC = new TKidePageControl(this, PageDesignerPanel);
-  EditorPC->installEventFilter(this);
   Fill(PageDesignerPanel, EditorPC);
   connect(EditorPC, &QTabWidget::currentChanged, this, [this](int) { EditorPCChange(); });
-  PageDesignerForm = this;
-  KivoShellHooks.PageDesigner = this;
-  KideInstallEditCommands();
+  connect(qApp, &QApplication::focusChanged, this, &TPageDesignerForm::FocusChanged);
+  GForm = this;
+  FContext->SetPageDesignerWindow(this, this);
 }
 
 TPageDesignerForm::~TPageDesignerForm() {
-  KideRemoveEditCommands();
-  if (KivoShellHooks.PageDesigner == this)
-    KivoShellHooks.PageDesigner = nullptr;
-  if (PageDesignerForm == this)
-    PageDesignerForm = nullptr;
+  if (FContext && FContext->PageDesignerWindow() == this)
+    FContext->SetPageDesignerWindow(nullptr, nullptr);
+}
+
+void TPageDesignerForm::FocusChanged(QWidget *old, QWidget *now) {
+  if (Within(EditorPC, now) && !Within(EditorPC, old))
+    EditorPCEnter();
 }
 
 void TPageDesignerForm::SelectNextTab(int delta) {
@@ -102,23 +158,24 @@ void TPageDesignerForm::SelectNextTab(int delta) {
   for (int step = 1; step <= n; ++step) {
     const int i = ((EditorPC->currentIndex() + step * delta) % n + n) % n;
     if (EditorPC->isTabVisible(i)) {
+      if (i != EditorPC->currentIndex() && !EditorPCChanging())
+        return;
       EditorPC->setCurrentIndex(i);
       return;
     }
   }
 }
 
-bool TPageDesignerForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == EditorPC && event->type() == QEvent::FocusIn)
-    EditorPCEnter();
-  return QWidget::eventFilter(watched, event);
+void TPageDesignerForm::FocusPageControl() {
+  if (!Within(EditorPC, QApplication::focusWidget()))
+    EditorPC->setFocus(Qt::MouseFocusReason);
 }
 
 bool TPageDesignerForm::EditorPCChanging() { return PageDesignerEventHandler->BeforePageChange(); }
 
 void TPageDesignerForm::EditorPCEnter() {
-  if (CurrentDesigner && CurrentDesigner->Selection())
-    CurrentDesigner->Selection()->PostChanges();
+  if (TKivoDesigner *d = FContext->CurrentDesigner(); d && d->Selection())
+    d->Selection()->PostChanges();
 }
 
 void TPageDesignerForm::EditorPCMouseDown() {
@@ -133,7 +190,7 @@ void TPageDesignerForm::EditorPCChange() {
     return;
   // The designer becomes current before its page is selected, so that the property
   // panel, which shows the current designer's selection, shows the page.
-  CurrentDesigner = tab && tab->Tag() == 2 ? tab->Designer() : nullptr;
+  FContext->SetCurrentDesigner(tab && tab->Tag() == 2 ? tab->Designer() : nullptr);
   // Remember in the active report which page is shown.
   if (ProjectManager)
     if (TKivoReport *report = ProjectManager->ActiveReport()) {
@@ -148,25 +205,82 @@ void TPageDesignerForm::EditorPCChange() {
         }
         if (!DisablePCSelection && tab->Designer() && tab->Designer()->Selection()) {
           TKivoDesignerSelection *sel = tab->Designer()->Selection();
+          TKideSelectionUpdate bracket(FContext);
           sel->ClearSelection();
           sel->SelectControl(page);
         }
         break;
       }
     }
-  if (tab && tab->Tag() == 2 && tab->Designer()) {
-    CurrentDesigner = tab->Designer();
-    CurrentDesigner->SetGridPen(QPen(KivoColorToQColor(GridColor)));
-  } else {
-    CurrentDesigner = nullptr;
-  }
+  if (tab && tab->Tag() == 2 && tab->Designer())
+    tab->Designer()->SetGridPen(QPen(KivoColorToQColor(GridColor)));
   PageDesignerEventHandler->AfterPageChange();
   SkipEditorPCMouseDown = true;
   // Give the keys to the page tabs when the page designer is the main window's shown tab.
-  if (MainForm && MainForm->DesignerControl && EditorPC->isVisible() && PageDesignerPanel->isVisible()) {
-    QWidget *shown = MainForm->DesignerControl->currentWidget();
+  IKideMainWindow *window = FContext->MainWindow();
+  QTabWidget *designers = window ? window->DesignerControl() : nullptr;
+  if (designers && EditorPC->isVisible() && PageDesignerPanel->isVisible()) {
+    QWidget *shown = designers->currentWidget();
     if (shown && shown->isAncestorOf(PageDesignerPanel))
       EditorPC->setFocus();
+  }
+}
+
+void TPageDesignerForm::OpenPage(TKivoPage *page) {
+  TKivoTabSheet *tab = KideBuildPageTab(FContext, page);
+  EditorPC->addTab(tab, KidePageCaption(page->Name()));
+  EditorPC->setTabToolTip(EditorPC->indexOf(tab), KidePageCaption(page->Name()));
+  if (!page->IsGlobalPage()) {
+    AddComponent(page);
+    std::vector<TKivoComponent *> stack;
+    for (auto it = page->Children().rbegin(); it != page->Children().rend(); ++it)
+      stack.push_back(it->get());
+    while (!stack.empty()) {
+      TKivoComponent *c = stack.back();
+      stack.pop_back();
+      AddComponent(c);
+      for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it)
+        stack.push_back(it->get());
+    }
+  }
+  page->SetVisible(true);
+  EditorPC->setCurrentWidget(tab);
+}
+
+void TPageDesignerForm::ClosePage(TKivoPage *page) {
+  QWidget *tab = page->Tab();
+  if (tab) {
+    const int index = EditorPC->indexOf(tab);
+    const bool active = index >= 0 && index == EditorPC->currentIndex();
+    const int remembered = std::max(0, EditorPC->currentIndex() - 1);
+    if (FContext->CurrentDesigner() == page->Designer())
+      FContext->SetCurrentDesigner(nullptr);
+    // The tab goes without a change of the active tab being announced in between; a tab
+    // closed behind the shown one leaves the shown one where it is.
+    const bool held = NoEditorPCChange;
+    NoEditorPCChange = true;
+    if (index >= 0)
+      EditorPC->removeTab(index);
+    page->SetTab(nullptr);
+    delete tab;
+    if (active && EditorPC->count() > 0)
+      EditorPC->setCurrentIndex(std::min(remembered, EditorPC->count() - 1));
+    NoEditorPCChange = held;
+    if (active && EditorPC->count() > 0 && !held) {
+      DisablePCSelection = true;
+      EditorPCChange();
+      DisablePCSelection = false;
+    }
+  }
+  if (!page->IsGlobalPage())
+    DeleteComponent(page);
+  page->SetDesigner(nullptr);
+}
+
+void TPageDesignerForm::RenamePage(TKivoPage *page, const QString &name) {
+  if (QWidget *tab = page->Tab(); tab && EditorPC->indexOf(tab) >= 0) {
+    EditorPC->setTabText(EditorPC->indexOf(tab), KidePageCaption(name));
+    EditorPC->setTabToolTip(EditorPC->indexOf(tab), KidePageCaption(name));
   }
 }
 
@@ -176,26 +290,27 @@ QString TKivoPageDesigner::Title() const { return Trans(QStringLiteral("Page Des
 
 void TKivoPageDesigner::Connect(QWidget *container) {
   TKivoProjectDesigner::Connect(container);
-  if (PageDesignerForm && container)
-    Fill(container, PageDesignerForm->PageDesignerPanel);
+  if (TPageDesignerForm *form = PageDesignerForm(); form && container)
+    Fill(container, form->PageDesignerPanel);
 }
 
 void TKivoPageDesigner::Disconnect() {
   TKivoProjectDesigner::Disconnect();
-  if (PageDesignerForm)
-    Fill(PageDesignerForm, PageDesignerForm->PageDesignerPanel);
+  if (TPageDesignerForm *form = PageDesignerForm())
+    Fill(form, form->PageDesignerPanel);
 }
 
 // ---------------------------------------------------------------------------
 
 void TKivoPageDesignerEditor::ShowPage(TKivoComponent *component) {
   TKivoPage *page = component ? component->Page() : nullptr;
-  if (!PageDesignerForm || !page || !page->Tab())
+  TPageDesignerForm *form = PageDesignerForm();
+  if (!form || !page || !page->Tab())
     return;
-  PageDesignerForm->DisablePCSelection = true;
-  PageDesignerForm->EditorPC->setCurrentWidget(page->Tab());
-  PageDesignerForm->EditorPCChange();
-  PageDesignerForm->DisablePCSelection = false;
+  form->DisablePCSelection = true;
+  form->EditorPC->setCurrentWidget(page->Tab());
+  form->EditorPCChange();
+  form->DisablePCSelection = false;
 }
 
 void TKivoPageDesignerEditor::AfterReportActivate() {
@@ -214,19 +329,21 @@ void TKivoPageDesignerEditor::AfterReportActivate() {
 }
 
 void TKivoPageDesignerEditor::PrepareViewChange(bool) {
-  if (!PageDesignerForm)
+  TPageDesignerForm *form = PageDesignerForm();
+  if (!form)
     return;
-  PageDesignerForm->NoEditorPCChange = true;
-  PageDesignerForm->EditorPC->hide();
+  form->NoEditorPCChange = true;
+  form->EditorPC->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TKivoPageDesignerEditor::AfterViewChange(bool) {
-  if (!PageDesignerForm)
+  TPageDesignerForm *form = PageDesignerForm();
+  if (!form)
     return;
-  PageDesignerForm->NoEditorPCChange = false;
-  PageDesignerForm->EditorPCChange();
-  PageDesignerForm->EditorPC->show();
+  form->NoEditorPCChange = false;
+  form->EditorPCChange();
+  form->EditorPC->show();
   if (QApplication::overrideCursor())
     QApplication::restoreOverrideCursor();
 }

@@ -1,43 +1,55 @@
 #pragma once
 // The page designer window: one tab per open page, each holding that page's designer.
-// It keeps the core's CurrentDesigner on the designer of the active tab and lends its
-// panel to the main window's designer tab.
+// It keeps the current designer on the designer of the active tab, builds and removes
+// the tabs of pages the core opens and closes, and lends its panel to the main window's
+// designer tab.
 
+#include "context/ikidepagedesignerwindow.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
-#include "shell/shellhooks.h"
 
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
+class TKideContext;
 class TPageDesignerForm;
 
-// The tab bar of the page control: asks before a click changes the tab, and tells the
-// window about the press afterwards.
+// The tab bar of the page control: asks the project editors before a click, a key or the
+// wheel changes the tab, and tells the window about a press afterwards.
 class TKidePageTabBar : public QTabBar {
 public:
   explicit TKidePageTabBar(TPageDesignerForm *form);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
 
 private:
   TPageDesignerForm *FForm;
 };
 
-// The page control, with the tab bar above.
+// The page control, with the tab bar above; Ctrl+Tab and Ctrl+Page Up/Down ask first too.
 class TKidePageControl : public QTabWidget {
 public:
   TKidePageControl(TPageDesignerForm *form, QWidget *parent);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  TPageDesignerForm *FForm;
 };
 
-class TPageDesignerForm : public QWidget, public IKivoPageDesignerWindow {
+class TPageDesignerForm : public QWidget, public IKidePageDesignerWindow {
   Q_OBJECT
 public:
-  explicit TPageDesignerForm(QWidget *parent = nullptr);
+  explicit TPageDesignerForm(TKideContext *context, QWidget *parent = nullptr);
   ~TPageDesignerForm() override;
 
+  TKideContext *Context() const { return FContext; }
   QWidget *PageDesignerPanel = nullptr;
   bool DisablePCSelection = false;
   bool SkipEditorPCMouseDown = false;
@@ -47,14 +59,20 @@ public:
   // Whether the active tab may change (the project editors decide).
   bool EditorPCChanging();
   void EditorPCChange();
+  // The focus entered the page control from outside it.
   void EditorPCEnter();
   void EditorPCMouseDown();
 
   QWidget *TabControl() const override { return EditorPC; }
   void SelectNextTab(int delta) override;
+  void FocusPageControl() override;
+  void OpenPage(TKivoPage *page) override;
+  void ClosePage(TKivoPage *page) override;
+  void RenamePage(TKivoPage *page, const QString &name) override;
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
+private:
+  void FocusChanged(QWidget *old, QWidget *now);
+  TKideContext *FContext;
 };
 
 // The project designer for pages.
@@ -76,8 +94,8 @@ public:
   void AfterViewChange(bool newProject) override;
 };
 
-// The window, while it exists, and its page control.
-extern TPageDesignerForm *PageDesignerForm;
+// The window while it exists, and its page control.
+TPageDesignerForm *PageDesignerForm();
 QTabWidget *KideEditorPC();
 // Registers the page designer and its editor (the "IDE" registration group).
 void KideRegisterPageDesigner();

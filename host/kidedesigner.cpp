@@ -1,10 +1,12 @@
 #include "host/kidedesigner.h"
 
+#include "context/kidecontext.h"
 #include "designer/kidepagedesignerform.h"
 #include "propertypanel/kidepropertypanelform.h"
 
 #include "host/kideenvironment.h"
 #include "host/kidememorystream.h"
+#include "host/kidewiring.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kverror.h"
@@ -74,19 +76,20 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   GSaveAsProc = saveAsProc;
   GUserData = userData;
 
+  TKideContext *context = KideContext();
   // The window is the application's: the environment frees it if the host does not.
-  auto *form = new TMainForm();
+  auto *form = new TMainForm(context);
   KideAddApplicationOwned(form);
   GMainForm = form;
-  MainForm = form;
   GCreated = true;
 
   // The tool forms, each in the application-owned list so that they stay until the
   // environment is freed; a second designer instance reuses them.
-  if (!PropertyPanelForm)
-    KideAddApplicationOwned(new TPropertyPanelForm());
-  if (!PageDesignerForm)
-    KideAddApplicationOwned(new TPageDesignerForm());
+  if (!PropertyPanelForm())
+    KideAddApplicationOwned(new TPropertyPanelForm(context));
+  if (!PageDesignerForm())
+    KideAddApplicationOwned(new TPageDesignerForm(context));
+  KideWireRooms(context);
 
   CallRegisters(QStringLiteral("*"));
   UpdateEventHandlers();
@@ -115,7 +118,7 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   ProjectEventHandler->AfterViewChange(true);
   ProjectEventHandler->AfterProjectOpen();
   if (GMainForm)
-    GMainForm->setWindowTitle(KivoTitle + QStringLiteral(" - ") + pm.Name());
+    GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
 }
 
@@ -166,8 +169,6 @@ void KideDesignerFree() {
   TMainForm *form = GMainForm.data();
   GCreated = false;
   GMainForm = nullptr;
-  if (MainForm == form)
-    MainForm = nullptr;
   delete form;
   if (failure)
     std::rethrow_exception(failure);
@@ -176,7 +177,6 @@ void KideDesignerFree() {
 void KideDesignerForget() {
   GCreated = false;
   GMainForm = nullptr;
-  MainForm = nullptr;
   GSaveStream.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "host/kideenvironment.h"
 
+#include "context/kidecontext.h"
 #include "host/kidedesigner.h"
 #include "host/kidemodules.h"
 #include "host/kideshelldefs.h"
@@ -20,6 +21,8 @@ bool GExists = false;
 // Only set when the host had no application object of its own.
 std::unique_ptr<QApplication> GOwnApplication;
 std::vector<QPointer<QObject>> GApplicationOwned;
+// Made before the modules start, as several of them hand their rooms to it.
+std::unique_ptr<TKideContext> GContext;
 
 void EnsureApplication() {
   if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -79,6 +82,7 @@ void KideEnvironmentCreate() {
     return;
   EnsureApplication();
   GExists = true;
+  GContext = std::make_unique<TKideContext>();
   StartKideModules();
   CreateProjectManager();
 }
@@ -100,6 +104,7 @@ void KideEnvironmentFree() {
   step(FreeApplicationOwned);
   step(KideDesignerForget);
   step(StopKideModules);
+  step([] { GContext.reset(); });
   GExists = false;
   step([] { GOwnApplication.reset(); });
   if (first)

@@ -2,8 +2,6 @@
 
 #include "kvcore/kvproj.h"
 
-const QString KivoComponentClipboardFormat = QStringLiteral("KIVO Component");
-
 TKivoContainerControl *KivoContainerControl = nullptr;
 QStringList *KivoRecentProjects = nullptr;
 

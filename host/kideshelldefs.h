@@ -1,16 +1,12 @@
 #pragma once
-// Environment-wide shell definitions: the clipboard format of copied components, the
-// control that owns the project manager, and the recent-project list.
+// Environment-wide shell definitions: the control that owns the project manager, and the
+// recent-project list. (The clipboard format is context/kideclipboardformat.h.)
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class TKivoProjectManager;
-
-// The clipboard format that carries copied components; every environment uses the same
-// name, so components copied in one process can be pasted in another.
-extern const QString KivoComponentClipboardFormat;
 
 // The owner of the project manager for the environment's lifetime. It is created
 // without an owner at start and frees the project manager it holds when freed.

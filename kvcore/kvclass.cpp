@@ -394,7 +394,10 @@ TKivoPage *TKivoReport::NewPage() {
 }
 
 void TKivoReport::LoadPage(TKivoPage *page) {
-  if (!page || page->Parent() != this || page->FLoaded)
+  // A report shows its own pages and the project's global pages.
+  const bool own = page && page->Parent() == this;
+  const bool global = page && page->IsGlobalPage() && page->ProjectManager() && page->ProjectManager() == ProjectManager();
+  if (!page || (!own && !global) || page->FLoaded)
     return;
   page->FLoaded = true;
   FLoaded.push_back(page);

@@ -1,5 +1,8 @@
 #include "kvcore/kvdesignerselection.h"
 
+#include "kvcore/kvclass.h"
+#include "kvcore/kvproj.h"
+
 #include <algorithm>
 
 TKivoDesignerSelection::TKivoDesignerSelection(TKivoDesigner *designer) : TKivoDesignerManager(designer) {}
@@ -102,3 +105,51 @@ TKivoComponent *TKivoDesignerSelection::FindControl(const QString &name) const {
 }
 
 void TKivoDesignerSelection::SelectionChanged(TKivoComponent *, bool) {}
+
+std::vector<TKivoComponent *> TKivoDesignerSelection::TopLevelComponents() const {
+  std::vector<TKivoComponent *> list;
+  const int n = Count();
+  for (int i = 0; i < n; ++i) {
+    TKivoComponent *c = Items(i);
+    if (!c)
+      continue;
+    bool nested = false;
+    for (const TKivoComponent *p = c->Parent(); p && !dynamic_cast<const TKivoPage *>(p) && !nested; p = p->Parent())
+      nested = IsSelected(p);
+    if (!nested)
+      list.push_back(c);
+  }
+  return list;
+}
+
+TKivoComponent *TKivoDesignerSelection::GetSelFirstChild() const {
+  TKivoComponent *c = Count() > 0 ? Items(0) : nullptr;
+  if (!c)
+    return nullptr;
+  return c->ChildCount() > 0 ? c->Child(0) : c;
+}
+
+TKivoComponent *TKivoDesignerSelection::GetSelNext() const {
+  TKivoComponent *c = Count() > 0 ? Items(0) : nullptr;
+  if (!c || !c->Parent())
+    return c;
+  TKivoComponent *p = c->Parent();
+  return p->Child((p->IndexOfChild(c) + 1) % p->ChildCount());
+}
+
+TKivoComponent *TKivoDesignerSelection::GetSelPrev() const {
+  TKivoComponent *c = Count() > 0 ? Items(0) : nullptr;
+  if (!c || !c->Parent())
+    return c;
+  TKivoComponent *p = c->Parent();
+  return p->Child((p->IndexOfChild(c) + p->ChildCount() - 1) % p->ChildCount());
+}
+
+TKivoComponent *TKivoDesignerSelection::GetSelParent() const {
+  TKivoComponent *c = Count() > 0 ? Items(0) : nullptr;
+  if (!c)
+    return nullptr;
+  if (dynamic_cast<TKivoProjectManager *>(c))
+    return c;
+  return c->Parent();
+}

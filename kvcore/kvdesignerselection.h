@@ -41,6 +41,25 @@ public:
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}
 
+  // The selected components none of whose ancestors (below the page) is selected, in
+  // selection order; a derived selection may keep them until ClearTopList.
+  virtual std::vector<TKivoComponent *> TopLevelComponents() const;
+  virtual void ClearTopList() const {}
+  // Navigation from the first selected component; none when nothing is selected.
+  // The first child, or the component itself when it has none.
+  TKivoComponent *GetSelFirstChild() const;
+  // The next and previous sibling in the parent's child order, wrapping around.
+  TKivoComponent *GetSelNext() const;
+  TKivoComponent *GetSelPrev() const;
+  // The parent; the project manager itself when it is what is selected.
+  TKivoComponent *GetSelParent() const;
+  TKivoComponent *GetSelNextReport() const { return nullptr; }
+  TKivoComponent *GetSelPrevReport() const { return nullptr; }
+
+  // The one-step undo of the last deletion; a plain selection keeps none.
+  virtual bool HasDeletedItems() const { return false; }
+  virtual void PasteDeleted() {}
+
 protected:
   // Told after each component joins or leaves the selection.
   virtual void SelectionChanged(TKivoComponent *c, bool selected);

@@ -12,6 +12,9 @@ TKivoComponentProc DeleteComponentProc = nullptr;
 TKivoGetComponentNamesProc GetComponentNamesProc = nullptr;
 TKivoNameChangeProc KivoNameChangeProc = nullptr;
 TKivoCreateShortCutProc CreateShortCutProc = nullptr;
+TKivoCreateControlProc CreateTextControlProc = nullptr;
+TKivoCreateControlProc CreateDataTextControlProc = nullptr;
+TKivoCreateControlProc CreateDataMemoControlProc = nullptr;
 
 namespace {
 std::vector<TFindGlobalComponent> &GlobalFinders() {

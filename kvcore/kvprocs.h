@@ -8,9 +8,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TStream;
 class TKivoComponent;
+class TKivoControl;
+class TKivoPage;
 class QObject;
 
 using TKivoCompressStreamProc = void (*)(std::uint8_t method, TStream &source, TStream &dest);
@@ -39,6 +42,16 @@ extern KVCORE_API TKivoComponentProc DeleteComponentProc;
 extern KVCORE_API TKivoGetComponentNamesProc GetComponentNamesProc;
 extern KVCORE_API TKivoNameChangeProc KivoNameChangeProc;
 extern KVCORE_API TKivoCreateShortCutProc CreateShortCutProc;
+
+// Factories for items dragged from the project tree onto a page: a text control for any
+// item, a data text or a data memo control for a field of a data view. Each makes a control
+// for the page, or nothing; the data system installs them, and an unset factory makes no
+// control.
+using TKivoCreateControlProc = std::unique_ptr<TKivoControl> (*)(TKivoPage *page, TKivoComponent *item,
+                                                                  const QString &fieldName);
+extern KVCORE_API TKivoCreateControlProc CreateTextControlProc;
+extern KVCORE_API TKivoCreateControlProc CreateDataTextControlProc;
+extern KVCORE_API TKivoCreateControlProc CreateDataMemoControlProc;
 
 // Finders of components by global name ("ProjectManager"), asked in order of registration.
 using TFindGlobalComponent = TKivoComponent *(*)(const QString &name);

@@ -63,7 +63,7 @@ void TKivoProjectManager::SaveToStream(TStream &stream) {
     return;
   }
   if (!CompressStreamProc)
-    KivoError(Trans("Unknown compression method %s").replace(QLatin1String("%s"), QString::number(FCompressionMethod)));
+    KivoError(KivoFormat(Trans("Unknown compression method %s"), {QString::number(FCompressionMethod)}));
   TMemoryStream body;
   writeBody(body);
   body.SetPosition(0);
@@ -92,7 +92,7 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
     TStream *body = &stream;
     if (method != 0) {
       if (!UncompressStreamProc)
-        KivoError(Trans("Unknown compression method %s").replace(QLatin1String("%s"), QString::number(method)));
+        KivoError(KivoFormat(Trans("Unknown compression method %s"), {QString::number(method)}));
       UncompressStreamProc(method, stream, unpacked);
       unpacked.SetPosition(0);
       body = &unpacked;
@@ -201,9 +201,10 @@ TKivoDataObject *TKivoProjectManager::NewDataObject(const TKivoClassInfo *cls) {
 void TKivoProjectManager::DeleteItem(TKivoComponent *item) {
   if (!item || item == this)
     return;
+  // A global page may be shown in any report, its own pages only in their report.
   if (auto *page = dynamic_cast<TKivoPage *>(item))
-    if (auto *report = dynamic_cast<TKivoReport *>(page->Parent()))
-      report->UnloadPage(page);
+    for (int i = 0; i < ReportCount(); ++i)
+      GetReport(i)->UnloadPage(page);
   if (auto *report = dynamic_cast<TKivoReport *>(item)) {
     while (report->GetLoadedCount() > 0)
       report->UnloadPage(report->GetLoaded(report->GetLoadedCount() - 1));

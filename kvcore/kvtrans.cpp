@@ -42,3 +42,16 @@ void FormTrans(QWidget *form) {
       a->setToolTip(tr(a->toolTip()));
   }
 }
+
+QString KivoFormat(const QString &text, const QStringList &args) {
+  QString out = text;
+  qsizetype from = 0;
+  for (const QString &a : args) {
+    const qsizetype at = out.indexOf(QLatin1String("%s"), from);
+    if (at < 0)
+      break;
+    out.replace(at, 2, a);
+    from = at + a.size();
+  }
+  return out;
+}

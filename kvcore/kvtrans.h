@@ -5,6 +5,7 @@
 #include "kvcore/kvglobal.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,6 +17,10 @@ extern KVCORE_API TTransFunc Trans;
 KVCORE_API QString TransIdentity(const QString &text);
 // The font character set of the loaded language (0 is the default set).
 extern KVCORE_API int TransCharset;
+
+// Fills each "%s" of a (translated) text in turn with the next argument; an argument's
+// own "%s" is never filled again, and spare arguments or placeholders are left alone.
+KVCORE_API QString KivoFormat(const QString &text, const QStringList &args);
 
 // Passes the window title and every text-bearing child (labels, buttons, group
 // boxes, check boxes, actions, menus, tab texts, tool tips) of a window through Trans.

@@ -3,6 +3,8 @@
 
 #include "propertypanel/kidepropertypanel.h"
 
+#include "context/kidecontext.h"
+
 #include "propertypanel/kidepanelmirror.h"
 
 #include "kvcore/kvclass.h"
@@ -65,8 +67,6 @@ void TKivoPropertyPanel::KivoAlign(int alignType) {
     return;
 
   if (ordering) {
-    if (KideTreeUpdateProc)
-      KideTreeUpdateProc(true);
     bool moved = false;
     for (TKivoComponent *c : SelectedComponents()) {
       if (KideIsLocked(c) || !c->Parent())
@@ -81,16 +81,14 @@ void TKivoPropertyPanel::KivoAlign(int alignType) {
       default: break;
       }
       moved = moved || c->Index() != index;
-      if (KideTreeOrderProc)
-        KideTreeOrderProc(c, alignType);
+      // The project tree keeps its order the components' order.
+      emit FContext->componentOrderChanged(c, alignType);
     }
-    if (KideTreeUpdateProc)
-      KideTreeUpdateProc(false);
     // The painting order is part of the project, and the page shows it at once.
     if (moved) {
       Modified(false);
-      if (CurrentDesigner)
-        CurrentDesigner->Modified();
+      if (TKivoDesigner *d = FContext->CurrentDesigner())
+        d->Modified();
     }
     return;
   }
@@ -178,6 +176,6 @@ void TKivoPropertyPanel::KivoAlign(int alignType) {
   Modified(false);
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-  if (CurrentDesigner)
-    CurrentDesigner->Modified();
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->Modified();
 }

@@ -1,15 +1,16 @@
 #include "propertypanel/kidepropertypanel.h"
 
-#include "designer/kidedesignerhooks.h"
-#include "designer/kidedesignerselection.h"
+#include "context/kidecontext.h"
+#include "context/kideguard.h"
 #include "propertypanel/kidepanelmirror.h"
-#include "propertypanel/kidepanellistener.h"
 #include "propertypanel/kidepropeditors.h"
-#include "shell/shellguard.h"
+#include "propertypanel/kidepropertypanelform.h"
+#include "registry/kideregistryhost.h"
 
 #include "kvcore/components/kvfont.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
+#include "kvcore/kvdesignerselection.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtool.h"
@@ -25,10 +26,10 @@
 #include <algorithm>
 #include <typeinfo>
 
-TKivoPropertyPanel *PropertyPanel = nullptr;
-std::function<TKivoProjectDesigner *()> KideActiveProjectDesignerProc;
-std::function<void(bool)> KideTreeUpdateProc;
-std::function<void(TKivoComponent *, int)> KideTreeOrderProc;
+TKivoPropertyPanel *PropertyPanel() {
+  TPropertyPanelForm *form = PropertyPanelForm();
+  return form ? form->Panel() : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------
 // Names, options and the Name pseudo-property
@@ -36,15 +37,6 @@ std::function<void(TKivoComponent *, int)> KideTreeOrderProc;
 int KideComparePropNames(const QString &a, const QString &b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);
   return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
-}
-
-QString KideShortClassName(const QString &className) {
-  QString s = className;
-  if (s.startsWith(QLatin1Char('T')))
-    s.remove(0, 1);
-  if (s.startsWith(QLatin1String("KIVO"), Qt::CaseInsensitive))
-    s.remove(0, 4);
-  return s;
 }
 
 unsigned KidePanelOptions(const TKivoPropertyEditor *editor) {
@@ -119,28 +111,26 @@ const TKivoPropInfo *KideNamePropInfo() {
 }
 
 // ---------------------------------------------------------------------------------------
-// The designer's side: rebuilds come through the bracket of the designer hooks.
+// Life
 
 bool TKivoPropertyPanel::Guard(const std::function<void()> &fn) { return KivoGuard(this, fn); }
 
 TKivoPropertyPanel::~TKivoPropertyPanel() {
-  if (KideSelectionListener() == FListener.get())
-    SetKideSelectionListener(nullptr);
-  if (PropertyPanel == this)
-    PropertyPanel = nullptr;
-  if (CurrentDesigner && CurrentDesigner->Selection()) {
-    // The rows go first, so clearing the selection has nothing left to rebuild here.
-    FRows.clear();
-    CurrentDesigner->Selection()->ClearSelection();
-  }
+  // The rows go first, so clearing the selection has nothing left to rebuild here.
   FRows.clear();
+  if (TKivoDesignerSelection *sel = Selection()) {
+    // Rebuilding while the panel goes would reach a half-destroyed widget.
+    FRebuilding = 1;
+    sel->ClearSelection();
+  }
 }
 
 // ---------------------------------------------------------------------------------------
 // Selection views
 
 TKivoDesignerSelection *TKivoPropertyPanel::Selection() const {
-  return CurrentDesigner ? CurrentDesigner->Selection() : nullptr;
+  TKivoDesigner *designer = FContext ? FContext->CurrentDesigner() : nullptr;
+  return designer ? designer->Selection() : nullptr;
 }
 
 std::vector<TKivoComponent *> TKivoPropertyPanel::SelectedComponents() const {
@@ -165,49 +155,23 @@ std::vector<TKivoControl *> TKivoPropertyPanel::SelectedControls() const {
 
 std::vector<TKivoComponent *> TKivoPropertyPanel::TopLevelSelection() const {
   TKivoDesignerSelection *sel = Selection();
-  if (auto *ide = dynamic_cast<TKIDEDesignerSelection *>(sel))
-    return ide->TopList();
-  std::vector<TKivoComponent *> list;
-  for (TKivoComponent *c : SelectedComponents()) {
-    bool nested = false;
-    for (const TKivoComponent *p = c->Parent(); p && !dynamic_cast<const TKivoPage *>(p) && !nested; p = p->Parent())
-      nested = sel->IsSelected(p);
-    if (!nested)
-      list.push_back(c);
-  }
-  return list;
+  return sel ? sel->TopLevelComponents() : std::vector<TKivoComponent *>{};
 }
 
 // ---------------------------------------------------------------------------------------
 // Update bracket and rebuild
 
-int TKivoPropertyPanel::HoldUpdate() const { return KidePanelUpdateDepth() + FRebuilding; }
+int TKivoPropertyPanel::HoldUpdate() const { return FContext->SelectionUpdateDepth() + FRebuilding; }
 
-void TKivoPropertyPanel::BeginUpdate() {
-  Guard([this] { ApplyPendingEdit(); });
-  KidePanelBeginUpdate();
-}
+// The panel's bracket is the environment's selection bracket: its outermost begin applies a
+// pending edit, and its outermost end rebuilds even when nothing inside asked for it.
+void TKivoPropertyPanel::BeginUpdate() { FContext->BeginSelectionUpdate(); }
 
-void TKivoPropertyPanel::EndUpdate() {
-  const long long before = KidePanelRebuildCount();
-  if (KidePanelUpdateDepth() > 0)
-    KidePanelEndUpdate();
-  // The outermost end rebuilds even when nothing inside the bracket asked for it.
-  if (KidePanelUpdateDepth() == 0 && KidePanelRebuildCount() == before)
-    UpdateSelections();
-}
+void TKivoPropertyPanel::EndUpdate() { FContext->EndSelectionUpdate(true); }
 
 void TKivoPropertyPanel::UpdateSelections() {
-  if (KideSelectionListener() == FListener.get()) {
-    // The designer hooks rebuild through the listener and tell the project editors.
-    if (FRebuilding == 0)
-      KidePanelUpdateSelections();
-    return;
-  }
-  if (HoldUpdate() >= 1)
-    return;
-  RebuildRows();
-  PropertyPanelEventHandler->AfterSelectionChange();
+  if (FRebuilding == 0)
+    FContext->SelectionChanged();
 }
 
 namespace {
@@ -254,20 +218,31 @@ std::vector<TCandidate> ClassCandidates(const TKivoClassInfo *cls, const TKivoCl
   return list;
 }
 
-QString FillFormat(const QString &format, const QString &value) {
-  QString s = format;
-  return s.replace(QLatin1String("%s"), value);
+} // namespace
+
+QString TKivoPropertyPanel::HeaderText(const std::vector<TKivoComponent *> &selection) const {
+  if (selection.empty())
+    return QStringLiteral("(") + Trans(QStringLiteral("none")) + QStringLiteral(")");
+  const TKivoComponent *first = selection.front();
+  if (selection.size() == 1)
+    return first->Name() + QStringLiteral(": ") +
+           KivoFormat(Trans(QStringLiteral("%s component")), {KideClassDisplayName(first->ClassType()->ClassName())});
+  for (const TKivoComponent *c : selection)
+    if (c->ClassType()->ClassName() != first->ClassType()->ClassName())
+      return QStringLiteral("(") + Trans(QStringLiteral("multiple selections")) + QStringLiteral(")");
+  // Every component of one class: the last one names it, as all do.
+  return QStringLiteral("(") + Trans(QStringLiteral("multiple")) + QStringLiteral("): ") +
+         KivoFormat(Trans(QStringLiteral("%s components")), {KideClassDisplayName(selection.back()->ClassType()->ClassName())});
 }
 
-} // namespace
+void TKivoPropertyPanel::RefreshHeader() { FPropertyTypeStr = HeaderText(SelectedComponents()); }
 
 void TKivoPropertyPanel::BuildRows(const std::vector<TKivoComponent *> &selection) {
   const TKivoClassInfo *eventClass = FindKivoClass(QStringLiteral("TKivoEvent"));
   QHash<const TKivoClassInfo *, std::vector<TCandidate>> classes;
   std::vector<TBuildRow> build;
-  bool mixed = false;
-  const TKivoClassInfo *firstClass = selection.front()->ClassType();
   const size_t count = selection.size();
+  FPropertyTypeStr = HeaderText(selection);
 
   for (size_t k = 0; k < count; ++k) {
     TKivoComponent *c = selection[k];
@@ -276,17 +251,6 @@ void TKivoPropertyPanel::BuildRows(const std::vector<TKivoComponent *> &selectio
       FShowLockedProp = FShowLockedProp && KideIsLocker(c);
     }
     const TKivoClassInfo *cls = c->ClassType();
-    if (k == 0) {
-      FPropertyTypeStr = c->Name() + QStringLiteral(": ") +
-                         FillFormat(Trans(QStringLiteral("%s component")), KideShortClassName(cls->ClassName()));
-    } else if (!mixed) {
-      FPropertyTypeStr = QStringLiteral("(") + Trans(QStringLiteral("multiple")) + QStringLiteral("): ") +
-                         FillFormat(Trans(QStringLiteral("%s components")), KideShortClassName(cls->ClassName()));
-      if (cls->ClassName() != firstClass->ClassName()) {
-        FPropertyTypeStr = QStringLiteral("(") + Trans(QStringLiteral("multiple selections")) + QStringLiteral(")");
-        mixed = true;
-      }
-    }
     auto it = classes.find(cls);
     if (it == classes.end())
       it = classes.insert(cls, ClassCandidates(cls, eventClass));
@@ -336,7 +300,7 @@ void TKivoPropertyPanel::BuildRows(const std::vector<TKivoComponent *> &selectio
 }
 
 void TKivoPropertyPanel::RebuildRows() {
-  if (FRebuilding > 0 || KidePanelUpdateDepth() > 0)
+  if (FRebuilding > 0 || FContext->SelectionUpdateDepth() > 0)
     return;
   ++FRebuilding;
   ++FGeneration;
@@ -350,8 +314,8 @@ void TKivoPropertyPanel::RebuildRows() {
     preferred = cur->Path;
   Guard([this] { ApplyPendingEdit(); });
   HideEditors();
-  if (auto *ide = dynamic_cast<TKIDEDesignerSelection *>(Selection()))
-    ide->ClearTopList();
+  if (TKivoDesignerSelection *sel = Selection())
+    sel->ClearTopList();
   FRows.clear();
   FItemIndex = 0;
   FPropertyTypeStr = QStringLiteral("(") + Trans(QStringLiteral("none")) + QStringLiteral(")");
@@ -404,9 +368,6 @@ void TKivoPropertyPanel::RebuildRows() {
   update();
   FTextEditorSelStart = 0;
   FTextEditorSelLen = static_cast<int>(FTextEditor->text().size());
-  if (KideActiveProjectDesignerProc)
-    if (TKivoProjectDesigner *d = KideActiveProjectDesignerProc())
-      d->SelectionChanged();
   ResizeToParent();
 }
 
@@ -552,8 +513,8 @@ void TKivoPropertyPanel::Modified(bool refresh) {
     ProjectManager->SetDataChanged();
   if (refresh) {
     UpdateSelections();
-    if (CurrentDesigner)
-      CurrentDesigner->update();
+    if (TKivoDesigner *d = FContext->CurrentDesigner())
+      d->update();
   } else {
     update();
     // A refresh shows the value anew; it is no edit, so nothing is applied later.
@@ -562,9 +523,7 @@ void TKivoPropertyPanel::Modified(bool refresh) {
   }
   if (!FHoldModified && OnModified)
     OnModified();
-  if (KideActiveProjectDesignerProc)
-    if (TKivoProjectDesigner *d = KideActiveProjectDesignerProc())
-      d->Modified();
+  emit propertiesModified();
 }
 
 void TKivoPropertyPanel::AfterEdit(int index) {
@@ -583,32 +542,34 @@ void TKivoPropertyPanel::AfterEdit(int index) {
       mirrors.Reflect(c);
     }
   Modified(false);
-  if (CurrentDesigner)
-    CurrentDesigner->Modified();
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->Modified();
 }
 
 // ---------------------------------------------------------------------------------------
 // Selection-wide style properties
 
 void TKivoPropertyPanel::StyleSet(const QString &propName, const QVariant &value) {
-  const QScopedValueRollback<bool> hold(FHoldModified, true);
-  TKideMirrorIndex mirrors;
-  for (TKivoControl *c : SelectedControls()) {
-    if (KideIsLocked(c))
-      continue;
-    const TKivoPropInfo *p = c->ClassType()->FindProperty(propName);
-    if (!p || p->ReadOnly())
-      continue;
-    SetPropValue(c, p, value);
-    KideOverrideProp(c, propName);
-    mirrors.Reflect(c);
+  {
+    const QScopedValueRollback<bool> hold(FHoldModified, true);
+    TKideMirrorIndex mirrors;
+    for (TKivoControl *c : SelectedControls()) {
+      if (KideIsLocked(c))
+        continue;
+      const TKivoPropInfo *p = c->ClassType()->FindProperty(propName);
+      if (!p || p->ReadOnly())
+        continue;
+      SetPropValue(c, p, value);
+      KideOverrideProp(c, propName);
+      mirrors.Reflect(c);
+    }
   }
-  FHoldModified = false;
+  // The notice goes out unless a caller holds it for a change of several values.
   Modified(false);
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-  if (CurrentDesigner)
-    CurrentDesigner->update();
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->update();
 }
 
 QVariant TKivoPropertyPanel::StyleGet(const QString &propName, const QVariant &fallback) const {
@@ -639,9 +600,11 @@ int TKivoPropertyPanel::SelFontJustify() const { return static_cast<int>(StyleGe
 void TKivoPropertyPanel::SetSelFontJustify(int value) { StyleSet(QStringLiteral("FontJustify"), Ord(value)); }
 
 void TKivoPropertyPanel::SetLine(int lineWidthType, double lineWidth) {
-  FHoldModified = true;
-  StyleSet(QStringLiteral("LineWidthType"), Ord(lineWidthType));
-  FHoldModified = true;
+  // Both values are one change: the notice goes out once, after the width.
+  {
+    const QScopedValueRollback<bool> hold(FHoldModified, true);
+    StyleSet(QStringLiteral("LineWidthType"), Ord(lineWidthType));
+  }
   StyleSet(QStringLiteral("LineWidth"), lineWidth);
 }
 
@@ -673,6 +636,6 @@ void TKivoPropertyPanel::SetFont(int index, const TKivoFont &value) {
   Modified(false);
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-  if (CurrentDesigner)
-    CurrentDesigner->update();
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->update();
 }

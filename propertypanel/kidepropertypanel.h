@@ -25,6 +25,7 @@ class TKivoControl;
 class TKivoDesignerSelection;
 class TKivoFont;
 class TKivoProjectDesigner;
+class TKideContext;
 
 // Option bits of a row, derived from its editor's attributes.
 enum TKivoPanelOption : unsigned {
@@ -41,8 +42,6 @@ unsigned KidePanelOptions(const TKivoPropertyEditor *editor);
 // The one order of property names, used by the sort and by the merge alike: letters
 // without regard to case, ties broken by character code, so it is a total order.
 int KideComparePropNames(const QString &a, const QString &b);
-// "TKivoReport" gives "Report": a leading "T", then a leading "KIVO" in any case, dropped.
-QString KideShortClassName(const QString &className);
 
 // The "Name" pseudo-property, which the core streams apart from the published ones.
 const TKivoPropInfo *KideNamePropInfo();
@@ -67,8 +66,10 @@ public:
   static constexpr int RowHeight = EditorHeight + 2;
   static constexpr int DefaultSplitPos = 75;
 
-  explicit TKivoPropertyPanel(QWidget *parent = nullptr);
+  explicit TKivoPropertyPanel(TKideContext *context, QWidget *parent = nullptr);
   ~TKivoPropertyPanel() override;
+
+  TKideContext *Context() const { return FContext; }
 
   // --- the model
   // The current designer's selection; none without a current designer.
@@ -77,8 +78,13 @@ public:
   void EndUpdate();
   // The depth of the update bracket, counting a rebuild in progress.
   int HoldUpdate() const;
-  // Rebuilds the rows from the selection, now or at the end of the open bracket.
+  // Asks for the rows to be built from the selection anew, now or at the end of the open
+  // bracket (the environment's selection notice rebuilds them).
   void UpdateSelections();
+  // Builds the rows from the selection now; the environment's selection notice runs it.
+  void RebuildRows();
+  // The header text naming the selection, computed again (after a rename).
+  void RefreshHeader();
   void Modified(bool refresh);
   bool HoldModified() const { return FHoldModified; }
 
@@ -100,7 +106,7 @@ public:
   void SetItemIndex(int index);
   int SplitPos() const { return FSplitPos; }
   void SetSplitPos(int value);
-  QScrollBar *ScrollBar() const { return FScrollBar; }
+  QScrollBar *ScrollBar() const;
   void SetScrollBar(QScrollBar *bar);
   int ScrollPosition() const;
 
@@ -180,11 +186,12 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-  class TListener;
-  friend class TListener;
+signals:
+  // Values of the selection changed through the panel (or were told to it).
+  void propertiesModified();
 
-  void RebuildRows();
+private:
+  QString HeaderText(const std::vector<TKivoComponent *> &selection) const;
   void BuildRows(const std::vector<TKivoComponent *> &selection);
   void InsertSubRows(int index);
   void SetupEditor(bool repaint);
@@ -239,16 +246,8 @@ private:
   bool FSettingText = false;
   unsigned FGeneration = 0; // grows with every rebuild, so an edit can tell its rows went
   std::vector<QString> FExpandedPaths;
-  std::unique_ptr<TListener> FListener;
+  TKideContext *FContext;
 };
 
-// The one panel, set by its constructor; none before it exists and after it is gone.
-extern TKivoPropertyPanel *PropertyPanel;
-
-// The registered project designer on the main window's active tab, told about selection
-// changes and modifications; the main window sets it.
-extern std::function<TKivoProjectDesigner *()> KideActiveProjectDesignerProc;
-// The project tree follows the ordering commands through these; the tree sets them.
-// The order proc gets the component and the command code (13 to 16).
-extern std::function<void(bool begin)> KideTreeUpdateProc;
-extern std::function<void(TKivoComponent *component, int alignType)> KideTreeOrderProc;
+// The one panel while its window lives, as the environment context knows it.
+TKivoPropertyPanel *PropertyPanel();

@@ -3,8 +3,7 @@
 
 #include "propertypanel/kidepropertypanel.h"
 
-#include "designer/kidedesignerhooks.h"
-#include "propertypanel/kidepanellistener.h"
+#include "context/kidecontext.h"
 #include "propertypanel/kidepanelprefs.h"
 #include "propertypanel/kidepropeditors.h"
 
@@ -51,7 +50,7 @@ QIcon Glyph(bool ellipsis) {
 
 } // namespace
 
-TKivoPropertyPanel::TKivoPropertyPanel(QWidget *parent) : QWidget(parent), FListener(std::make_unique<TListener>(this)) {
+TKivoPropertyPanel::TKivoPropertyPanel(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("PropertyPanel"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
@@ -95,8 +94,6 @@ TKivoPropertyPanel::TKivoPropertyPanel(QWidget *parent) : QWidget(parent), FList
   connect(FEditButton, &QToolButton::clicked, this, [this] { EditButtonClick(); });
 
   SetupEditor(false);
-  PropertyPanel = this;
-  SetKideSelectionListener(FListener.get());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -105,6 +102,8 @@ TKivoPropertyPanel::TKivoPropertyPanel(QWidget *parent) : QWidget(parent), FList
 QWidget *TKivoPropertyPanel::Host() const { return parentWidget() ? parentWidget() : const_cast<TKivoPropertyPanel *>(this); }
 int TKivoPropertyPanel::HostClientWidth() const { return Host()->contentsRect().width(); }
 int TKivoPropertyPanel::HostClientHeight() const { return Host()->contentsRect().height(); }
+
+QScrollBar *TKivoPropertyPanel::ScrollBar() const { return FScrollBar.data(); }
 
 int TKivoPropertyPanel::ScrollPosition() const {
   return FScrollBar && !FScrollBar->isHidden() ? FScrollBar->value() : 0;

@@ -5,8 +5,8 @@
 #include "propertypanel/kidepropeditors.h"
 #include "propertypanel/kidepropertypanel.h"
 #include "propertypanel/kidepropvisibility.h"
-#include "shell/shellhooks.h"
 
+#include "context/kidecontext.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvsettings.h"
@@ -23,41 +23,13 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-TPropertyPanelForm *PropertyPanelForm = nullptr;
+TPropertyPanelForm *PropertyPanelForm() {
+  TKideContext *context = KideContext();
+  IKidePropertyPanel *panel = context ? context->PropertyPanel() : nullptr;
+  return panel ? static_cast<TPropertyPanelForm *>(panel) : nullptr;
+}
 
-// What the main window asks of the panel.
-class TPropertyPanelForm::TShellPanel : public IKivoPropertyPanel {
-public:
-  explicit TShellPanel(TPropertyPanelForm *form) : FForm(form) {}
-  bool EditorFocused() const override { return FForm->Panel()->EditorFocused(); }
-  void FocusEditor() override { FForm->Panel()->SetEditorFocus(); }
-  void PasteText(const QString &text) override { FForm->Panel()->PasteText(text); }
-  void KivoAlign(int code) override { FForm->Panel()->KivoAlign(code); }
-  void ListEditorExit() override { FForm->Panel()->ListEditorExit(); }
-  QString CurrentEditorName() const override {
-    const TKivoPropertyEditor *ed = FForm->Panel()->GetEditor(FForm->Panel()->ItemIndex());
-    return ed ? ed->ToolClass()->ClassName() : QString();
-  }
-  void BeginUpdate() override { FForm->Panel()->BeginUpdate(); }
-  void EndUpdate() override { FForm->Panel()->EndUpdate(); }
-  void ApplyViewState(const TKivoPropertyViewState &state) override {
-    FForm->Panel()->SetSplitPos(std::min(state.SplitPosition, KidePropertyWidthMax));
-    PropDescHeight = state.DescHeight;
-    ShowPropertyDesc = state.ShowPropertyDesc;
-    ShowChangedProps = state.ShowChangedProps;
-    ExcludeNSPProps = state.ExcludeNSPProps;
-    FForm->SetPropDescVisible(ShowPropertyDesc);
-    FForm->Panel()->update();
-  }
-  TKivoPropertyViewState ViewState() const override {
-    return {FForm->Panel()->SplitPos(), PropDescHeight, ShowPropertyDesc, ShowChangedProps, ExcludeNSPProps};
-  }
-
-private:
-  TPropertyPanelForm *FForm;
-};
-
-TPropertyPanelForm::TPropertyPanelForm(QWidget *parent) : QWidget(parent), FShell(std::make_unique<TShellPanel>(this)) {
+TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("PropertyPanelForm"));
   auto *formLayout = new QVBoxLayout(this);
   formLayout->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +131,7 @@ TPropertyPanelForm::TPropertyPanelForm(QWidget *parent) : QWidget(parent), FShel
     FPopup->popup(FBase->mapToGlobal(pos));
   });
 
-  FPanel = new TKivoPropertyPanel(FScrollBox);
+  FPanel = new TKivoPropertyPanel(context, FScrollBox);
   FPanel->hide();
   FPanel->SetScrollBar(FScrollBar);
   FPanel->OnModified = [this] { PropertyPanelModified(); };
@@ -169,17 +141,44 @@ TPropertyPanelForm::TPropertyPanelForm(QWidget *parent) : QWidget(parent), FShel
   setWindowTitle(QString());
 
   SetPropDescVisible(ShowPropertyDesc);
-  PropertyPanelForm = this;
-  KivoShellHooks.PropertyPanel = FShell.get();
+  FContext->SetPropertyPanel(this, this);
 }
 
 TPropertyPanelForm::~TPropertyPanelForm() {
-  if (KivoShellHooks.PropertyPanel == FShell.get())
-    KivoShellHooks.PropertyPanel = nullptr;
-  if (PropertyPanelForm == this)
-    PropertyPanelForm = nullptr;
+  if (FContext->PropertyPanel() == this)
+    FContext->SetPropertyPanel(nullptr, nullptr);
   FPanel->OnModified = nullptr;
   FPanel->OnCreateEditor = nullptr;
+}
+
+bool TPropertyPanelForm::EditorFocused() const { return FPanel->EditorFocused(); }
+bool TPropertyPanelForm::HasFocus() const { return FPanel->HasFocus(); }
+void TPropertyPanelForm::FocusEditor() { FPanel->SetEditorFocus(); }
+void TPropertyPanelForm::PasteText(const QString &text) { FPanel->PasteText(text); }
+void TPropertyPanelForm::CommitEdit() { FPanel->ListEditorExit(); }
+void TPropertyPanelForm::CopyData() { FPanel->CopyData(); }
+void TPropertyPanelForm::PasteData() { FPanel->PasteData(); }
+void TPropertyPanelForm::DeleteData() { FPanel->DeleteData(); }
+void TPropertyPanelForm::KivoAlign(int code) { FPanel->KivoAlign(code); }
+
+QString TPropertyPanelForm::CurrentPropertyName() const {
+  // Help pages are named after the property, whatever editor serves it.
+  const TKivoPropertyEditor *ed = FPanel->GetEditor(FPanel->ItemIndex());
+  return ed ? ed->Name() : QString();
+}
+
+void TPropertyPanelForm::ApplyViewState(const TKivoPropertyViewState &state) {
+  FPanel->SetSplitPos(std::min(state.SplitPosition, KidePropertyWidthMax));
+  PropDescHeight = state.DescHeight;
+  ShowPropertyDesc = state.ShowPropertyDesc;
+  ShowChangedProps = state.ShowChangedProps;
+  ExcludeNSPProps = state.ExcludeNSPProps;
+  SetPropDescVisible(ShowPropertyDesc);
+  FPanel->update();
+}
+
+TKivoPropertyViewState TPropertyPanelForm::ViewState() const {
+  return {FPanel->SplitPos(), PropDescHeight, ShowPropertyDesc, ShowChangedProps, ExcludeNSPProps};
 }
 
 void TPropertyPanelForm::FitPanel() {
@@ -241,7 +240,7 @@ void TPropertyPanelForm::PropertyPanelModified() { PropertyPanelEventHandler->Af
 
 void TPropertyPanelForm::UpdateHeader() {
   FTypePanel->setText(QLatin1Char(' ') + FPanel->PropertyTypeStr());
-  if (CurrentDesigner && CurrentDesigner->Selection() && CurrentDesigner->Selection()->Count() == 0) {
+  if (FPanel->SelectedComponents().empty()) {
     FPropTitle->clear();
     FPropDesc->clear();
     SetMemoPropDescScrollBar();
@@ -282,8 +281,8 @@ void TPropertyPanelForm::RevertMirroredValue() {
     if (c->IsOverridden(name))
       mirrors.RevertProp(c, name);
   FPanel->Modified(false);
-  if (CurrentDesigner)
-    CurrentDesigner->update();
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->update();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -293,19 +292,19 @@ TPropertyPanelToolWindow::TPropertyPanelToolWindow() {
   SetSide(0);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (PropertyPanelForm)
-    layout->addWidget(PropertyPanelForm->PropertyScrollBoxBase());
+  if (TPropertyPanelForm *form = PropertyPanelForm())
+    layout->addWidget(form->PropertyScrollBoxBase());
 }
 
 void TPropertyPanelToolWindow::SetParent(QWidget *container) {
-  if (container && PropertyPanelForm)
-    container->resize(PropertyPanelForm->PropertyScrollBoxBase()->size());
+  if (TPropertyPanelForm *form = PropertyPanelForm(); container && form)
+    container->resize(form->PropertyScrollBoxBase()->size());
   TKivoProjectToolWindow::SetParent(container);
 }
 
 void TPropertyPanelProjectEditor::AfterSelectionChange() {
-  if (PropertyPanelForm)
-    PropertyPanelForm->UpdateHeader();
+  if (TPropertyPanelForm *form = PropertyPanelForm())
+    form->UpdateHeader();
 }
 
 void KidePropertyPanelRegister() {

@@ -4,6 +4,7 @@
 // menu switches the description pane and the highlighting of changed properties and
 // reverts a mirrored property. The window keeps its settings in section "Editor".
 
+#include "context/ikidepropertypanel.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
 
@@ -18,12 +19,27 @@ class QPlainTextEdit;
 class QScrollBar;
 class QSplitter;
 class TKivoPropertyPanel;
+class TKideContext;
 
-class TPropertyPanelForm : public QWidget {
+class TPropertyPanelForm : public QWidget, public IKidePropertyPanel {
   Q_OBJECT
 public:
-  explicit TPropertyPanelForm(QWidget *parent = nullptr);
+  explicit TPropertyPanelForm(TKideContext *context, QWidget *parent = nullptr);
   ~TPropertyPanelForm() override;
+
+  // IKidePropertyPanel
+  bool EditorFocused() const override;
+  bool HasFocus() const override;
+  void FocusEditor() override;
+  void PasteText(const QString &text) override;
+  void CommitEdit() override;
+  QString CurrentPropertyName() const override;
+  void CopyData() override;
+  void PasteData() override;
+  void DeleteData() override;
+  void KivoAlign(int code) override;
+  void ApplyViewState(const TKivoPropertyViewState &state) override;
+  TKivoPropertyViewState ViewState() const override;
 
   TKivoPropertyPanel *Panel() const { return FPanel; }
   // The part the tool window shows; the form itself never is.
@@ -61,7 +77,6 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  class TShellPanel;
   void FitPanel();
 
   QFrame *FBase = nullptr;
@@ -78,11 +93,11 @@ private:
   QAction *FExcludeMI = nullptr;
   QAction *FRevertMI = nullptr;
   TKivoPropertyPanel *FPanel = nullptr;
-  std::unique_ptr<TShellPanel> FShell;
+  TKideContext *FContext;
 };
 
 // The one window, made with the designer instance; none before and after.
-extern TPropertyPanelForm *PropertyPanelForm;
+TPropertyPanelForm *PropertyPanelForm();
 
 // The tool window that carries the form's base panel on the left-hand side.
 class TPropertyPanelToolWindow : public TKivoProjectToolWindow {

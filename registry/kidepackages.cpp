@@ -66,7 +66,7 @@ TPackageItemListBase::~TPackageItemListBase() {
 
 TPackageReg::TPackageReg(const QString &fileName) : FFileName(fileName) {
   FDescription = ReadPackageFileDescription(fileName);
-  RegisterStatus(Trans("Loading %s package...").replace(QLatin1String("%s"), FDescription));
+  RegisterStatus(KivoFormat(Trans("Loading %s package..."), {FDescription}));
   // Only a path of its own: a bare name would make the loader search the library path.
   if (fileName.isEmpty() || !QFileInfo(fileName).isAbsolute())
     KivoError(Trans("%1: a package must be given by its absolute path").arg(fileName));

@@ -12,7 +12,7 @@ namespace {
 void RegisterComponentEditor(const TKivoClassInfo *componentClass, const TKivoComponentEditorClass *editorClass) {
   if (!KivoComponentEditorList || !componentClass || !editorClass || KivoComponentEditorList->Find(componentClass, editorClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s component editor...")).replace(QLatin1String("%s"), KideClassDisplayName(editorClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s component editor...")), {KideClassDisplayName(editorClass->ClassName())}));
   KivoComponentEditorList->Insert(0, std::make_unique<TKivoComponentEditorReg>(componentClass, editorClass));
 }
 } // namespace

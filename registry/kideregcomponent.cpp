@@ -21,7 +21,7 @@ void RegisterComponents(const QString &groupName, const std::vector<const TKivoC
   for (const TKivoClassInfo *cls : classes) {
     if (!cls)
       continue;
-    RegisterStatus(Trans(QStringLiteral("Registering %s component...")).replace(QLatin1String("%s"), KideClassDisplayName(cls->ClassName())));
+    RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s component...")), {KideClassDisplayName(cls->ClassName())}));
     if (KivoComponentList->Find(cls->ClassName()))
       continue;
     TKivoGroupReg *group = KivoGroupList ? KivoGroupList->Find(groupName) : nullptr;
@@ -65,7 +65,7 @@ void TKivoComponentReg::CreateButton() {
   if (!host)
     return;
   delete FButton.data();
-  const QString hint = Trans(QStringLiteral("%s component")).replace(QLatin1String("%s"), KideClassDisplayName(FComponentClass->ClassName()));
+  const QString hint = KivoFormat(Trans(QStringLiteral("%s component")), {KideClassDisplayName(FComponentClass->ClassName())});
   FButton = host->CreateDesignButton(container, KideOwnString(FComponentClass->ClassName()), hint);
 }
 

@@ -35,7 +35,7 @@ TRegistry *Registry = nullptr;
 void RegisterDataObject(const QString &name, const TKivoClassInfo *dataObjectClass) {
   if (!Registry)
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s data object...")).replace(QLatin1String("%s"), name));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s data object...")), {name}));
   const QString key = name.toLower();
   if (!Registry->Entries.contains(key))
     Registry->Entries.insert(key, TEntry{KideOwnString(name), TKivoDataObjectReg(dataObjectClass)});

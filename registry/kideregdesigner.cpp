@@ -15,7 +15,7 @@ namespace {
 void RegisterProjectDesigner(const TKivoProjectDesignerClass *designerClass) {
   if (!KivoProjectDesignerList || !designerClass || KivoProjectDesignerList->Find(designerClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s project designer...")).replace(QLatin1String("%s"), KideClassDisplayName(designerClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s project designer...")), {KideClassDisplayName(designerClass->ClassName())}));
   RegisterKivoProjectEditor(designerClass);
   TKivoProjectEditorReg *editorReg = KivoProjectEditorList ? KivoProjectEditorList->Find(designerClass) : nullptr;
   if (!editorReg)

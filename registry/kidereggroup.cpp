@@ -14,7 +14,7 @@ namespace {
 void RegisterGroup(const QString &name, const QString &description) {
   if (!KivoGroupList || KivoGroupList->Find(name))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s component group...")).replace(QLatin1String("%s"), description));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s component group...")), {description}));
   KivoGroupList->Add(std::make_unique<TKivoGroupReg>(name, description));
 }
 } // namespace

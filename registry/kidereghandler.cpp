@@ -14,7 +14,7 @@ TKivoEventHandler *RegisterEventHandler(const TKivoEventHandlerClass *eventHandl
     return nullptr;
   if (TKivoEventHandlerReg *r = KivoEventHandlerList->Find(eventHandlerClass))
     return r->EventHandler();
-  RegisterStatus(Trans(QStringLiteral("Registering %s event handler...")).replace(QLatin1String("%s"), KideClassDisplayName(eventHandlerClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s event handler...")), {KideClassDisplayName(eventHandlerClass->ClassName())}));
   return KivoEventHandlerList->Add(std::make_unique<TKivoEventHandlerReg>(eventHandlerClass))->EventHandler();
 }
 } // namespace

@@ -1,13 +1,8 @@
 #include "registry/kideregistryhost.h"
 
-#include <QWidget>
+#include "context/kidecontext.h"
 
-namespace {
-TKideRegistryHost *&Host() {
-  static TKideRegistryHost *host = nullptr;
-  return host;
-}
-} // namespace
+#include <QWidget>
 
 void TKideRegistryHost::AddToolbarItem(QWidget *panel, QWidget *item) {
   if (!panel || !item)
@@ -16,9 +11,10 @@ void TKideRegistryHost::AddToolbarItem(QWidget *panel, QWidget *item) {
   item->show();
 }
 
-TKideRegistryHost *KideRegistryHost() { return Host(); }
-
-void SetKideRegistryHost(TKideRegistryHost *host) { Host() = host; }
+TKideRegistryHost *KideRegistryHost() {
+  TKideContext *context = KideContext();
+  return context ? context->RegistryHost() : nullptr;
+}
 
 QString KideClassDisplayName(const QString &className) {
   QString name = className;

@@ -2,8 +2,8 @@
 // What the registries need of the main window, and the small helpers they share.
 //
 // The registries build the visible side of toolbars, tool windows, component buttons and
-// designer tabs through the host the main window installs; without a host they keep
-// their records and extension objects but build nothing visible.
+// designer tabs through the host the main window hands to the environment context; without
+// a main window they keep their records and extension objects but build nothing visible.
 
 #include <QString>
 
@@ -32,18 +32,20 @@ public:
   virtual void SaveToolbarSettings(QWidget *panel) = 0;
   // The height toolbars get: the image manager's toolbar height plus four, scaled.
   virtual int ToolbarHeight() const = 0;
-  // The main window's right (true) or left tool-window area.
+  // The main window's right (true) or left tool-window area, and its width; the areas sit
+  // in a splitter, so their width is set through the window rather than on the area.
   virtual QWidget *ToolWindowArea(bool right) const = 0;
+  virtual int ToolWindowAreaWidth(bool right) const = 0;
+  virtual void SetToolWindowAreaWidth(bool right, int width) = 0;
   // The main window's designer page control.
   virtual QTabWidget *DesignerControl() const = 0;
 };
 
-// The installed host, or nil.
+// The environment context's registry host, or nil while no main window exists.
 TKideRegistryHost *KideRegistryHost();
-// Installs (or, with nil, removes) the host; the caller keeps owning it.
-void SetKideRegistryHost(TKideRegistryHost *host);
 
-// A class name for texts: without a leading T, then without a leading "KIVO" (any case).
+// A class name for texts: without a leading T, then without a leading "KIVO" (any case):
+// "TKivoReport" gives "Report".
 QString KideClassDisplayName(const QString &className);
 // A copy with storage of its own. Texts handed over by package code may point into the
 // package's constant data, which goes when the package is unloaded; whatever the

@@ -1,8 +1,9 @@
 #include "registry/kideregprojeditor.h"
 
-#include "shell/menumanager.h"
-
 #include "registry/kideregistryhost.h"
+
+#include "context/ikidemenumanager.h"
+#include "context/kidecontext.h"
 
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvtrans.h"
@@ -17,7 +18,7 @@ namespace {
 void RegisterProjectEditor(const TKivoProjectEditorClass *editorClass) {
   if (!KivoProjectEditorList || !editorClass || KivoProjectEditorList->Find(editorClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s project editor...")).replace(QLatin1String("%s"), KideClassDisplayName(editorClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s project editor...")), {KideClassDisplayName(editorClass->ClassName())}));
   KivoProjectEditorList->Add(std::make_unique<TKivoProjectEditorReg>(editorClass));
 }
 } // namespace
@@ -29,10 +30,9 @@ TKivoProjectEditorReg::TKivoProjectEditorReg(const TKivoProjectEditorClass *edit
 
 TKivoProjectEditorReg::~TKivoProjectEditorReg() {
   // The Tools menu items of this editor go with it, so none refers to it afterwards.
-  const std::vector<TToolMenuItem *> items = TToolMenuItem::LiveItems();
-  for (TToolMenuItem *item : items)
-    if (FEditor && item->ProjectEditorReg() == FEditor)
-      delete item;
+  if (TKideContext *context = KideContext(); context && FEditor)
+    if (IKideMenuManager *menus = context->MenuManager())
+      menus->RemoveEditorItems(FEditor);
   if (!FEditor)
     return;
   FEditor->DetachFromEventHandlers();

@@ -13,7 +13,7 @@ void RegisterPropertyEditor(const TKivoTypeInfo *propType, const TKivoClassInfo 
   if (!KivoPropertyEditorList || !propType || !editorClass ||
       KivoPropertyEditorList->Find(propType, componentClass, propName, editorClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s property editor...")).replace(QLatin1String("%s"), KideClassDisplayName(editorClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s property editor...")), {KideClassDisplayName(editorClass->ClassName())}));
   KivoPropertyEditorList->Insert(0, std::make_unique<TKivoPropertyEditorReg>(propType, componentClass, propName, editorClass));
 }
 

@@ -13,7 +13,7 @@ namespace {
 void RegisterProjectToolbar(const TKivoProjectToolbarClass *toolbarClass) {
   if (!KivoProjectToolbarList || !toolbarClass || KivoProjectToolbarList->Find(toolbarClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s project toolbar...")).replace(QLatin1String("%s"), KideClassDisplayName(toolbarClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s project toolbar...")), {KideClassDisplayName(toolbarClass->ClassName())}));
   KivoProjectToolbarList->Add(std::make_unique<TKivoProjectToolbarReg>(toolbarClass, KivoProjectToolbarList->Count()));
 }
 } // namespace

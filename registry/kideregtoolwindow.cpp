@@ -1,5 +1,7 @@
 #include "registry/kideregtoolwindow.h"
 
+#include <algorithm>
+
 #include "registry/kideregistryhost.h"
 
 #include "kvcore/kvdefine.h"
@@ -13,12 +15,17 @@
 TKivoProjectToolWindowList *KivoProjectToolWindowList = nullptr;
 
 namespace {
-constexpr int DefaultAreaWidth = 120;
+// Without a stored width the areas take a share of the window wide enough for the property
+// panel's names and values side by side, leaving the page most of the room.
+int DefaultAreaWidth(const TKideRegistryHost *host, bool right) {
+  const int window = host->MainWindow() ? host->MainWindow()->width() : 0;
+  return right ? std::clamp(window * 17 / 100, 150, 260) : std::clamp(window * 22 / 100, 180, 300);
+}
 
 void RegisterProjectToolWindow(const TKivoProjectToolWindowClass *toolWindowClass) {
   if (!KivoProjectToolWindowList || !toolWindowClass || KivoProjectToolWindowList->Find(toolWindowClass))
     return;
-  RegisterStatus(Trans(QStringLiteral("Registering %s tool window...")).replace(QLatin1String("%s"), KideClassDisplayName(toolWindowClass->ClassName())));
+  RegisterStatus(KivoFormat(Trans(QStringLiteral("Registering %s tool window...")), {KideClassDisplayName(toolWindowClass->ClassName())}));
   KivoProjectToolWindowList->Add(std::make_unique<TKivoProjectToolWindowReg>(toolWindowClass));
 }
 } // namespace
@@ -84,22 +91,14 @@ void TKivoProjectToolWindowList::SaveSettings() { Settings(false); }
 
 void TKivoProjectToolWindowList::Settings(bool load) {
   TKideRegistryHost *host = KideRegistryHost();
-  QWidget *left = host ? host->ToolWindowArea(false) : nullptr;
-  QWidget *right = host ? host->ToolWindowArea(true) : nullptr;
   {
     TKivoSettingsLock lock(QStringLiteral("ToolWindows"));
-    if (load) {
-      const int l = KivoSettings->ReadInteger(QStringLiteral("LeftWidth"), DefaultAreaWidth);
-      const int r = KivoSettings->ReadInteger(QStringLiteral("RightWidth"), DefaultAreaWidth);
-      if (left)
-        left->resize(l, left->height());
-      if (right)
-        right->resize(r, right->height());
-    } else {
-      if (left)
-        KivoSettings->WriteInteger(QStringLiteral("LeftWidth"), left->width());
-      if (right)
-        KivoSettings->WriteInteger(QStringLiteral("RightWidth"), right->width());
+    if (load && host) {
+      host->SetToolWindowAreaWidth(false, KivoSettings->ReadInteger(QStringLiteral("LeftWidth"), DefaultAreaWidth(host, false)));
+      host->SetToolWindowAreaWidth(true, KivoSettings->ReadInteger(QStringLiteral("RightWidth"), DefaultAreaWidth(host, true)));
+    } else if (host) {
+      KivoSettings->WriteInteger(QStringLiteral("LeftWidth"), host->ToolWindowAreaWidth(false));
+      KivoSettings->WriteInteger(QStringLiteral("RightWidth"), host->ToolWindowAreaWidth(true));
     }
   }
   for (const auto &r : *this) {

@@ -1,5 +1,6 @@
 #include "shell/componenttoolbar.h"
 
+#include "context/kidecontext.h"
 #include "shell/designbutton.h"
 
 #include "kvcore/kvtool.h"
@@ -20,4 +21,18 @@ TComponentToolbar::TComponentToolbar(QWidget *AOwner) : TToolbarPanel(AOwner) {
     separator->setParent(this);
     separator->show();
   }
+  if (TKideContext *context = KideContext()) {
+    connect(context, &TKideContext::creationModeChanged, this, &TComponentToolbar::ShowCreationMode);
+    ShowCreationMode(context->CreationClass());
+  }
+}
+
+void TComponentToolbar::ShowCreationMode(const TKivoClassInfo *cls) {
+  TKivoDesignButton *shown = FPointer;
+  if (cls)
+    for (QObject *child : children())
+      if (auto *b = qobject_cast<TKivoDesignButton *>(child); b && b->PlacedClass() == cls)
+        shown = b;
+  if (shown)
+    shown->SetDown(true);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The toolbar of one component group: the selection pointer, a separator, then one
-// design button per component of the group (the component registry adds those).
+// design button per component of the group (the component registry adds those). Its
+// pressed button always shows the environment's creation mode: the button of the class
+// being placed, or the pointer.
 
 #include "shell/toolbarpanel.h"
 
+class TKivoClassInfo;
 class TKivoDesignButton;
 
 class TComponentToolbar : public TToolbarPanel {
@@ -13,5 +16,6 @@ public:
   TKivoDesignButton *SelectionPointer() const { return FPointer; }
 
 private:
+  void ShowCreationMode(const TKivoClassInfo *cls);
   QPointer<TKivoDesignButton> FPointer;
 };

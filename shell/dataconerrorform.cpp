@@ -1,7 +1,7 @@
 #include "shell/dataconerrorform.h"
 
 #include "kvcore/kvtrans.h"
-#include "shell/shellguard.h"
+#include "context/kideguard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "kvcore/kvtrans.h"
 #include "shell/mainform.h"
-#include "shell/shellguard.h"
+#include "context/kideguard.h"
 
 TLogDataLinkErrorProc LogDataLinkError = nullptr;
 TDataConTimeoutHandler DataConTimeoutHandler;
 
 void KideLogDataLinkError(const QString &source, const QString &message) {
-  KivoShowMessage(MainForm, Trans(QStringLiteral("DataLink Error: ")) + source + QStringLiteral(": ") + message);
+  KivoShowMessage(MainForm(), Trans(QStringLiteral("DataLink Error: ")) + source + QStringLiteral(": ") + message);
 }

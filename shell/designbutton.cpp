@@ -1,6 +1,6 @@
 #include "shell/designbutton.h"
 
-#include "designer/kidedesignerhooks.h"
+#include "context/kidecontext.h"
 #include "registry/kideregcomponent.h"
 #include "shell/mainform.h"
 
@@ -21,11 +21,6 @@ const QString KivoSelectionPointerName = QStringLiteral("SELECTIONPOINTER");
 TKivoButtonImageProc KivoButtonImageProc = nullptr;
 
 namespace {
-
-QPointer<TKivoDesignButton> &Pressed() {
-  static QPointer<TKivoDesignButton> pressed;
-  return pressed;
-}
 
 QPointer<QWidget> &ItemHolder() {
   static QPointer<QWidget> holder;
@@ -253,34 +248,36 @@ void TKivoDesignButton::mousePressEvent(QMouseEvent *event) {
   QToolButton::mousePressEvent(event);
 }
 
+void TKivoDesignButton::mouseReleaseEvent(QMouseEvent *event) {
+  // Only a press released over the button chooses it, as only that presses it down.
+  const bool chosen = event->button() == Qt::LeftButton && !FKivoName.isEmpty() && hitButton(event->position().toPoint());
+  QToolButton::mouseReleaseEvent(event);
+  if (chosen)
+    Chosen();
+}
+
 void TKivoDesignButton::DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift) {
-  // Only the left button chooses, as only it presses the button.
-  if (!FKivoName.isEmpty() && button == Qt::LeftButton) {
-    const bool pointer = FKivoName.compare(KivoSelectionPointerName, Qt::CaseInsensitive) == 0;
-    const TKivoClassInfo *cls = nullptr;
-    if (!pointer && KivoComponentList)
-      if (TKivoComponentReg *reg = KivoComponentList->Find(FKivoName))
-        cls = reg->ComponentClass();
-    KideCreation.CreationClass = cls;
-    TKivoDesignButton *previous = Pressed();
-    if (previous && previous != this) {
-      const QList<TKivoDesignButton *> buttons = ToolbarButtons(previous->parentWidget());
-      if (!buttons.isEmpty())
-        buttons.first()->SetDown(true);
-      previous->SetDown(false);
-    }
-    Pressed() = this;
-    KideCreation.RepeatCreation = shift.testFlag(Qt::ShiftModifier);
-    if (pointer)
-      KideCreation.UnPush = nullptr;
-    else
-      KideCreation.UnPush = [button = QPointer<TKivoDesignButton>(this)] {
-        if (button)
-          button->UnPush();
-      };
-  }
+  if (button == Qt::LeftButton)
+    FPressShift = shift;
   if (SaveOnMouseDown)
     SaveOnMouseDown(this, button, shift);
+}
+
+const TKivoClassInfo *TKivoDesignButton::PlacedClass() const {
+  if (PlacesNothing(this) || !KivoComponentList)
+    return nullptr;
+  TKivoComponentReg *reg = KivoComponentList->Find(FKivoName);
+  return reg ? reg->ComponentClass() : nullptr;
+}
+
+void TKivoDesignButton::Chosen() {
+  TKideContext *context = KideContext();
+  if (!context)
+    return;
+  if (const TKivoClassInfo *cls = PlacedClass())
+    context->StartCreation(cls, FPressShift.testFlag(Qt::ShiftModifier));
+  else
+    context->EndCreationMode(true);
 }
 
 void TKivoDesignButton::UnPush() {
@@ -293,11 +290,9 @@ void TKivoDesignButton::UnPush() {
     }
 }
 
-TKivoDesignButton *TKivoDesignButton::PressedButton() { return Pressed(); }
-
 QWidget *KivoToolbarItemOwner() {
-  if (MainForm)
-    return MainForm;
+  if (TMainForm *form = MainForm())
+    return form;
   if (!ItemHolder())
     ItemHolder() = new QWidget;
   return ItemHolder();

@@ -1,7 +1,8 @@
 #pragma once
 // The buttons of every toolbar. A design button either runs a command (its action) or,
 // on a component toolbar, chooses what the page designer places next: the selection
-// pointer ("SELECTIONPOINTER") or a report component class named by KivoName.
+// pointer ("SELECTIONPOINTER") or a report component class named by KivoName. The choice
+// is the environment context's creation mode; the component toolbars show it.
 //
 // Buttons of one toolbar that share a positive group index behave as one set: at most
 // one of them is down, and unless the group allows all up, exactly one stays down.
@@ -13,6 +14,7 @@
 #include <functional>
 
 class QAction;
+class TKivoClassInfo;
 
 // KivoName of the button that selects nothing for placing.
 extern const QString KivoSelectionPointerName;
@@ -55,19 +57,22 @@ public:
   void UnPush();
   // Picks the picture anew, after the image provider or the style changed.
   void UpdateImage();
-
-  // Placement state kept by the buttons: the button pressed last on a component toolbar.
-  static TKivoDesignButton *PressedButton();
+  // The component class a button on a component toolbar places; nil for the pointer and
+  // for command buttons.
+  const TKivoClassInfo *PlacedClass() const;
 
   QSize sizeHint() const override { return QSize(34, 34); }
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
   void nextCheckState() override;
   void changeEvent(QEvent *event) override;
 
 private:
   void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+  // A click that chose this button: the creation mode follows it.
+  void Chosen();
   void ReleaseGroupMates();
   void ActionChanged();
 
@@ -77,6 +82,7 @@ private:
   int FGroupIndex = 0;
   bool FAllowAllUp = false;
   QPointer<QAction> FAction;
+  Qt::KeyboardModifiers FPressShift;
 };
 
 // Where design buttons look for their pictures: an icon for an image base name, or a

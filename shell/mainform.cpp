@@ -1,6 +1,21 @@
 #include "shell/mainform.h"
 #include "shell/mainformregistry.h"
 
+#include "context/ikidepagedesignerwindow.h"
+#include "context/ikidepreferences.h"
+#include "context/ikideprojecttree.h"
+#include "context/kidecontext.h"
+#include "context/kideguard.h"
+#include "registry/kideregcompeditor.h"
+#include "registry/kideregdesigner.h"
+#include "registry/kideregprojeditor.h"
+#include "registry/kideregtoolbar.h"
+#include "registry/kideregtoolwindow.h"
+#include "context/kidedesignerprefs.h"
+#include "shell/editcommands.h"
+#include "shell/toolbardock.h"
+#include "shell/toolbarpalette.h"
+
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
@@ -15,7 +30,6 @@
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
 #include "shell/menumanager.h"
-#include "shell/shellguard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,8 +50,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-TMainForm *MainForm = nullptr;
-TKivoExecDialogHook KivoExecDialogHook;
 
 namespace {
 const QString EditorSection = QStringLiteral("Editor");
@@ -64,21 +76,27 @@ TKivoComponent *FirstSelected() {
   TKivoDesignerSelection *selection = KivoCurrentSelection();
   return selection && selection->Count() > 0 ? selection->Items(0) : nullptr;
 }
-
-TKivoComponent *Sibling(TKivoComponent *c, int delta) {
-  if (!c || !c->Parent())
-    return nullptr;
-  const int index = c->Index() + delta;
-  return index >= 0 && index < c->Parent()->ChildCount() ? c->Parent()->Child(index) : nullptr;
-}
 } // namespace
 
-TKivoDesignerSelection *KivoCurrentSelection() { return CurrentDesigner ? CurrentDesigner->Selection() : nullptr; }
+QRect KivoFitOnScreen(const QRect &wanted, const QRect &available) {
+  if (available.isEmpty())
+    return wanted;
+  QRect r(wanted.topLeft(), wanted.size().boundedTo(available.size()).expandedTo(QSize(200, 150)).boundedTo(available.size()));
+  r.moveLeft(std::clamp(r.left(), available.left(), available.right() - r.width() + 1));
+  r.moveTop(std::clamp(r.top(), available.top(), available.bottom() - r.height() + 1));
+  return r;
+}
 
-int KivoExecDialog(QDialog *dialog) {
-  if (KivoExecDialogHook)
-    return KivoExecDialogHook(dialog);
-  return dialog->exec();
+TMainForm *MainForm() {
+  TKideContext *context = KideContext();
+  IKideMainWindow *window = context ? context->MainWindow() : nullptr;
+  return window ? static_cast<TMainForm *>(window) : nullptr;
+}
+
+TKivoDesignerSelection *KivoCurrentSelection() {
+  TKideContext *context = KideContext();
+  TKivoDesigner *designer = context ? context->CurrentDesigner() : nullptr;
+  return designer ? designer->Selection() : nullptr;
 }
 
 void MainFormModuleStart() {
@@ -89,7 +107,9 @@ void MainFormModuleStart() {
 // ---------------------------------------------------------------------------------------
 // Life cycle
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), FActionList(std::make_unique<TKivoShortCutList>()) {
+TMainForm::TMainForm(TKideContext *context, QWidget *parent)
+    : QMainWindow(parent), FContext(context), FEditCommands(std::make_unique<TKideEditCommands>(context, this)),
+      FActionList(std::make_unique<TKivoShortCutList>()) {
   setObjectName(QStringLiteral("MainForm"));
   FormCreate();
 }
@@ -99,9 +119,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-  const QString theme = KivoShellHooks.ThemeName ? KivoShellHooks.ThemeName() : QString();
-  const QString styleName = theme.isEmpty() ? QStringLiteral("Fusion") : theme;
   // Styles are the application's, as the host's windows share the designer's look.
+  const QString styleName = QStringLiteral("Fusion");
   if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
     if (QStyle *style = QStyleFactory::create(styleName))
       QApplication::setStyle(style);
@@ -111,20 +130,20 @@ void TMainForm::FormCreate() {
   f.setFamilies({QStringLiteral("Tahoma"), f.family()});
   f.setPixelSize(11);
   setFont(f);
-  resize(713, 584);
-  if (QScreen *screen = QApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  FirstStartGeometry();
 
   CreateLayout();
   CreateMenus();
   CreateActions();
+  FContext->SetMainWindow(this, this);
   KideConnectMainFormRegistries(this);
 
-  MainForm = this;
   if (MenuManager) {
     MenuManager->SetToolsMenu(ToolsMenu);
     MenuManager->SetControlPopup(ControlPopup);
   }
+  connect(FContext, &TKideContext::roomsChanged, this, [this] { UpdateRoomCommands(); });
+  UpdateRoomCommands();
   FormTrans(this);
   // The window sees every key before the focused control does.
   qApp->installEventFilter(this);
@@ -161,12 +180,12 @@ void TMainForm::CreateLayout() {
   panlMain->setObjectName(QStringLiteral("panlMain"));
   auto *mainLayout = new QVBoxLayout(panlMain);
   mainLayout->setContentsMargins(2, 2, 2, 2);
-  DesignerControl = new QTabWidget(panlMain);
-  DesignerControl->setObjectName(QStringLiteral("DesignerControl"));
-  DesignerControl->setDocumentMode(true);
-  DesignerControl->setFocusPolicy(Qt::NoFocus);
-  DesignerControl->tabBar()->setFocusPolicy(Qt::NoFocus);
-  mainLayout->addWidget(DesignerControl);
+  FDesignerControl = new QTabWidget(panlMain);
+  FDesignerControl->setObjectName(QStringLiteral("FDesignerControl"));
+  FDesignerControl->setDocumentMode(true);
+  FDesignerControl->setFocusPolicy(Qt::NoFocus);
+  FDesignerControl->tabBar()->setFocusPolicy(Qt::NoFocus);
+  mainLayout->addWidget(FDesignerControl);
   panlRight = makeSide("panlRight", 120);
   Splitter->addWidget(panlLeft);
   Splitter->addWidget(panlMain);
@@ -177,8 +196,8 @@ void TMainForm::CreateLayout() {
   Splitter->setSizes({153, 713 - 153 - 120 - 8, 120});
   layout->addWidget(Splitter, 1);
   setCentralWidget(central);
-  setFocusProxy(DesignerControl);
-  connect(DesignerControl, &QTabWidget::currentChanged, this,
+  setFocusProxy(FDesignerControl);
+  connect(FDesignerControl, &QTabWidget::currentChanged, this,
           [this](int index) { KivoGuard(this, [this, index] { DesignerTabChanged(index); }); });
 
   StatusBar = new QStatusBar(this);
@@ -335,34 +354,39 @@ void TMainForm::CreateActions() {
   SelectPrevLoadedPageAI = NewAction("SelectPrevLoadedPageAI", selection, QStringLiteral("Select Previous Page"),
                                      &TMainForm::SelectPrevLoadedPageClick);
   GotoTreeNodeAI = NewAction("GotoTreeNodeAI", tree, QString(), &TMainForm::GotoTreeNodeClick);
-  // Expand and collapse have no handler of their own: their shortcuts do nothing.
-  ExpandAllAI = NewAction("ExpandAllAI", tree, QString(), nullptr);
+  ExpandAllAI = NewAction("ExpandAllAI", tree, QString(), &TMainForm::ExpandAllClick);
   ExpandAllAI->setText(QStringLiteral("&Expand All"));
-  CollapseAllAI = NewAction("CollapseAllAI", tree, QString(), nullptr);
+  CollapseAllAI = NewAction("CollapseAllAI", tree, QString(), &TMainForm::CollapseAllClick);
   CollapseAllAI->setText(QStringLiteral("&Collapse All"));
 }
 
 void TMainForm::Initialize() {
   HelpFile = KivoHelpContentsFile();
   LoadState(true);
-  KivoCallHook(KivoShellHooks.LoadDesignerImages);
-  KivoCallHook(KivoShellHooks.RebuildDesigners);
+  if (KivoProjectDesignerList)
+    KivoProjectDesignerList->RebuildDesigners();
   ApplicationEventHandler->Initialize();
   DataConTimeoutHandler = [this](int progress, int limit, int operation, const QString &connection, bool first,
                                  std::uint8_t &result) {
     KivoGuard(this, [&] { DataConTimeout(progress, limit, operation, connection, first, result); });
   };
-  KivoCallHook(KivoShellHooks.RebuildComponentToolbars);
-  KivoCallHook(KivoShellHooks.LoadToolbarSettings);
-  KivoCallHook(KivoShellHooks.LoadToolWindowSettings);
+  if (KivoProjectToolbarList) {
+    KivoProjectToolbarList->RebuildComponentToolbars();
+    KivoProjectToolbarList->LoadSettings();
+  }
+  if (TToolbarDock *dock = KivoToolbarDock(); dock && dock->ToolbarPalette()) {
+    dock->ToolbarPalette()->LoadSettings();
+    // The window opens on the first component group, not on the last one docked.
+    dock->ToolbarPalette()->ShowTab(0);
+  }
+  if (KivoProjectToolWindowList)
+    KivoProjectToolWindowList->LoadSettings();
   if (MenuManager)
     MenuManager->SetAddingToolMenu(true);
   RebuildToolMenu();
   if (MenuManager)
     MenuManager->SetAddingToolMenu(false);
   BuildActionList();
-  KivoCallHook(KivoShellHooks.AddDynamicDataLinks, QDir(KivoPath()).filePath(QStringLiteral("DataLinks")));
-  KivoCallHook(KivoShellHooks.LoadRegisteredImages);
 }
 
 int TMainForm::ShowModal() {
@@ -381,15 +405,51 @@ int TMainForm::ShowModal() {
   return 0;
 }
 
+int TMainForm::SideWidth(bool right) const {
+  if (FSideWidth[right])
+    return FSideWidth[right];
+  return Splitter->sizes().value(right ? 2 : 0);
+}
+
+void TMainForm::SetSideWidth(bool right, int width) {
+  FSideWidth[right] = std::max(20, width);
+  if (Splitter->isVisible())
+    ApplySideWidths();
+}
+
+void TMainForm::ApplySideWidths() {
+  QList<int> sizes = Splitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
+  if (sizes.size() != 3 || total <= 0)
+    return;
+  for (int right = 0; right < 2; ++right) {
+    if (!FSideWidth[right])
+      continue;
+    const int side = right ? 2 : 0;
+    // The page keeps a usable width however wide the stored area is.
+    const int width = std::clamp(FSideWidth[right], 20, std::max(20, total - sizes[2 - side] - 200));
+    sizes[1] += sizes[side] - width;
+    sizes[side] = width;
+    FSideWidth[right] = 0;
+  }
+  Splitter->setSizes(sizes);
+}
+
 void TMainForm::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
+  ApplySideWidths();
   if (event->spontaneous())
     return;
   KivoGuard(this, [this] { FormShow(); });
   ConnectScreen();
 }
 
-void TMainForm::FormShow() { ApplicationEventHandler->MergeMenu(menuMainForm); }
+void TMainForm::FormShow() {
+  ApplicationEventHandler->MergeMenu(menuMainForm);
+  // The keys belong to the page first, not to whatever editor happens to come first.
+  if (IKidePageDesignerWindow *pages = FContext->PageDesignerWindow())
+    pages->FocusPageControl();
+}
 
 void TMainForm::ConnectScreen() {
   QWindow *window = windowHandle();
@@ -411,9 +471,9 @@ void TMainForm::ConnectScreen() {
   });
 }
 
-void TMainForm::DpiChanged(int newDpi) {
-  KivoCallHook(KivoShellHooks.ChangeScale, 0, newDpi);
-  KivoCallHook(KivoShellHooks.RealignToolbarDock);
+void TMainForm::DpiChanged(int) {
+  if (TToolbarDock *dock = KivoToolbarDock())
+    dock->ForceRealign();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
@@ -434,21 +494,19 @@ bool TMainForm::FormCloseQuery() { return ApplicationEventHandler->BeforeAppClos
 void TMainForm::FormClose() {
   SaveState();
   DataConTimeoutHandler = nullptr;
-  KivoCallHook(KivoShellHooks.ReleaseBaseReport);
 }
 
 void TMainForm::FormDestroy() {
   qApp->removeEventFilter(this);
   KideDisconnectMainFormRegistries(this);
-  if (MainForm == this)
-    MainForm = nullptr;
   if (MenuManager) {
     MenuManager->SetToolsMenu(nullptr);
     MenuManager->SetControlPopup(nullptr);
   }
   if (DataConTimeoutHandler && !FClosed)
     DataConTimeoutHandler = nullptr;
-  KivoCallHook(KivoShellHooks.ReleaseBaseReport);
+  if (FContext && FContext->MainWindow() == this)
+    FContext->SetMainWindow(nullptr, nullptr);
   FActionList.reset();
   FTabDesigners.clear();
 }
@@ -457,20 +515,30 @@ void TMainForm::FormDestroy() {
 // State
 
 TKivoPropertyViewState TMainForm::PropertyViewState() const {
-  return KivoShellHooks.PropertyPanel ? KivoShellHooks.PropertyPanel->ViewState() : FPropertyView;
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  return panel ? panel->ViewState() : FPropertyView;
 }
 
 void TMainForm::LoadState(bool FromCreate) {
   if (FromCreate)
-    KivoCallHook(KivoShellHooks.LoadPreferences);
+    if (IKidePreferences *preferences = FContext->Preferences())
+      preferences->LoadPreferences();
   TKivoSettingsLock lock(EditorSection);
-  const int left = KivoSettings->ReadInteger(QStringLiteral("Left"), 0);
-  const int top = KivoSettings->ReadInteger(QStringLiteral("Top"), 0);
-  const int width = KivoSettings->ReadInteger(QStringLiteral("Width"), 600);
-  const int height = KivoSettings->ReadInteger(QStringLiteral("Height"), 440);
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-  move(left, top);
-  resize(qMax(width, 1), qMax(height, 1));
+  // Without a saved size the window keeps its first-start geometry; a saved one is kept
+  // on the screen, however large or far off the values in the file are.
+  if (KivoSettings->ValueExists(QStringLiteral("Width")) || KivoSettings->ValueExists(QStringLiteral("Height"))) {
+    QRect wanted(KivoSettings->ReadInteger(QStringLiteral("Left"), 0), KivoSettings->ReadInteger(QStringLiteral("Top"), 0),
+                 KivoSettings->ReadInteger(QStringLiteral("Width"), 600),
+                 KivoSettings->ReadInteger(QStringLiteral("Height"), 440));
+    const QScreen *screen = QApplication::screenAt(wanted.center());
+    if (!screen)
+      screen = QApplication::primaryScreen();
+    if (screen)
+      wanted = KivoFitOnScreen(wanted, screen->availableGeometry());
+    resize(std::max(wanted.width(), 1), std::max(wanted.height(), 1));
+    move(wanted.topLeft());
+  }
   if (KivoSettings->ReadInteger(QStringLiteral("State"), 0) == 1)
     setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -481,16 +549,21 @@ void TMainForm::LoadState(bool FromCreate) {
   view.ShowChangedProps = KivoSettings->ReadBool(QStringLiteral("ShowChangedProps"), true);
   view.ExcludeNSPProps = KivoSettings->ReadBool(QStringLiteral("ExcludeNSPProps"), true);
   FPropertyView = view;
-  if (KivoShellHooks.PropertyPanel)
-    KivoShellHooks.PropertyPanel->ApplyViewState(view);
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->ApplyViewState(view);
 }
 
 void TMainForm::SaveState() {
   KivoSettings->SetUpdating(true);
   try {
-    KivoCallHook(KivoShellHooks.SavePreferences);
-    KivoCallHook(KivoShellHooks.SaveToolbarSettings);
-    KivoCallHook(KivoShellHooks.SaveToolWindowSettings);
+    if (IKidePreferences *preferences = FContext->Preferences())
+      preferences->SavePreferences();
+    if (KivoProjectToolbarList)
+      KivoProjectToolbarList->SaveSettings();
+    if (TToolbarDock *dock = KivoToolbarDock(); dock && dock->ToolbarPalette())
+      dock->ToolbarPalette()->SaveSettings();
+    if (KivoProjectToolWindowList)
+      KivoProjectToolWindowList->SaveSettings();
     {
       const TKivoPropertyViewState view = PropertyViewState();
       TKivoSettingsLock lock(EditorSection);
@@ -594,7 +667,7 @@ void TMainForm::AddToolMenuShortCuts(QMenu *menu, const QString &path) {
 }
 
 void TMainForm::RebuildToolMenu() {
-  const int editors = KivoShellHooks.ProjectEditorCount ? KivoShellHooks.ProjectEditorCount() : 0;
+  const int editors = KivoProjectEditorList ? KivoProjectEditorList->Count() : 0;
   ToolsMenu->menuAction()->setVisible(editors > 0);
   if (editors > 0 && ToolMenuEventHandler && MenuManager)
     ToolMenuEventHandler->AddToMenu(MenuManager->AddMenuItemProc());
@@ -604,15 +677,18 @@ void TMainForm::RebuildToolMenu() {
 // Keyboard routing
 
 bool TMainForm::DesignerFocused() const {
-  return KivoShellHooks.PageDesigner && HasFocusWithin(KivoShellHooks.PageDesigner->TabControl());
+  IKidePageDesignerWindow *pages = FContext->PageDesignerWindow();
+  return pages && HasFocusWithin(pages->TabControl());
 }
 
 bool TMainForm::TreeFocused() const {
-  return KivoShellHooks.ProjectTree && HasFocusWithin(KivoShellHooks.ProjectTree->TreeControl());
+  IKideProjectTree *tree = FContext->ProjectTree();
+  return tree && HasFocusWithin(tree->TreeControl());
 }
 
 bool TMainForm::PropertyEditorFocused() const {
-  return KivoShellHooks.PropertyPanel && KivoShellHooks.PropertyPanel->EditorFocused();
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  return panel && panel->EditorFocused();
 }
 
 bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
@@ -627,8 +703,8 @@ bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
 }
 
 void TMainForm::RunKivoAlign(int code) {
-  if (KivoShellHooks.PropertyPanel)
-    KivoShellHooks.PropertyPanel->KivoAlign(code);
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->KivoAlign(code);
 }
 
 void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
@@ -641,10 +717,7 @@ void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
       return;
     }
   }
-  auto updateEdit = [] {
-    if (KivoShellHooks.EditCommands)
-      KivoShellHooks.EditCommands->UpdateEnabledStates();
-  };
+  auto updateEdit = [this] { FEditCommands->UpdateEnabledStates(); };
   if (Shift == scKivoShift) {
     updateEdit();
     switch (Key) {
@@ -690,6 +763,12 @@ void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
   } else {
     switch (Key) {
     case KivoVK::Escape:
+      // Escape first puts the component toolbars back to the pointer.
+      if (FContext->CreationClass() && (DesignerFocused() || TreeFocused())) {
+        FContext->EndCreationMode(true);
+        Key = 0;
+        break;
+      }
       if (DesignerFocused() || TreeFocused()) {
         TKivoDesignerSelection *selection = KivoCurrentSelection();
         TKivoComponent *first = FirstSelected();
@@ -725,9 +804,10 @@ void TMainForm::FormKeyPress(QChar &Key) {
   }
   const ushort c = Key.unicode();
   const bool typed = (c >= 32 && c <= 126) || (c >= 128 && c <= 255);
-  if (typed && DesignerFocused() && KivoShellHooks.PropertyPanel && !PropertyEditorFocused()) {
-    KivoShellHooks.PropertyPanel->FocusEditor();
-    KivoShellHooks.PropertyPanel->PasteText(QString(Key));
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  if (typed && DesignerFocused() && panel && !PropertyEditorFocused()) {
+    panel->FocusEditor();
+    panel->PasteText(QString(Key));
     Key = QChar();
   }
 }
@@ -802,104 +882,105 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
 // Commands
 
 void TMainForm::SaveEditorValues(QObject *) {
-  if (KivoShellHooks.PropertyPanel)
-    KivoShellHooks.PropertyPanel->ListEditorExit();
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->CommitEdit();
 }
 
 void TMainForm::MouseChange(const QString &text) { StatusPanels[2]->setText(text); }
 
-void TMainForm::EditMenuShow() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->UpdateEnabledStates();
+void TMainForm::AddShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
+                            std::uint16_t key2) {
+  FActionList->Add(std::make_unique<TKivoShortCut>(name, desc, command, key1, key2));
 }
 
-void TMainForm::UndoDeleteClick() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->UndoDelete();
+void TMainForm::UpdateRoomCommands() {
+  const bool tree = FContext->ProjectTree() != nullptr;
+  for (QAction *a : {GotoTreeNode1, GotoTreeNodeAI, ExpandAllAI, CollapseAllAI})
+    a->setEnabled(tree);
+  PreferencesMI->setEnabled(FContext->Preferences() != nullptr);
 }
 
-void TMainForm::CutClick() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->Cut();
+void TMainForm::FirstStartGeometry() {
+  QScreen *screen = QApplication::primaryScreen();
+  if (!screen) {
+    resize(713, 584);
+    return;
+  }
+  const QRect available = screen->availableGeometry();
+  const QSize size(std::max(713, available.width() * 4 / 5), std::max(584, available.height() * 4 / 5));
+  resize(size.boundedTo(available.size()));
+  move(available.center() - rect().center());
 }
 
-void TMainForm::CopyClick() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->Copy();
-}
-
-void TMainForm::PasteClick() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->Paste();
-}
-
-void TMainForm::DeleteClick() {
-  if (KivoShellHooks.EditCommands)
-    KivoShellHooks.EditCommands->Delete();
-}
+void TMainForm::EditMenuShow() { FEditCommands->UpdateEnabledStates(); }
+void TMainForm::UndoDeleteClick() { FEditCommands->UndoDelete(); }
+void TMainForm::CutClick() { FEditCommands->Cut(); }
+void TMainForm::CopyClick() { FEditCommands->Copy(); }
+void TMainForm::PasteClick() { FEditCommands->Paste(); }
+void TMainForm::DeleteClick() { FEditCommands->Delete(); }
 
 void TMainForm::PreferencesClick() {
-  KivoCallHook(KivoShellHooks.ShowPreferences, this);
-  if (CurrentDesigner && KivoShellHooks.DesignerGridColor) {
-    const TColor color = KivoShellHooks.DesignerGridColor();
-    QPen pen = CurrentDesigner->GridPen();
-    pen.setColor(KivoColorToQColor(color));
-    CurrentDesigner->SetGridPen(pen);
+  IKidePreferences *preferences = FContext->Preferences();
+  if (!preferences)
+    return;
+  preferences->ShowDialog(this);
+  if (TKivoDesigner *designer = FContext->CurrentDesigner()) {
+    QPen pen = designer->GridPen();
+    pen.setColor(KivoColorToQColor(GridColor));
+    designer->SetGridPen(pen);
   }
 }
 
 void TMainForm::AlignClick(int tag) {
-  if (CurrentDesigner)
-    CurrentDesigner->Selection()->PostChanges();
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    selection->PostChanges();
   RunKivoAlign(tag);
 }
 
 void TMainForm::SelectComponent(TKivoComponent *component) {
   if (!component)
     return;
-  IKivoPropertyPanel *panel = KivoShellHooks.PropertyPanel;
   PropertyPanelEventHandler->SelectComponent(component);
-  if (panel)
-    panel->BeginUpdate();
+  FContext->BeginSelectionUpdate();
   if (TKivoDesignerSelection *selection = KivoCurrentSelection()) {
     selection->ClearSelection();
     selection->SelectControl(component);
   }
-  if (panel)
-    panel->EndUpdate();
+  FContext->EndSelectionUpdate(true);
   PageDesignerEventHandler->ShowPage(component);
-  if (panel)
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
     panel->FocusEditor();
 }
 
 void TMainForm::SelectNextClick() {
   SaveEditorValues(SelectNextAI);
-  SelectComponent(Sibling(FirstSelected(), 1));
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    SelectComponent(selection->GetSelNext());
 }
 
 void TMainForm::SelectPrevClick() {
   SaveEditorValues(SelectPrevAI);
-  SelectComponent(Sibling(FirstSelected(), -1));
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    SelectComponent(selection->GetSelPrev());
 }
 
 void TMainForm::SelectFirstChildClick() {
   SaveEditorValues(SelectFirstChildAI);
-  TKivoComponent *first = FirstSelected();
-  SelectComponent(first && first->ChildCount() > 0 ? first->Child(0) : nullptr);
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    SelectComponent(selection->GetSelFirstChild());
 }
 
 void TMainForm::SelectParentClick() {
   SaveEditorValues(SelectParentAI);
-  TKivoComponent *first = FirstSelected();
-  SelectComponent(first ? first->Parent() : nullptr);
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    SelectComponent(selection->GetSelParent());
 }
 
 void TMainForm::SelectCurrentPageClick() {
   SaveEditorValues(SelectCurrentPageAI);
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
-  TKivoPage *page = CurrentDesigner ? CurrentDesigner->Page() : nullptr;
-  if (report && page)
-    SelectComponent(report->FindComponent(page->Name()));
+  if (report && !report->CurrentPageName().isEmpty())
+    SelectComponent(ProjectManager->FindKivoComponent(report->Name() + QLatin1Char('.') + report->CurrentPageName()));
 }
 
 void TMainForm::SelectCurrentReportClick() {
@@ -914,42 +995,48 @@ void TMainForm::SelectProjectClick() {
 }
 
 void TMainForm::SelectNextLoadedPageClick() {
-  if (!KivoShellHooks.PageDesigner)
-    return;
-  KivoShellHooks.PageDesigner->SelectNextTab(1);
-  if (KivoShellHooks.PropertyPanel)
-    KivoShellHooks.PropertyPanel->FocusEditor();
+  if (IKidePageDesignerWindow *pages = FContext->PageDesignerWindow())
+    pages->SelectNextTab(1);
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->FocusEditor();
 }
 
 void TMainForm::SelectPrevLoadedPageClick() {
-  if (!KivoShellHooks.PageDesigner)
-    return;
-  KivoShellHooks.PageDesigner->SelectNextTab(-1);
-  if (KivoShellHooks.PropertyPanel)
-    KivoShellHooks.PropertyPanel->FocusEditor();
+  if (IKidePageDesignerWindow *pages = FContext->PageDesignerWindow())
+    pages->SelectNextTab(-1);
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->FocusEditor();
 }
 
 void TMainForm::GotoTreeNodeClick() {
   TKivoComponent *first = FirstSelected();
-  if (!first || !KivoShellHooks.ProjectTree)
-    return;
-  const QModelIndex node = KivoShellHooks.ProjectTree->FindNode(first);
-  if (node.isValid())
-    KivoShellHooks.ProjectTree->FullyVisible(node);
+  if (IKideProjectTree *tree = FContext->ProjectTree(); tree && first)
+    tree->ShowNode(first);
+}
+
+void TMainForm::ExpandAllClick() {
+  if (IKideProjectTree *tree = FContext->ProjectTree())
+    tree->ExpandAll();
+}
+
+void TMainForm::CollapseAllClick() {
+  if (IKideProjectTree *tree = FContext->ProjectTree())
+    tree->CollapseAll();
 }
 
 void TMainForm::ToggleDesignerClick() {
   if (DesignerFocused()) {
-    if (KivoShellHooks.PropertyPanel)
-      KivoShellHooks.PropertyPanel->FocusEditor();
-  } else if (KivoShellHooks.PageDesigner) {
-    if (QWidget *tabs = KivoShellHooks.PageDesigner->TabControl())
+    if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+      panel->FocusEditor();
+  } else if (IKidePageDesignerWindow *pages = FContext->PageDesignerWindow()) {
+    if (QWidget *tabs = pages->TabControl())
       tabs->setFocus(Qt::ShortcutFocusReason);
   }
 }
 
 void TMainForm::UnloadPageClick() {
-  TKivoPage *page = CurrentDesigner ? CurrentDesigner->Page() : nullptr;
+  TKivoDesigner *designer = FContext->CurrentDesigner();
+  TKivoPage *page = designer ? designer->Page() : nullptr;
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
   if (page && report && page->IsGlobalPage())
     report->UnloadPage(page);
@@ -960,8 +1047,9 @@ void TMainForm::HelpContentsClick() { KivoOpenHelpContents(); }
 QString TMainForm::ContextHelpTopic() const {
   TKivoDesignerSelection *selection = KivoCurrentSelection();
   const bool selected = selection && selection->Count() > 0;
-  if (KivoShellHooks.PropertyPanel && (PropertyEditorFocused() || selected)) {
-    const QString name = KivoShellHooks.PropertyPanel->CurrentEditorName();
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  if (panel && (PropertyEditorFocused() || selected)) {
+    const QString name = panel->CurrentPropertyName();
     if (!name.isEmpty())
       return name + QStringLiteral(".htm");
   }
@@ -997,11 +1085,11 @@ int TMainForm::AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, co
   connect(sheet, &QObject::destroyed, this, [this, sheet] { FTabDesigners.remove(sheet); });
   if (designer)
     designer->Connect(sheet);
-  return DesignerControl->addTab(sheet, caption);
+  return FDesignerControl->addTab(sheet, caption);
 }
 
 TKivoProjectDesigner *TMainForm::TabDesigner(int index) const {
-  QWidget *sheet = DesignerControl->widget(index);
+  QWidget *sheet = FDesignerControl->widget(index);
   return sheet ? static_cast<TKivoProjectDesigner *>(FTabDesigners.value(sheet).Get()) : nullptr;
 }
 
@@ -1009,7 +1097,7 @@ void TMainForm::DesignerTabChanged(int index) {
   if (FActiveTab)
     if (auto *designer = static_cast<TKivoProjectDesigner *>(FTabDesigners.value(FActiveTab).Get()))
       designer->Exit();
-  FActiveTab = DesignerControl->widget(index);
+  FActiveTab = FDesignerControl->widget(index);
   if (TKivoProjectDesigner *designer = TabDesigner(index))
     designer->Enter();
 }

@@ -5,10 +5,11 @@
 // of every command, and the keyboard routing that sends a key to the page designer, the
 // project tree, the property panel or a shortcut.
 
+#include "context/ikidemainwindow.h"
+#include "context/ikidepropertypanel.h"
 #include "kvcore/kvkeys.h"
 #include "kvcore/kvtool.h"
 #include "shell/dataconerrorform.h"
-#include "shell/shellhooks.h"
 #include "shell/shortcuts.h"
 
 #include <QHash>
@@ -27,13 +28,26 @@ class QTabWidget;
 class TKivoComponent;
 class TKivoDesignerSelection;
 class TKivoProjectDesigner;
+class TKideContext;
+class TKideEditCommands;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IKideMainWindow {
   Q_OBJECT
 public:
   // Runs the creation handler (FormCreate).
-  explicit TMainForm(QWidget *parent = nullptr);
+  explicit TMainForm(TKideContext *context, QWidget *parent = nullptr);
   ~TMainForm() override;
+
+  TKideContext *Context() const { return FContext; }
+
+  // IKideMainWindow
+  QWidget *Window() override { return this; }
+  QTabWidget *DesignerControl() const override { return FDesignerControl; }
+  void MouseChange(const QString &text) override;
+  void AddShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
+                   std::uint16_t key2) override;
+  void SelectComponent(TKivoComponent *component) override;
+  void SetCaption(const QString &caption) override { setWindowTitle(caption); }
 
   // Once the tool forms exist and every registration has run: settings, images,
   // designers, toolbars, Tools menu, shortcuts, dynamic data links.
@@ -47,8 +61,6 @@ public:
   void RebuildToolMenu();
   // Commits a pending in-place edit of the property panel.
   void SaveEditorValues(QObject *Sender);
-  // The page designer's text for the mouse position and the size being placed.
-  void MouseChange(const QString &text);
   // The window's handling of the system's change of the screen's logical DPI.
   void DpiChanged(int newDpi);
   // The data system's timeout notification (see DataConTimeoutHandler).
@@ -61,6 +73,11 @@ public:
   // character to the null character.
   void FormKeyDown(int &Key, TKivoShortCut16 Shift);
   void FormKeyPress(QChar &Key);
+
+  // The width of the left or right tool-window area. Until the window is first shown the
+  // splitter has no room to share, so a width set before is kept and applied then.
+  int SideWidth(bool right) const;
+  void SetSideWidth(bool right, int width);
 
   // The project designer tabs of DesignerControl; a tab added here gets Enter and Exit.
   int AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption);
@@ -76,8 +93,6 @@ public:
   bool DesignerFocused() const;
   bool TreeFocused() const;
   bool PropertyEditorFocused() const;
-  // Selecting one component, as every select command does.
-  void SelectComponent(TKivoComponent *component);
   // Context help: the property panel's current editor's topic, or the introduction.
   QString ContextHelpTopic() const;
 
@@ -112,7 +127,7 @@ public:
   QWidget *panlRight = nullptr;
   QWidget *panlMain = nullptr;
   QSplitter *Splitter = nullptr; // its two handles are the left and right splitters
-  QTabWidget *DesignerControl = nullptr;
+  QTabWidget *FDesignerControl = nullptr;
   QStatusBar *StatusBar = nullptr;
   QLabel *StatusPanels[4] = {};
   // The platform help file: the help folder's contents page.
@@ -144,6 +159,11 @@ private:
   bool ShortCutLookup(int &Key, TKivoShortCut16 Shift);
   void RunKivoAlign(int code);
   TKivoPropertyViewState PropertyViewState() const;
+  // Commands whose room is absent are disabled, so the menus show what works.
+  void UpdateRoomCommands();
+  // The size of a first start: most of the screen, centred, so the page and both side
+  // panels have room.
+  void FirstStartGeometry();
 
   // Commands.
   void EditMenuShow();
@@ -164,6 +184,8 @@ private:
   void SelectNextLoadedPageClick();
   void SelectPrevLoadedPageClick();
   void GotoTreeNodeClick();
+  void ExpandAllClick();
+  void CollapseAllClick();
   void ToggleDesignerClick();
   void UnloadPageClick();
   void HelpContentsClick();
@@ -173,6 +195,10 @@ private:
   void HelpAboutClick();
   void DesignerTabChanged(int index);
 
+  void ApplySideWidths();
+  TKideContext *FContext;
+  int FSideWidth[2] = {0, 0}; // wanted widths not applied yet, 0 when none
+  std::unique_ptr<TKideEditCommands> FEditCommands;
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
@@ -191,14 +217,12 @@ private:
   QMetaObject::Connection FScreenConnection;
 };
 
-// The main window while it lives.
-extern TMainForm *MainForm;
+// A window rectangle moved and cut so that it lies on the available screen area.
+QRect KivoFitOnScreen(const QRect &wanted, const QRect &available);
+// The main window while it lives, as the environment context knows it.
+TMainForm *MainForm();
 // The selection the property panel shows: the current page designer's.
 TKivoDesignerSelection *KivoCurrentSelection();
 // The main window module's start: installs the data-link error reporter and announces the
 // tool-menu handler's registration under "IDE".
 void MainFormModuleStart();
-// Runs a modal dialog; tests replace it to answer without a user.
-using TKivoExecDialogHook = std::function<int(QDialog *dialog)>;
-extern TKivoExecDialogHook KivoExecDialogHook;
-int KivoExecDialog(QDialog *dialog);

@@ -1,17 +1,15 @@
 #include "shell/mainformregistry.h"
 
-#include "registry/kideregcompeditor.h"
+#include "context/kidecontext.h"
+#include "kvcore/kverror.h"
 #include "registry/kideregdesigner.h"
-#include "registry/kideregprojeditor.h"
-#include "registry/kideregtoolbar.h"
 #include "registry/kideregtoolwindow.h"
 #include "shell/mainform.h"
-#include "shell/shellhooks.h"
 #include "shell/toolbardock.h"
-#include "shell/toolbarpalette.h"
-#include "kvcore/kverror.h"
 
 #include <QLayout>
+#include <QSplitter>
+#include <QTabWidget>
 #include <memory>
 
 namespace {
@@ -22,7 +20,9 @@ public:
   QWidget *MainWindow() const override { return FForm; }
   int ToolbarHeight() const override { return Dock() ? Dock()->RowSize() : 40; }
   QWidget *ToolWindowArea(bool right) const override { return right ? FForm->panlRight : FForm->panlLeft; }
-  QTabWidget *DesignerControl() const override { return FForm->DesignerControl; }
+  QTabWidget *DesignerControl() const override { return FForm->DesignerControl(); }
+  int ToolWindowAreaWidth(bool right) const override { return FForm->SideWidth(right); }
+  void SetToolWindowAreaWidth(bool right, int width) override { FForm->SetSideWidth(right, width); }
 
 private:
   TMainForm *FForm;
@@ -37,59 +37,14 @@ void KideConnectMainFormRegistries(TMainForm *form) {
   if (QLayout *top = form->panlTop->layout())
     top->addWidget(dock);
   GHost = std::make_unique<TMainFormRegistryHost>(form, dock);
-  SetKideRegistryHost(GHost.get());
+  form->Context()->SetRegistryHost(GHost.get(), form);
   // Tool windows registered for an earlier window come into this one.
   if (KivoProjectToolWindowList)
     for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
       KivoProjectToolWindowList->Items(i)->Place();
-
-  auto &h = KivoShellHooks;
-  h.RebuildComponentToolbars = [] {
-    if (KivoProjectToolbarList)
-      KivoProjectToolbarList->RebuildComponentToolbars();
-  };
-  h.LoadToolbarSettings = [] {
-    if (KivoProjectToolbarList)
-      KivoProjectToolbarList->LoadSettings();
-    if (TToolbarDock *d = KivoToolbarDock(); d && d->ToolbarPalette()) {
-      d->ToolbarPalette()->LoadSettings();
-      // The window opens on the first component group, not on the last one docked.
-      d->ToolbarPalette()->ShowTab(0);
-    }
-  };
-  h.SaveToolbarSettings = [] {
-    if (KivoProjectToolbarList)
-      KivoProjectToolbarList->SaveSettings();
-    if (TToolbarDock *d = KivoToolbarDock(); d && d->ToolbarPalette())
-      d->ToolbarPalette()->SaveSettings();
-  };
-  h.LoadToolWindowSettings = [] {
-    if (KivoProjectToolWindowList)
-      KivoProjectToolWindowList->LoadSettings();
-  };
-  h.SaveToolWindowSettings = [] {
-    if (KivoProjectToolWindowList)
-      KivoProjectToolWindowList->SaveSettings();
-  };
-  h.RealignToolbarDock = [] {
-    if (TToolbarDock *d = KivoToolbarDock())
-      d->ForceRealign();
-  };
-  h.RebuildDesigners = [] {
-    if (KivoProjectDesignerList)
-      KivoProjectDesignerList->RebuildDesigners();
-  };
-  h.ProjectEditorCount = [] { return KivoProjectEditorList ? KivoProjectEditorList->Count() : 0; };
-  h.ProjectEditorRegistered = [](TKivoProjectEditor *editor) {
-    return KivoProjectEditorList &&
-           KivoProjectEditorList->FindIf([&](const TKivoProjectEditorReg &r) { return r.Editor() == editor; });
-  };
-  h.FindComponentEditorClass = [](const TKivoClassInfo *cls) -> const TKivoComponentEditorClass * {
-    return KivoComponentEditorList ? KivoComponentEditorList->FindEditorMatch(cls) : nullptr;
-  };
 }
 
-void KideDisconnectMainFormRegistries(TMainForm *) {
+void KideDisconnectMainFormRegistries(TMainForm *form) {
   // Designers leave the window's tabs first: what they lent the tabs outlives the window.
   if (KivoProjectDesignerList)
     for (int i = 0; i < KivoProjectDesignerList->Count(); ++i) {
@@ -104,17 +59,7 @@ void KideDisconnectMainFormRegistries(TMainForm *) {
   if (KivoProjectToolWindowList)
     for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
       KivoProjectToolWindowList->Items(i)->Unplace();
-  auto &h = KivoShellHooks;
-  h.RebuildComponentToolbars = nullptr;
-  h.LoadToolbarSettings = nullptr;
-  h.SaveToolbarSettings = nullptr;
-  h.LoadToolWindowSettings = nullptr;
-  h.SaveToolWindowSettings = nullptr;
-  h.RealignToolbarDock = nullptr;
-  h.RebuildDesigners = nullptr;
-  h.ProjectEditorCount = nullptr;
-  h.ProjectEditorRegistered = nullptr;
-  h.FindComponentEditorClass = nullptr;
-  SetKideRegistryHost(nullptr);
+  if (form->Context()->RegistryHost() == GHost.get())
+    form->Context()->SetRegistryHost(nullptr, nullptr);
   GHost.reset();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's side of the registries: it hosts the toolbar dock, lends its panels
-// and designer tabs to the registries, and points the shell's hooks at them.
+// and designer tabs to the registries through the registry host it hands to the context.
 
 class TMainForm;
 

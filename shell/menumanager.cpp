@@ -1,10 +1,12 @@
 #include "shell/menumanager.h"
 
+#include "context/kidecontext.h"
+#include "context/kideguard.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
+#include "registry/kideregcompeditor.h"
+#include "registry/kideregprojeditor.h"
 #include "shell/mainform.h"
-#include "shell/shellguard.h"
-#include "shell/shellhooks.h"
 
 #include <QMenu>
 
@@ -28,7 +30,7 @@ QAction *FindTagged(const QList<QAction *> &actions, int tag, const std::functio
   return nullptr;
 }
 
-QWidget *ItemOwner() { return MainForm; }
+QWidget *ItemOwner() { return MainForm(); }
 
 // A parent item only opens its submenu; its own command goes.
 void DropClickHandler(QAction *item) { QObject::disconnect(item, &QAction::triggered, nullptr, nullptr); }
@@ -75,7 +77,7 @@ TToolMenuItem::TToolMenuItem(const QString &caption, int tag, TKivoProjectEditor
   ToolMenuItems().push_back(this);
   KivoSetMenuTag(this, tag);
   connect(this, &QAction::triggered, this, [this] {
-    KivoGuard(MainForm, [this] {
+    KivoGuard(MainForm(), [this] {
       if (TKivoProjectEditor *editor = ProjectEditorReg())
         TKivoToolMenuEventHandler::RunFromMenuSingleEditor(KivoMenuTag(this), editor);
     });
@@ -105,8 +107,9 @@ void TKivoMenuManager::AddMenuItem(TKivoProjectEditor *projectEditor, const QStr
 void TKivoMenuManager::AddToolMenuItem(TKivoProjectEditor *projectEditor, const QString &name, int id, int parentId) {
   if (!FToolsMenu)
     return;
-  const bool registered = projectEditor && KivoShellHooks.ProjectEditorRegistered &&
-                          KivoShellHooks.ProjectEditorRegistered(projectEditor);
+  const bool registered =
+      projectEditor && KivoProjectEditorList &&
+      KivoProjectEditorList->FindIf([&](const TKivoProjectEditorReg &r) { return r.Editor() == projectEditor; });
   QObject *owner = ItemOwner() ? static_cast<QObject *>(ItemOwner()) : static_cast<QObject *>(FToolsMenu.data());
   auto *item = new TToolMenuItem(name, id, registered ? projectEditor : nullptr, owner);
   QAction *parent = nullptr;
@@ -130,7 +133,7 @@ void TKivoMenuManager::AddPopupItem(const QString &name, int id, int parentId) {
   auto *item = new QAction(name, owner);
   KivoSetMenuTag(item, id);
   QObject::connect(item, &QAction::triggered, item, [this, item] {
-    KivoGuard(MainForm, [this, item] { RunComponentEditorCommand(KivoMenuTag(item)); });
+    KivoGuard(MainForm(), [this, item] { RunComponentEditorCommand(KivoMenuTag(item)); });
   });
   QAction *parent = nullptr;
   if (parentId != 0 && FParentItems > 1) {
@@ -166,9 +169,9 @@ void TKivoMenuManager::ShowControlPopup(const QPoint &point) {
   FAddingToolMenu = false;
   FActiveCE.reset();
   TKivoDesignerSelection *selection = KivoCurrentSelection();
-  if (selection && selection->Count() == 1 && KivoShellHooks.FindComponentEditorClass) {
+  if (selection && selection->Count() == 1 && KivoComponentEditorList) {
     TKivoComponent *component = selection->Items(0);
-    if (const TKivoComponentEditorClass *cls = KivoShellHooks.FindComponentEditorClass(component->ClassType()))
+    if (const TKivoComponentEditorClass *cls = KivoComponentEditorList->FindEditorMatch(component->ClassType()))
       FActiveCE = cls->Create(component);
   }
   if (FControlPopup) {
@@ -182,13 +185,35 @@ void TKivoMenuManager::ShowControlPopup(const QPoint &point) {
     FControlPopup->popup(point);
 }
 
+void TKivoMenuManager::RemoveEditorItems(TKivoProjectEditor *editor) {
+  const std::vector<TToolMenuItem *> items = TToolMenuItem::LiveItems();
+  for (TToolMenuItem *item : items)
+    if (editor && item->ProjectEditorReg() == editor)
+      delete item;
+}
+
+void TControlPopupProjectEditor::ShowControlPopup(const QPoint &screenPoint) {
+  if (MenuManager)
+    MenuManager->ShowControlPopup(screenPoint);
+}
+
+namespace {
+void RegisterControlPopupEditor() { RegisterKivoProjectEditor(TControlPopupProjectEditor::StaticClass()); }
+} // namespace
+
 void MenuManagerStart() {
   if (!MenuManager)
     MenuManager = new TKivoMenuManager;
+  if (TKideContext *context = KideContext())
+    context->SetMenuManager(MenuManager, nullptr);
   RegisterProc(QStringLiteral("IDE"), &RegisterToolMenuEventHandler);
+  RegisterProc(QStringLiteral("IDE"), &RegisterControlPopupEditor);
 }
 
 void MenuManagerStop() {
+  UnregisterProc(QStringLiteral("IDE"), &RegisterControlPopupEditor);
+  if (TKideContext *context = KideContext(); context && context->MenuManager() == MenuManager)
+    context->SetMenuManager(nullptr, nullptr);
   delete MenuManager;
   MenuManager = nullptr;
 }

@@ -4,6 +4,7 @@
 // editor registered for the selected component. The tool-menu event handler carries the
 // Tools menu's events to the project editors.
 
+#include "context/ikidemenumanager.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
 
@@ -38,7 +39,7 @@ QMenu *KivoSubMenu(QAction *item, QWidget *owner);
 // Frees an item with its submenu and everything in it.
 void KivoFreeMenuItem(QAction *item);
 
-class TKivoMenuManager {
+class TKivoMenuManager : public IKideMenuManager {
 public:
   TKivoMenuManager() = default;
   ~TKivoMenuManager();
@@ -59,7 +60,8 @@ public:
   void AddMenuItem(TKivoProjectEditor *projectEditor, const QString &name, int id, int parentId);
   TAddMenuItemProc AddMenuItemProc();
   // Puts the selected component's editor items on top of the context menu and opens it.
-  void ShowControlPopup(const QPoint &point);
+  void ShowControlPopup(const QPoint &point) override;
+  void RemoveEditorItems(TKivoProjectEditor *editor) override;
 
 private:
   void AddToolMenuItem(TKivoProjectEditor *projectEditor, const QString &name, int id, int parentId);
@@ -95,6 +97,13 @@ protected:
 
 private:
   TAddMenuItemProc FAddMenuItem;
+};
+
+// Carries the page designer's request for the component context menu to the menu manager.
+class TControlPopupProjectEditor : public TKivoMasterProjectEditor {
+  KIVO_TOOL_CLASS(TControlPopupProjectEditor, TKivoMasterProjectEditor)
+public:
+  void ShowControlPopup(const QPoint &screenPoint) override;
 };
 
 // The handler registered under "IDE"; nil until the registration procedures have run.

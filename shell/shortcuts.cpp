@@ -2,7 +2,6 @@
 
 #include "kvcore/kvsettings.h"
 #include "kvcore/kvtrans.h"
-#include "shell/mainform.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -125,11 +124,4 @@ bool TKivoShortCutList::Lookup(TKivoShortCut16 key, TKivoShortCut16 &shortCut1) 
   }
   shortCut1 = 0;
   return false;
-}
-
-void KideCreateShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
-                        std::uint16_t key2) {
-  if (!MainForm)
-    return;
-  MainForm->ActionList().Add(std::make_unique<TKivoShortCut>(name, desc, command, key1, key2));
 }

@@ -89,8 +89,3 @@ public:
 private:
   std::vector<std::unique_ptr<TKivoShortCut>> FItems;
 };
-
-// The environment's shortcut creation procedure: makes an entry and appends it to the
-// main window's list (nothing without a main window).
-void KideCreateShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
-                        std::uint16_t key2);

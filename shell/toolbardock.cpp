@@ -24,6 +24,8 @@ QPointer<TToolbarDock> &CurrentDock() {
 
 TToolbarDock *KivoToolbarDock() { return CurrentDock(); }
 
+TToolbarPalette *TToolbarDock::ToolbarPalette() const { return FToolbarPalette.data(); }
+
 TToolbarDock::TToolbarDock(QWidget *AOwner) : QWidget(AOwner) {
   setObjectName(QStringLiteral("ToolbarDock"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

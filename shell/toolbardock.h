@@ -30,7 +30,7 @@ public:
   explicit TToolbarDock(QWidget *AOwner = nullptr);
   ~TToolbarDock() override;
 
-  TToolbarPalette *ToolbarPalette() const { return FToolbarPalette; }
+  TToolbarPalette *ToolbarPalette() const;
   int RowSize() const { return FRowSize; }
   // The image manager sets it from the screen's scale; the bands are laid out anew.
   void SetRowSize(int rowSize);

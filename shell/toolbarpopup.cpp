@@ -1,6 +1,6 @@
 #include "shell/toolbarpopup.h"
 
-#include "shell/shellguard.h"
+#include "context/kideguard.h"
 #include "shell/toolbarpalette.h"
 #include "shell/toolbarpanel.h"
 

@@ -1,11 +1,13 @@
 #pragma once
-// A main window of plain widgets for the registry tests: a toolbar dock, a palette, two
-// tool-window areas and a designer page control, with the registry started around each
-// test.
+// A registry host of plain widgets for the registry's own tests (what the lists build and
+// withdraw, not how the main window shows it): a toolbar dock, a palette, two tool-window
+// areas and a designer page control, with the environment's modules started around each
+// test in the order the product starts them.
 
 #include "kivo_test.h"
 
-#include "registry/kideregistry.h"
+#include "context/kidecontext.h"
+#include "host/kidemodules.h"
 #include "registry/kideregistryhost.h"
 
 #include "kvcore/kvdefine.h"
@@ -55,6 +57,10 @@ public:
   void SaveToolbarSettings(QWidget *panel) override { ++Saved[panel->objectName()]; }
   int ToolbarHeight() const override { return 28; }
   QWidget *ToolWindowArea(bool right) const override { return right ? Right : Left; }
+  int ToolWindowAreaWidth(bool right) const override { return ToolWindowArea(right)->width(); }
+  void SetToolWindowAreaWidth(bool right, int width) override {
+    ToolWindowArea(right)->resize(width, ToolWindowArea(right)->height());
+  }
   QTabWidget *DesignerControl() const override { return Tabs; }
 
   std::unique_ptr<QWidget> Main;
@@ -73,12 +79,13 @@ protected:
     FOldStatus = RegisterStatus;
     RegisterStatus = [](const QString &text) { Status().append(text); };
     Host = std::make_unique<TTestRegistryHost>();
-    SetKideRegistryHost(Host.get());
-    KIDERegistryStart();
+    Context = std::make_unique<TKideContext>();
+    Context->SetRegistryHost(Host.get(), Host->Main.get());
+    StartKideModules();
   }
   void TearDown() override {
-    KIDERegistryStop();
-    SetKideRegistryHost(nullptr);
+    StopKideModules();
+    Context.reset();
     Host.reset();
     RegisterStatus = FOldStatus;
     KivoTest::TearDown();
@@ -88,6 +95,7 @@ protected:
     return status;
   }
   std::unique_ptr<TTestRegistryHost> Host;
+  std::unique_ptr<TKideContext> Context;
 
 private:
   TRegisterStatusProc FOldStatus = nullptr;

@@ -4,12 +4,12 @@
 
 #include "kivo_test.h"
 
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpips.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "kvcore/components/kvcomponents.h"
@@ -18,6 +18,7 @@
 #include "kvcore/kvproj.h"
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <vector>
 
@@ -41,13 +42,13 @@ protected:
     ResetDesignerPreferenceDefaults();
     StandardComponentClasses();
     KideZoomTool = false;
-    KideCreation = {};
+    Context = std::make_unique<TKideContext>();
     GAnnounced.clear();
     FSavedAdd = AddComponentProc;
     AddComponentProc = RecordAdded;
     FPage = CreateKivo<TKivoPage>();
     FPage->SetNameQuiet(QStringLiteral("Page1"));
-    FDesigner = std::make_unique<TKIDEDesigner>(FPage.get());
+    FDesigner = std::make_unique<TKIDEDesigner>(Context.get(), FPage.get());
     FDesigner->ViewEx()->SetDPI(96, 96);
     FDesigner->resize(1200, 1300);
     FDesigner->show();
@@ -59,7 +60,7 @@ protected:
     FPage.reset();
     AddComponentProc = FSavedAdd;
     KideZoomTool = false;
-    KideCreation = {};
+    Context.reset();
     KivoTest::TearDown();
   }
   TKIDEDesignerSelection *Sel() const { return FDesigner->SelectionEx(); }
@@ -85,6 +86,7 @@ protected:
     Release(to, m);
   }
 
+  std::unique_ptr<TKideContext> Context;
   std::unique_ptr<TKivoPage> FPage;
   std::unique_ptr<TKIDEDesigner> FDesigner;
   TKivoComponentProc FSavedAdd = nullptr;
@@ -93,9 +95,8 @@ protected:
 } // namespace
 
 TEST_F(DesignerInputTest, CreateByDraggingOutASnappedRectangle) {
-  bool unpushed = false;
-  KideCreation.CreationClass = TKivoText::StaticClass();
-  KideCreation.UnPush = [&] { unpushed = true; };
+  QSignalSpy ended(Context.get(), &TKideContext::creationModeChanged);
+  Context->StartCreation(TKivoText::StaticClass(), false);
   DragTo(Px(1.02, 2.03), Px(3.04, 2.58));
   ASSERT_EQ(FPage->ChildCount(), 1);
   auto *t = dynamic_cast<TKivoText *>(FPage->Child(0));
@@ -110,13 +111,13 @@ TEST_F(DesignerInputTest, CreateByDraggingOutASnappedRectangle) {
   EXPECT_EQ(Sel()->Count(), 1);
   EXPECT_TRUE(Sel()->IsSelected(t));
   EXPECT_FALSE(Sel()->FocusRectActive());
-  EXPECT_EQ(KideCreation.CreationClass, nullptr) << "creation mode ends";
-  EXPECT_TRUE(unpushed);
+  EXPECT_EQ(Context->CreationClass(), nullptr) << "creation mode ends";
+  ASSERT_EQ(ended.count(), 2) << "the toolbars hear that it ended";
+  EXPECT_EQ(ended.at(1).at(0).value<const TKivoClassInfo *>(), nullptr);
 }
 
 TEST_F(DesignerInputTest, CreationClickPlacesDefaultSizeAndRepeatsWithShiftAndNamesUniquely) {
-  KideCreation.CreationClass = TKivoText::StaticClass();
-  KideCreation.RepeatCreation = true;
+  Context->StartCreation(TKivoText::StaticClass(), true);
   AddText(FPage.get(), QStringLiteral("text1"), 6, 6, 1, 0.25); // taken, in another case
   Click(Px(2.03, 3.06));
   ASSERT_EQ(FPage->ChildCount(), 2);
@@ -126,7 +127,7 @@ TEST_F(DesignerInputTest, CreationClickPlacesDefaultSizeAndRepeatsWithShiftAndNa
   EXPECT_NEAR(t->Top(), 3.1, 1e-9);
   EXPECT_DOUBLE_EQ(t->Width(), 1.0);
   EXPECT_DOUBLE_EQ(t->Height(), 0.25);
-  EXPECT_EQ(KideCreation.CreationClass, TKivoText::StaticClass()) << "a repeating creation stays on";
+  EXPECT_EQ(Context->CreationClass(), TKivoText::StaticClass()) << "a repeating creation stays on";
   Click(Px(4, 4));
   EXPECT_EQ(FPage->Child(2)->Name(), QStringLiteral("Text3"));
   EXPECT_EQ(TKIDEDesignerInput::UniqueName(FPage.get(), TKivoRectangle::StaticClass()), QStringLiteral("Rectangle1"));
@@ -134,9 +135,9 @@ TEST_F(DesignerInputTest, CreationClickPlacesDefaultSizeAndRepeatsWithShiftAndNa
 
 TEST_F(DesignerInputTest, CreationWhereNothingTakesTheClassEndsAndClicksNormally) {
   auto *t = AddText(FPage.get(), QStringLiteral("T"), 1, 1, 2, 1);
-  KideCreation.CreationClass = TKivoPage::StaticClass(); // a page goes into no page
+  Context->StartCreation(TKivoPage::StaticClass(), false); // a page goes into no page
   Press(Px(1.5, 1.5));
-  EXPECT_EQ(KideCreation.CreationClass, nullptr);
+  EXPECT_EQ(Context->CreationClass(), nullptr);
   EXPECT_TRUE(Sel()->IsSelected(t));
   EXPECT_TRUE(Sel()->Dragging());
   Release(Px(1.5, 1.5));
@@ -346,9 +347,9 @@ TEST_F(DesignerInputTest, StatusTextAndCursorFollowThePointer) {
 TEST_F(DesignerInputTest, DropFromTheProjectTreeMirrorsWithCtrl) {
   auto *item = AddText(FPage.get(), QStringLiteral("Src"), 1, 1, 2.5, 0.75);
   QObject tree;
-  KideTreeDrag.TreeControl = &tree;
-  KideTreeDrag.Item.Set(item);
-  KideTreeDrag.Shift = Qt::ControlModifier;
+  Context->TreeDrag().TreeControl = &tree;
+  Context->TreeDrag().Item.Set(item);
+  Context->TreeDrag().Shift = Qt::ControlModifier;
   QObject stranger;
   EXPECT_FALSE(FDesigner->Input()->DragOver(&stranger));
   ASSERT_TRUE(FDesigner->Input()->DragOver(&tree));
@@ -360,10 +361,10 @@ TEST_F(DesignerInputTest, DropFromTheProjectTreeMirrorsWithCtrl) {
   EXPECT_NEAR(m->Left(), 4.0, 1e-9);
   EXPECT_NEAR(m->Width(), 2.5, 1e-9);
   EXPECT_TRUE(Sel()->IsSelected(m));
-  EXPECT_FALSE(KideTreeDrag.Item) << "the tree's record is cleared";
+  EXPECT_FALSE(Context->TreeDrag().Item.Get()) << "the tree's record is cleared";
   // Without Ctrl and without a text factory nothing is made.
-  KideTreeDrag.Item.Set(item);
+  Context->TreeDrag().Item.Set(item);
   FDesigner->Input()->DragDrop(&tree, Px(4, 7));
   EXPECT_EQ(FPage->ChildCount(), 2);
-  KideTreeDrag.TreeControl = nullptr;
+  Context->TreeDrag().TreeControl = nullptr;
 }

@@ -4,10 +4,11 @@
 
 #include "kivo_test.h"
 
+#include "context/kideclipboardformat.h"
+#include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
 #include "designer/kidedesignerpips.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "kvcore/components/kvcomponents.h"
@@ -33,15 +34,11 @@ public:
 };
 KIVO_IMPLEMENT_CLASS(TDsgSelBox, TKivoControl::StaticClass(), KIVO_FACTORY(TDsgSelBox)) {}
 
-class TCountingPanel : public IKideSelectionListener {
-public:
-  void UpdateSelections() override { ++Rebuilds; }
+// What the property panel and the project tree would hear from the environment.
+struct TCountingPanel {
   int Rebuilds = 0;
 };
-
-class TMarkingTree : public IKideProjectTreeListener {
-public:
-  void SetComponentState(TKivoComponent *c, bool selected) override { Marks.emplace_back(c, selected); }
+struct TMarkingTree {
   std::vector<std::pair<TKivoComponent *, bool>> Marks;
 };
 
@@ -60,21 +57,22 @@ protected:
     FReport = FPm->NewReport();
     FReport->SetNameQuiet(QStringLiteral("Report1"));
     FPage = FReport->NewPage();
-    FDesigner = std::make_unique<TKIDEDesigner>(FPage);
+    Context = std::make_unique<TKideContext>();
+    QObject::connect(Context.get(), &TKideContext::selectionChanged, [this] { ++FPanel.Rebuilds; });
+    QObject::connect(Context.get(), &TKideContext::componentSelected,
+                     [this](TKivoComponent *c, bool selected) { FTree.Marks.emplace_back(c, selected); });
+    FDesigner = std::make_unique<TKIDEDesigner>(Context.get(), FPage);
     FDesigner->ViewEx()->SetDPI(96, 96);
     FDesigner->resize(1200, 1300);
     FDesigner->Modified();
-    SetKideSelectionListener(&FPanel);
-    SetKideProjectTreeListener(&FTree);
     TKIDEDesignerSelection::ConfirmProc = [this](const QString &q) {
       FQuestions << q;
       return FAnswer;
     };
   }
   void TearDown() override {
-    SetKideSelectionListener(nullptr);
-    SetKideProjectTreeListener(nullptr);
     FDesigner.reset();
+    Context.reset();
     FPm.reset();
     ProjectManager = FSaved;
     TDsgSelBox::Accepting = true;
@@ -95,7 +93,7 @@ protected:
     return n;
   }
   static std::int32_t ClipboardCount() {
-    const QByteArray data = QApplication::clipboard()->mimeData()->data(KideClipboardFormat());
+    const QByteArray data = QApplication::clipboard()->mimeData()->data(KivoComponentClipboardFormat());
     TMemoryStream s(data);
     s.SetPosition(0);
     TStreamHelper h(s);
@@ -106,6 +104,7 @@ protected:
   std::unique_ptr<TKivoProjectManager> FPm;
   TKivoReport *FReport = nullptr;
   TKivoPage *FPage = nullptr;
+  std::unique_ptr<TKideContext> Context;
   std::unique_ptr<TKIDEDesigner> FDesigner;
   TCountingPanel FPanel;
   TMarkingTree FTree;
@@ -123,7 +122,7 @@ TEST_F(DesignerSelectionTest, BracketsRebuildThePanelOnceAndRepeatsChangeNothing
   Sel()->SelectControl(a);
   EXPECT_EQ(FPanel.Rebuilds, 1) << "selecting again rebuilds nothing";
   {
-    TKidePanelUpdate outer;
+    TKideSelectionUpdate outer(Context.get());
     Sel()->ClearSelection();
     Sel()->SelectControl(a);
     Sel()->SelectControl(b);
@@ -133,7 +132,7 @@ TEST_F(DesignerSelectionTest, BracketsRebuildThePanelOnceAndRepeatsChangeNothing
     EXPECT_EQ(FPanel.Rebuilds, 1);
   }
   EXPECT_EQ(FPanel.Rebuilds, 2);
-  EXPECT_EQ(KidePanelUpdateDepth(), 0);
+  EXPECT_EQ(Context->SelectionUpdateDepth(), 0);
   // The project tree hears every change, in order.
   ASSERT_GE(FTree.Marks.size(), 4u);
   EXPECT_EQ(FTree.Marks.back(), std::make_pair(static_cast<TKivoComponent *>(a), false));
@@ -233,7 +232,7 @@ TEST_F(DesignerSelectionTest, AFailedUndoLosesNothing) {
   EXPECT_THROW(Sel()->PasteDeleted(), EKivoError);
   EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("Box")}) << "nothing half restored";
   EXPECT_TRUE(Sel()->HasDeletedItems()) << "the record is kept";
-  EXPECT_EQ(KidePanelUpdateDepth(), 0);
+  EXPECT_EQ(Context->SelectionUpdateDepth(), 0);
   TDsgSelBox::Accepting = true;
   Sel()->PasteDeleted();
   EXPECT_EQ(Names(FPage), (QStringList{QStringLiteral("Box"), QStringLiteral("First")}));
@@ -308,16 +307,16 @@ TEST_F(DesignerSelectionTest, CopyOfAReportLeavesTheClipboardAndDamagedDataLeave
   Add(FPage, QStringLiteral("T"), 1, 1);
   Sel()->SelectControl(FPage->Child(0));
   Sel()->CopySelection();
-  QByteArray data = QApplication::clipboard()->mimeData()->data(KideClipboardFormat());
+  QByteArray data = QApplication::clipboard()->mimeData()->data(KivoComponentClipboardFormat());
   data[0] = 2;
   data.append(data.mid(1, data.size() / 2));
   auto damaged = std::make_unique<QMimeData>();
-  damaged->setData(KideClipboardFormat(), data);
+  damaged->setData(KivoComponentClipboardFormat(), data);
   QApplication::clipboard()->setMimeData(damaged.release());
   Sel()->ClearSelection();
   EXPECT_THROW(Sel()->PasteSelection(), EKivoError);
   EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("T")});
-  EXPECT_EQ(KidePanelUpdateDepth(), 0);
+  EXPECT_EQ(Context->SelectionUpdateDepth(), 0);
 }
 
 TEST_F(DesignerSelectionTest, NavigationWrapsAndTheWalkSkipsMirrors) {

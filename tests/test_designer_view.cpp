@@ -6,10 +6,10 @@
 #include "kivo_test.h"
 
 #include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
+#include "context/kidecontext.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
 #include "designer/kideruler.h"
@@ -46,9 +46,10 @@ protected:
     ResetPreferenceDefaults();
     ResetDesignerPreferenceDefaults();
     StandardComponentClasses();
+    Context = std::make_unique<TKideContext>();
     FPage = CreateKivo<TKivoPage>(); // 8.5 x 11 inches
     FPage->SetNameQuiet(QStringLiteral("Page1"));
-    FDesigner = std::make_unique<TKIDEDesigner>(FPage.get());
+    FDesigner = std::make_unique<TKIDEDesigner>(Context.get(), FPage.get());
     FHorz = std::make_unique<QScrollBar>(Qt::Horizontal);
     FVert = std::make_unique<QScrollBar>(Qt::Vertical);
     FDesigner->SetHorzScrollBar(FHorz.get());
@@ -60,11 +61,13 @@ protected:
   void TearDown() override {
     FDesigner.reset();
     FPage.reset();
+    Context.reset();
     ResetDesignerPreferenceDefaults();
     KivoTest::TearDown();
   }
   TKIDEDesignerView *View() const { return FDesigner->ViewEx(); }
 
+  std::unique_ptr<TKideContext> Context;
   std::unique_ptr<TKivoPage> FPage;
   std::unique_ptr<TKIDEDesigner> FDesigner;
   std::unique_ptr<QScrollBar> FHorz, FVert;
@@ -335,7 +338,7 @@ TEST_F(DesignerViewTest, UnitsFactorZeroAndUnreadableBackgroundDoNotStopPainting
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("BM this is not a picture");
   }
-  auto designer = std::make_unique<TKIDEDesigner>(FPage.get());
+  auto designer = std::make_unique<TKIDEDesigner>(Context.get(), FPage.get());
   QDir::setCurrent(old);
   EXPECT_FALSE(designer->Painter()->HasBackBitmap());
   designer->resize(800, 600);
@@ -366,7 +369,7 @@ TEST_F(DesignerViewTest, ReadableBackgroundIsTiledOverTheSheet) {
   ASSERT_TRUE(tile.save(dir.filePath(QStringLiteral("kivoback.bmp")), "BMP"));
   const QString old = QDir::currentPath();
   QDir::setCurrent(dir.path());
-  auto designer = std::make_unique<TKIDEDesigner>(FPage.get());
+  auto designer = std::make_unique<TKIDEDesigner>(Context.get(), FPage.get());
   QDir::setCurrent(old);
   ASSERT_TRUE(designer->Painter()->HasBackBitmap());
   designer->View()->SetDPI(96, 96);
@@ -379,13 +382,14 @@ TEST_F(DesignerViewTest, ReadableBackgroundIsTiledOverTheSheet) {
 }
 
 TEST_F(DesignerViewTest, DesignerListMakesTheFirstCurrentAndForgetsTheDead) {
-  CurrentDesigner = nullptr;
+  Context->SetCurrentDesigner(nullptr);
   ASSERT_TRUE(KideDesignerList().empty());
   KideDesignerListAdd(FDesigner.get());
   EXPECT_EQ(CurrentDesigner, FDesigner.get());
+  EXPECT_EQ(Context->CurrentDesigner(), FDesigner.get());
   {
     TKivoPage other;
-    TKIDEDesigner second(&other);
+    TKIDEDesigner second(Context.get(), &other);
     KideDesignerListAdd(&second);
     EXPECT_EQ(KideDesignerList().size(), 2u);
     EXPECT_EQ(CurrentDesigner, FDesigner.get());
@@ -406,7 +410,7 @@ struct TTab {
   QFrame *Panel;
   QScrollBar *Horz, *Vert;
   TKIDEDesigner *Designer;
-  explicit TTab(TKivoPage *page) {
+  TTab(TKideContext *context, TKivoPage *page) {
     auto *grid = new QGridLayout(&Root);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -429,7 +433,7 @@ struct TTab {
     grid->addWidget(Panel, 1, 1);
     grid->addWidget(Vert, 1, 2);
     grid->addWidget(Horz, 2, 1);
-    Designer = new TKIDEDesigner(page, Panel);
+    Designer = new TKIDEDesigner(context, page, Panel);
     inner->addWidget(Designer);
     Designer->SetXRuler(XRuler);
     Designer->SetYRuler(YRuler);
@@ -463,7 +467,7 @@ TEST_F(DesignerViewTest, ScreenshotsAt75And400PercentShowRulersGridAndSelection)
   body->SetText(QStringLiteral("Sales by region"));
   FDesigner.reset();
 
-  TTab tab(FPage.get());
+  TTab tab(Context.get(), FPage.get());
   tab.Root.resize(900, 700);
   tab.Root.show();
   TKIDEDesignerSelection *sel = tab.Designer->SelectionEx();

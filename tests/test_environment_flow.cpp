@@ -38,9 +38,9 @@ TEST_F(EnvironmentFlowTest, PickATextFromTheToolbarAndDragItOutOnThePage) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray sample = f.readAll();
   KideDesignerLoad(sample.constData(), static_cast<std::int32_t>(sample.size()));
-  ASSERT_NE(MainForm, nullptr);
-  MainForm->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+  ASSERT_NE(MainForm(), nullptr);
+  MainForm()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm()));
 
   // The project opened on the report's list page, in a designer that is current.
   auto *designer = dynamic_cast<TKIDEDesigner *>(CurrentDesigner);
@@ -79,5 +79,5 @@ TEST_F(EnvironmentFlowTest, PickATextFromTheToolbarAndDragItOutOnThePage) {
   std::int32_t size = 0;
   EXPECT_TRUE(KideDesignerSave(&buffer, &size));
   EXPECT_GT(size, sample.size());
-  MainForm->hide();
+  MainForm()->hide();
 }

@@ -369,13 +369,13 @@ TEST_F(PackageTest, PackagesAreUnloadedLastLoadedFirst) {
   PackageManager()->LoadPackage(PackagePath("kivoextras"), true);
   PackageManager()->LoadPackage(PackagePath("kivospell"), true);
   PackageManager()->LoadPackage(PackagePath("kivobroken"), true);
-  KIDERegistryStop();
+  StopKideModules();
   ReleasePackageImagesProc = nullptr;
   ProcessPackageImagesProc = nullptr;
   EXPECT_EQ(released, (QStringList{QStringLiteral("process kivoextras"), QStringLiteral("process kivospell"),
                                    QStringLiteral("process kivobroken"), QStringLiteral("kivobroken"),
                                    QStringLiteral("kivospell"), QStringLiteral("kivoextras")}));
-  KIDERegistryStart();
+  StartKideModules();
 }
 
 TEST_F(PackageTest, RegisteringModuleIsThePackageOnlyWhileItRegisters) {

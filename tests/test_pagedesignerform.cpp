@@ -1,100 +1,98 @@
 // The page designer window: tabs built by the core's open-item callback, the current
 // designer following the active tab, and the shown page remembered by the report.
-#include "kivo_test.h"
+#include "environment_fixture.h"
 
-#include "core/kideinterface.h"
-#include "designer/kidepagedesignerform.h"
+#include "context/kivotabsheet.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesignerselection.h"
-#include "kvcore/kvproj.h"
 #include "kvcore/kvprocs.h"
-#include "shell/kivotabsheet.h"
-#include "shell/shellhooks.h"
+#include "kvcore/kvproj.h"
 
+#include <QAction>
 #include <memory>
 
 namespace {
 
-class PageDesignerFormTest : public KivoTest {
+// A project of one report with two pages, loaded into the whole environment.
+class PageDesignerFormTest : public EnvironmentTest {
 protected:
   void SetUp() override {
-    KivoTest::SetUp();
-    InstallKideInterface();
-    FForm = std::make_unique<TPageDesignerForm>();
-    FSavedPm = ProjectManager;
-    ProjectManager = &FPm;
-    FReport = FPm.NewReport();
-    FPage1 = FReport->NewPage();
-    FPage2 = FReport->NewPage();
-    FReport->LoadPage(FPage1);
-    FReport->LoadPage(FPage2);
+    EnvironmentTest::SetUp();
+    TKivoProjectManager pm;
+    TKivoReport *report = pm.NewReport();
+    report->NewPage();
+    report->NewPage();
+    TMemoryStream stream;
+    pm.SaveToStream(stream);
+    Load(stream.ToByteArray());
+    FForm = Pages();
+    FReport = ProjectManager->ActiveReport();
+    ASSERT_NE(FReport, nullptr);
+    FPage1 = FReport->GetPage(0);
+    FPage2 = FReport->GetPage(1);
   }
   void TearDown() override {
-    FPm.Unload();
-    ProjectManager = FSavedPm;
-    FForm.reset();
-    CurrentDesigner = nullptr;
     ResetPreferenceDefaults();
-    KivoTest::TearDown();
+    EnvironmentTest::TearDown();
   }
   TKivoDesignerSelection *SelectionOf(TKivoPage *page) { return page->Designer()->Selection(); }
 
-  std::unique_ptr<TPageDesignerForm> FForm;
-  TKivoProjectManager FPm;
-  TKivoProjectManager *FSavedPm = nullptr;
+  TPageDesignerForm *FForm = nullptr;
   TKivoReport *FReport = nullptr;
   TKivoPage *FPage1 = nullptr, *FPage2 = nullptr;
 };
 
 } // namespace
 
-TEST_F(PageDesignerFormTest, OpeningPagesBuildsTabsAndTheLastBecomesCurrent) {
+TEST_F(PageDesignerFormTest, LoadingOpensEveryPageOnItsTabAndShowsTheFirst) {
   ASSERT_EQ(FForm->EditorPC->count(), 2);
   EXPECT_EQ(FForm->EditorPC->tabText(0), FPage1->Name());
-  auto *tab = qobject_cast<TKivoTabSheet *>(FPage2->Tab());
+  auto *tab = qobject_cast<TKivoTabSheet *>(FPage1->Tab());
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->Tag(), 2);
+  // A report never shown before opens on its first page.
   EXPECT_EQ(FForm->EditorPC->currentWidget(), tab);
-  EXPECT_EQ(CurrentDesigner, FPage2->Designer());
+  EXPECT_EQ(CurrentDesigner, FPage1->Designer());
+  EXPECT_EQ(Context()->CurrentDesigner(), FPage1->Designer());
   EXPECT_EQ(FPage2->Designer()->ZoomFactor(), 75);
-  EXPECT_EQ(FReport->CurrentPageName(), FPage2->Name());
+  EXPECT_EQ(FReport->CurrentPageName(), FPage1->Name());
 }
 
 TEST_F(PageDesignerFormTest, SwitchingTabsSelectsThePageAndRemembersIt) {
   SaveEnvOnly = false;
-  FPm.ClearChanged();
-  FForm->EditorPC->setCurrentWidget(FPage1->Tab());
-  EXPECT_EQ(CurrentDesigner, FPage1->Designer());
-  ASSERT_EQ(SelectionOf(FPage1)->Count(), 1);
-  EXPECT_EQ(SelectionOf(FPage1)->Items(0), FPage1);
-  EXPECT_EQ(FReport->CurrentPageName(), FPage1->Name());
-  EXPECT_FALSE(FPm.DataChanged()) << "only with SaveEnvironmentOnly does the shown page count as a change";
+  ProjectManager->ClearChanged();
+  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
+  EXPECT_EQ(CurrentDesigner, FPage2->Designer());
+  ASSERT_EQ(SelectionOf(FPage2)->Count(), 1);
+  EXPECT_EQ(SelectionOf(FPage2)->Items(0), FPage2);
+  EXPECT_EQ(FReport->CurrentPageName(), FPage2->Name());
+  EXPECT_FALSE(ProjectManager->DataChanged()) << "only with SaveEnvironmentOnly does the shown page count as a change";
 
   SaveEnvOnly = true;
-  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
-  EXPECT_TRUE(FPm.DataChanged());
-  FPm.ClearChanged();
+  FForm->EditorPC->setCurrentWidget(FPage1->Tab());
+  EXPECT_TRUE(ProjectManager->DataChanged());
+  ProjectManager->ClearChanged();
   FForm->EditorPCChange(); // the tab already shown
-  EXPECT_FALSE(FPm.DataChanged());
-  EXPECT_EQ(SelectionOf(FPage2)->Items(0), FPage2);
+  EXPECT_FALSE(ProjectManager->DataChanged());
+  EXPECT_EQ(SelectionOf(FPage1)->Items(0), FPage1);
 }
 
 TEST_F(PageDesignerFormTest, ShowPageActivatesWithoutTouchingTheSelection) {
-  SelectionOf(FPage1)->ClearSelection();
+  SelectionOf(FPage2)->ClearSelection();
   TKivoPageDesignerEditor editor;
-  editor.ShowPage(FPage1);
-  EXPECT_EQ(FForm->EditorPC->currentWidget(), FPage1->Tab());
-  EXPECT_EQ(SelectionOf(FPage1)->Count(), 0);
-  EXPECT_EQ(CurrentDesigner, FPage1->Designer());
+  editor.ShowPage(FPage2);
+  EXPECT_EQ(FForm->EditorPC->currentWidget(), FPage2->Tab());
+  EXPECT_EQ(SelectionOf(FPage2)->Count(), 0);
+  EXPECT_EQ(CurrentDesigner, FPage2->Designer());
 }
 
 TEST_F(PageDesignerFormTest, ViewChangesHoldTabChangesUntilTheEnd) {
   TKivoPageDesignerEditor editor;
   editor.PrepareViewChange(true);
-  FForm->EditorPC->setCurrentWidget(FPage1->Tab());
-  EXPECT_EQ(CurrentDesigner, FPage2->Designer()) << "ignored during the view change";
+  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
+  EXPECT_EQ(CurrentDesigner, FPage1->Designer()) << "ignored during the view change";
   editor.AfterViewChange(true);
-  EXPECT_EQ(CurrentDesigner, FPage1->Designer());
+  EXPECT_EQ(CurrentDesigner, FPage2->Designer());
 }
 
 TEST_F(PageDesignerFormTest, ClosingPagesRemovesTabsAndRenamingFollows) {
@@ -111,16 +109,16 @@ TEST_F(PageDesignerFormTest, ClosingPagesRemovesTabsAndRenamingFollows) {
 }
 
 TEST_F(PageDesignerFormTest, EditCommandsActOnTheCurrentDesignersSelection) {
-  ASSERT_NE(KivoShellHooks.EditCommands, nullptr);
+  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
   auto *child = FPage2->InsertChild(CreateKivoComponent(FindKivoClass(QStringLiteral("TKivoText"))));
   child->SetNameQuiet(QStringLiteral("Text1"));
   child->SetOwner(FPage2);
   TKivoDesignerSelection *sel = SelectionOf(FPage2);
   sel->ClearSelection();
   sel->SelectControl(static_cast<TKivoControl *>(child));
-  KivoShellHooks.EditCommands->Delete();
+  Form()->DeleteMI->trigger();
   EXPECT_EQ(FPage2->ChildCount(), 0);
-  KivoShellHooks.EditCommands->UndoDelete();
+  Form()->UndoDeleteMI->trigger();
   ASSERT_EQ(FPage2->ChildCount(), 1);
   EXPECT_EQ(FPage2->Child(0)->Name(), QStringLiteral("Text1"));
 }

@@ -5,7 +5,6 @@
 
 #include "test_propertypanel_fixture.h"
 
-#include "designer/kidedesignerhooks.h"
 #include "propertypanel/kidepropeditors.h"
 
 #include "kvcore/kverror.h"
@@ -261,7 +260,8 @@ TEST_F(PropertyPanelTest, TheCurrentRowSurvivesARebuild) {
 TEST_F(PropertyPanelTest, NestedBracketsRebuildOnceAndAStrayEndRebuilds) {
   auto *r1 = Add<TKivoRectangle>("R1", 0, 0, 1, 1);
   auto *r2 = Add<TKivoRectangle>("R2", 0, 0, 1, 1);
-  const long long before = KidePanelRebuildCount();
+  Select({});
+  const long long before = Context()->SelectionRebuildCount();
   Panel->BeginUpdate();
   Panel->BeginUpdate();
   Sel()->SelectControl(r1);
@@ -269,10 +269,10 @@ TEST_F(PropertyPanelTest, NestedBracketsRebuildOnceAndAStrayEndRebuilds) {
   Panel->EndUpdate();
   EXPECT_EQ(Panel->PropCount(), 0);
   Panel->EndUpdate();
-  EXPECT_EQ(KidePanelRebuildCount(), before + 1);
+  EXPECT_EQ(Context()->SelectionRebuildCount(), before + 1);
   EXPECT_EQ(Panel->GetEditor(0)->InstanceCount(), 2);
   Panel->EndUpdate();
-  EXPECT_EQ(KidePanelRebuildCount(), before + 2);
+  EXPECT_EQ(Context()->SelectionRebuildCount(), before + 2);
   EXPECT_EQ(Panel->HoldUpdate(), 0);
 }
 
@@ -525,5 +525,9 @@ TEST_F(PropertyPanelTest, TheDescriptionPaneNamesTheCurrentProperty) {
   Select({r});
   GoTo("Width");
   EXPECT_EQ(Form->lablPropTitle()->text(), "Width property");
+  EXPECT_EQ(Form->memoPropDesc()->toPlainText(), "Width of the component, in the project's units.");
+  auto *l = Add<TPanelListy>("L1", 0, 0, 1, 1);
+  Select({l});
+  GoTo("Nine");
   EXPECT_EQ(Form->memoPropDesc()->toPlainText(), "No description available.");
 }

@@ -70,7 +70,7 @@ TEST_F(PanelAlignTest, EachCodeOverThreeControlsWithALockedMiddleOne) {
     C->SetBounds(4, 4, .5, 2);
     B->SetLocked(true);
     Select({A, B, C});
-    FProject->ClearChanged();
+    ProjectManager->ClearChanged();
     Panel->KivoAlign(c.Code);
     const TKivoControl *controls[] = {A, B, C};
     for (int i = 0; i < 3; ++i) {
@@ -93,7 +93,7 @@ TEST_F(PanelAlignTest, ALockedReferenceStillServesAsTheReference) {
 TEST_F(PanelAlignTest, SpaceEquallyMovesOnlyTheMiddleControlsAndOnlyControls) {
   // Two change nothing.
   Select({A, B});
-  FProject->ClearChanged();
+  ProjectManager->ClearChanged();
   Panel->KivoAlign(5);
   EXPECT_DOUBLE_EQ(B->Left(), 3.0);
   EXPECT_FALSE(DataChanged());
@@ -142,9 +142,10 @@ TEST_F(PanelAlignTest, SameWidthMarksAndReflectsOnlyWhatItSet) {
 
 TEST_F(PanelAlignTest, OrderingMovesAmongSiblingsMarksTheProjectAndRepaints) {
   std::vector<std::pair<TKivoComponent *, int>> tree;
-  KideTreeOrderProc = [&](TKivoComponent *c, int code) { tree.emplace_back(c, code); };
+  QObject::connect(Context(), &TKideContext::componentOrderChanged, Context(),
+                   [&](TKivoComponent *c, int code) { tree.emplace_back(c, code); });
   Select({A});
-  FProject->ClearChanged();
+  ProjectManager->ClearChanged();
   Panel->KivoAlign(15);
   EXPECT_EQ(A->Index(), 2);
   EXPECT_TRUE(DataChanged());
@@ -167,14 +168,13 @@ TEST_F(PanelAlignTest, OrderingMovesAmongSiblingsMarksTheProjectAndRepaints) {
   Panel->KivoAlign(15);
   EXPECT_EQ(plain->Index(), Page->ChildCount() - 1);
   EXPECT_EQ(C->Index(), 2);
-  KideTreeOrderProc = nullptr;
 }
 
 TEST_F(PanelAlignTest, UnknownCodesAndNonControlsDoNothing) {
   auto *plain = static_cast<TAlignPlain *>(Page->InsertChild(CreateKivo<TAlignPlain>()));
   Select({plain});
   for (int code : {0, 1, 5, 12, 18, 24, 25, -3}) {
-    FProject->ClearChanged();
+    ProjectManager->ClearChanged();
     Panel->KivoAlign(code);
     EXPECT_FALSE(DataChanged()) << code;
   }

@@ -1,59 +1,35 @@
 #pragma once
-// A real property panel window over a real page designer: the selection of the designer
-// drives the panel's rows as it does in the environment.
+// The property panel as the environment shows it: a new project of one report and one page
+// is loaded into the real environment, whose page designer's selection drives the panel's
+// rows through the environment's wiring.
 
-#include "kivo_test.h"
+#include "environment_fixture.h"
 
-#include "designer/kidedesigner.h"
-#include "designer/kidedesignerhooks.h"
-#include "designer/kidedesignerselection.h"
 #include "propertypanel/kidepanelprefs.h"
-#include "propertypanel/kidepropertypanel.h"
-#include "propertypanel/kidepropertypanelform.h"
-#include "shell/shellguard.h"
 
 #include "kvcore/components/kvcomponents.h"
-#include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
-#include "kvcore/kvproj.h"
 #include "kvcore/kvtoolevents.h"
 
 #include <QLineEdit>
 #include <QStringList>
 #include <memory>
 
-class PanelFixture : public KivoTest {
+class PanelFixture : public EnvironmentTest {
 protected:
   void SetUp() override {
-    KivoTest::SetUp();
+    EnvironmentTest::SetUp();
     ResetPreferenceDefaults();
     KideResetPanelPrefs();
-    KivoShowMessageHook = [this](QWidget *, const QString &m) { Messages << m; };
-    FProject = std::make_unique<TKivoProjectManager>();
-    FSavedProject = ProjectManager;
-    ProjectManager = FProject.get();
-    Report = FProject->NewReport();
-    Page = Report->NewPage();
-    Designer = std::make_unique<TKIDEDesigner>(Page);
-    CurrentDesigner = Designer.get();
-    Form = std::make_unique<TPropertyPanelForm>();
-    Form->resize(260, 420);
-    Form->show();
+    LoadNewProject();
+    ShowWindow();
+    Report = ProjectManager->ActiveReport();
+    Designer = EnvironmentTest::Designer();
+    ASSERT_NE(Designer, nullptr);
+    Page = Designer->Page();
+    Form = PropertyPanelForm();
     Panel = Form->Panel();
-    FHeaderEditor = CreateProjectEditor(TPropertyPanelProjectEditor::StaticClass());
-    PropertyPanelEventHandler->AddEditor(FHeaderEditor.Get());
-    FProject->ClearChanged();
-  }
-  void TearDown() override {
-    PropertyPanelEventHandler->RemoveEditor(FHeaderEditor.Get());
-    FHeaderEditor.Reset();
-    Form.reset();
-    CurrentDesigner = nullptr;
-    Designer.reset();
-    ProjectManager = FSavedProject;
-    FProject.reset();
-    KivoShowMessageHook = nullptr;
-    KivoTest::TearDown();
+    ProjectManager->ClearChanged();
   }
 
   template <class T> T *Add(const QString &name, double l, double t, double w, double h, TKivoComponent *parent = nullptr) {
@@ -63,9 +39,9 @@ protected:
     c->SetBounds(l, t, w, h);
     return static_cast<T *>((parent ? parent : Page)->InsertChild(std::move(c)));
   }
-  TKIDEDesignerSelection *Sel() const { return Designer->SelectionEx(); }
+  static TKIDEDesignerSelection *Sel() { return EnvironmentTest::Sel(); }
   void Select(std::initializer_list<TKivoComponent *> list) {
-    TKidePanelUpdate bracket;
+    TKideSelectionUpdate bracket(Context());
     Sel()->ClearSelection();
     for (TKivoComponent *c : list)
       Sel()->SelectControl(c);
@@ -76,25 +52,12 @@ protected:
       l << Panel->Row(i)->Path;
     return l;
   }
-  // Makes the row of that path current; fails the test when there is none.
-  void GoTo(const QString &path) {
-    const int i = Panel->IndexOfRow(path);
-    ASSERT_GE(i, 0) << path.toStdString();
-    Panel->SetItemIndex(i);
-    ASSERT_EQ(Panel->ItemIndex(), i);
-  }
   QLineEdit *Edit() const { return Panel->TextEditor(); }
-  bool DataChanged() const { return FProject->DataChanged(); }
+  static bool DataChanged() { return ProjectManager->DataChanged(); }
 
-  QStringList Messages;
-  std::unique_ptr<TKivoProjectManager> FProject;
   TKivoReport *Report = nullptr;
   TKivoPage *Page = nullptr;
-  std::unique_ptr<TKIDEDesigner> Designer;
-  std::unique_ptr<TPropertyPanelForm> Form;
+  TKIDEDesigner *Designer = nullptr;
+  TPropertyPanelForm *Form = nullptr;
   TKivoPropertyPanel *Panel = nullptr;
-
-private:
-  TKivoProjectManager *FSavedProject = nullptr;
-  TKivoRef<TKivoProjectEditor> FHeaderEditor;
 };

@@ -223,8 +223,8 @@ TEST_F(RegistryEditors, FindEditorMatchPrefersTheLatestRegistrationOfClassOrAnce
   EXPECT_EQ(KivoComponentEditorList->Count(), 2);
   EXPECT_TRUE(Status().isEmpty());
 
-  KIDERegistryStop();
-  KIDERegistryStart();
+  StopKideModules();
+  StartKideModules();
   RegisterKivoComponentEditor(text, TEditorB::StaticClass());
   RegisterKivoComponentEditor(control, TEditorA::StaticClass());
   EXPECT_EQ(KivoComponentEditorList->FindEditorMatch(TMyText::StaticClass()), TEditorA::StaticClass());
@@ -253,9 +253,9 @@ TEST_F(RegistryEditors, ProjectToolbarRegisteredTwiceMakesOneObjectPanelAndText)
   EXPECT_EQ(Host->Saved.value(QStringLiteral("TTestToolbar")), 1);
 
   QPointer<QWidget> gone = panel;
-  KIDERegistryStop();
+  StopKideModules();
   EXPECT_TRUE(gone.isNull());
-  KIDERegistryStart();
+  StartKideModules();
 }
 
 TEST_F(RegistryEditors, ToolWindowsGoToTheirSideAndKeepTheirSettings) {
@@ -269,11 +269,13 @@ TEST_F(RegistryEditors, ToolWindowsGoToTheirSideAndKeepTheirSettings) {
   EXPECT_EQ(left->ToolWindowInst()->parentWidget(), Host->Left);
   EXPECT_EQ(right->ToolWindowReg()->parentWidget(), right->ToolWindowInst());
 
-  // Nothing stored: both areas 120 wide, every window active.
+  // Nothing stored: the areas get their first-start widths, every window active.
   left->SetActive(false);
   KivoProjectToolWindowList->LoadSettings();
-  EXPECT_EQ(Host->Left->width(), 120);
-  EXPECT_EQ(Host->Right->width(), 120);
+  Host->Main->resize(1000, 700);
+  KivoProjectToolWindowList->LoadSettings();
+  EXPECT_EQ(Host->Left->width(), 220);
+  EXPECT_EQ(Host->Right->width(), 170);
   EXPECT_TRUE(left->Active());
   EXPECT_TRUE(right->Active());
 
@@ -321,10 +323,10 @@ TEST_F(RegistryEditors, DesignersGetTabsAndTakePartInEvents) {
     EXPECT_EQ(sheet->ProjectDesignerReg, KivoProjectDesignerList->Items(0));
     EXPECT_EQ(KivoProjectDesignerList->Items(0)->Designer()->Container(), sheet);
   }
-  KIDERegistryStop();
+  StopKideModules();
   EXPECT_EQ(Host->Tabs->count(), 0);
   EXPECT_FALSE(ProjectEventHandler); // the handlers went with their list
-  KIDERegistryStart();
+  StartKideModules();
 }
 
 TEST_F(RegistryEditors, EventHandlerRegisteredTwiceGivesTheSameInstance) {
@@ -389,8 +391,8 @@ TEST_F(RegistryPropertyEditors, TheLaterRegistrationWinsWhateverItsReach) {
       {false, TPropEditorA::StaticClass(), TPropEditorA::StaticClass()},
   };
   for (const auto &c : cases) {
-    KIDERegistryStop();
-    KIDERegistryStart();
+    StopKideModules();
+    StartKideModules();
     const auto general = [] { RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QString(), TPropEditorA::StaticClass()); };
     const auto named = [] { RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Font"), TPropEditorB::StaticClass()); };
     if (c.generalFirst) {
@@ -423,7 +425,7 @@ TEST_F(RegistryDataObjects, DataObjectTypesKeepTheFirstOfAName) {
 }
 
 TEST_F(RegistryTest, StoppingUninstallsEveryHook) {
-  KIDERegistryStop();
+  StopKideModules();
   EXPECT_EQ(RegisterKivoGroupHook, nullptr);
   EXPECT_EQ(RegisterKivoComponentsHook, nullptr);
   EXPECT_EQ(RegisterKivoComponentEditorHook, nullptr);
@@ -440,7 +442,7 @@ TEST_F(RegistryTest, StoppingUninstallsEveryHook) {
   EXPECT_EQ(RegisterKivoPropertyEditorHook, nullptr);
   EXPECT_EQ(RegisterFindPropertyEditorClassHook, nullptr);
   EXPECT_FALSE(PackageManagerExists());
-  KIDERegistryStart();
+  StartKideModules();
   ASSERT_EQ(PackageManager()->PackageItemListList().size(), 10u);
   EXPECT_EQ(PackageManager()->PackageItemListList().front(), KivoComponentList);
   EXPECT_EQ(PackageManager()->PackageItemListList().back(), KivoPropertyEditorList);

@@ -3,10 +3,10 @@
 
 #include "kivo_test.h"
 
-#include "designer/kidedesignerhooks.h"
+#include "context/kidecontext.h"
+#include "host/kidemodules.h"
 #include "registry/kideregcomponent.h"
 #include "registry/kidereggroup.h"
-#include "registry/kideregistry.h"
 #include "registry/kideregistryhost.h"
 #include "registry/kideregtoolbar.h"
 #include "shell/componenttoolbar.h"
@@ -35,6 +35,7 @@ class ToolbarDockTest : public KivoTest {
 protected:
   void SetUp() override {
     KivoTest::SetUp();
+    Context = std::make_unique<TKideContext>();
     DesignButtonsStart();
     Window = std::make_unique<QWidget>();
     Window->resize(713, 240);
@@ -49,8 +50,8 @@ protected:
   void TearDown() override {
     ToolbarPopupStop();
     Window.reset();
-    KideCreation = {};
     DesignButtonsStop();
+    Context.reset();
     KivoTest::TearDown();
   }
 
@@ -98,6 +99,7 @@ protected:
     Flush();
   }
 
+  std::unique_ptr<TKideContext> Context;
   std::unique_ptr<QWidget> Window;
   TToolbarDock *Dock = nullptr;
 };
@@ -545,6 +547,8 @@ public:
   QWidget *MainWindow() const override { return FMain; }
   int ToolbarHeight() const override { return 36; }
   QWidget *ToolWindowArea(bool) const override { return FMain; }
+  int ToolWindowAreaWidth(bool) const override { return FMain->width(); }
+  void SetToolWindowAreaWidth(bool, int) override {}
   QTabWidget *DesignerControl() const override { return nullptr; }
 
 private:
@@ -556,8 +560,8 @@ protected:
   void SetUp() override {
     ToolbarDockTest::SetUp();
     Host = std::make_unique<TDockRegistryHost>(Dock, Window.get());
-    SetKideRegistryHost(Host.get());
-    KIDERegistryStart();
+    Context->SetRegistryHost(Host.get(), Window.get());
+    StartKideModules();
     RegisterKivoGroup(QStringLiteral("Standard"), QStringLiteral("Standard Components"));
     RegisterKivoGroup(QStringLiteral("Shapes"), QStringLiteral("Shape Components"));
     RegisterKivoComponents(QStringLiteral("Standard"), {TKivoText::StaticClass(), TKivoMemo::StaticClass()});
@@ -566,8 +570,7 @@ protected:
     Flush();
   }
   void TearDown() override {
-    KIDERegistryStop();
-    SetKideRegistryHost(nullptr);
+    StopKideModules();
     ToolbarDockTest::TearDown();
   }
   TComponentToolbar *Toolbar(const char *group) const {
@@ -629,43 +632,53 @@ TEST_F(ComponentToolbarTest, PressingAButtonOnOneToolbarResetsTheOtherToItsPoint
 
   ShowTab(standard);
   QTest::mouseClick(text, Qt::LeftButton);
-  EXPECT_EQ(KideCreation.CreationClass, TKivoText::StaticClass());
-  EXPECT_FALSE(KideCreation.RepeatCreation);
+  EXPECT_EQ(Context->CreationClass(), TKivoText::StaticClass());
+  EXPECT_FALSE(Context->RepeatCreation());
   EXPECT_TRUE(text->Down());
   EXPECT_FALSE(standard->SelectionPointer()->Down());
   // Another button of the same toolbar takes over; only one is ever down.
   QTest::mouseClick(memo, Qt::LeftButton);
-  EXPECT_EQ(KideCreation.CreationClass, TKivoMemo::StaticClass());
+  EXPECT_EQ(Context->CreationClass(), TKivoMemo::StaticClass());
   EXPECT_TRUE(memo->Down());
   EXPECT_FALSE(text->Down());
 
   ShowTab(shapes);
   QTest::mouseClick(rectangle, Qt::LeftButton, Qt::ShiftModifier);
-  EXPECT_EQ(KideCreation.CreationClass, TKivoRectangle::StaticClass());
-  EXPECT_TRUE(KideCreation.RepeatCreation);
+  EXPECT_EQ(Context->CreationClass(), TKivoRectangle::StaticClass());
+  EXPECT_TRUE(Context->RepeatCreation());
   EXPECT_TRUE(rectangle->Down());
   EXPECT_FALSE(shapes->SelectionPointer()->Down());
   EXPECT_TRUE(standard->SelectionPointer()->Down());
   EXPECT_FALSE(memo->Down());
-  EXPECT_EQ(TKivoDesignButton::PressedButton(), rectangle);
 
   // The page designer ends the placement: not forced, a repeating one stays; forced, the
   // toolbar returns to its pointer.
-  KideEndCreationMode(false);
+  Context->EndCreationMode(false);
   EXPECT_TRUE(rectangle->Down());
-  KideEndCreationMode(true);
-  EXPECT_EQ(KideCreation.CreationClass, nullptr);
+  Context->EndCreationMode(true);
+  EXPECT_EQ(Context->CreationClass(), nullptr);
   EXPECT_TRUE(shapes->SelectionPointer()->Down());
   EXPECT_FALSE(rectangle->Down());
 
   // Pressing the pointer selects again.
   QTest::mouseClick(rectangle, Qt::LeftButton);
   QTest::mouseClick(shapes->SelectionPointer(), Qt::LeftButton);
-  EXPECT_EQ(KideCreation.CreationClass, nullptr);
+  EXPECT_EQ(Context->CreationClass(), nullptr);
   EXPECT_TRUE(shapes->SelectionPointer()->Down());
   // Clicking a down button of a set without all-up keeps it down.
   QTest::mouseClick(shapes->SelectionPointer(), Qt::LeftButton);
   EXPECT_TRUE(shapes->SelectionPointer()->Down());
+}
+
+TEST_F(ComponentToolbarTest, APressReleasedOffTheButtonChoosesNothing) {
+  TComponentToolbar *standard = Toolbar("Standard");
+  TKivoDesignButton *text = Button(TKivoText::StaticClass());
+  ShowTab(standard);
+  QTest::mousePress(text, Qt::LeftButton);
+  QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(-40, -40));
+  EXPECT_EQ(Context->CreationClass(), nullptr);
+  EXPECT_TRUE(standard->SelectionPointer()->Down());
+  EXPECT_FALSE(text->Down());
 }
 
 TEST_F(ComponentToolbarTest, ComponentToolbarSettingsFollowTheGroupName) {

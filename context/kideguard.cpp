@@ -1,15 +1,15 @@
-#include "shell/shellguard.h"
+#include "context/kideguard.h"
 
 #include "kvcore/kvdefine.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvtrans.h"
-#include "shell/shellhooks.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <exception>
 
-TKivoShellHooks KivoShellHooks;
 TKivoShowMessageHook KivoShowMessageHook;
+TKivoExecDialogHook KivoExecDialogHook;
 
 void KivoShowMessage(QWidget *parent, const QString &message) {
   if (KivoShowMessageHook) {
@@ -35,4 +35,10 @@ bool KivoGuard(QWidget *parent, const std::function<void()> &fn) noexcept {
     // Showing the message failed as well; nothing more can be done from inside a slot.
   }
   return false;
+}
+
+int KivoExecDialog(QDialog *dialog) {
+  if (KivoExecDialogHook)
+    return KivoExecDialogHook(dialog);
+  return dialog->exec();
 }

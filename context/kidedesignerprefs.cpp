@@ -1,4 +1,4 @@
-#include "designer/kidedesignerprefs.h"
+#include "context/kidedesignerprefs.h"
 
 namespace Defaults {
 constexpr bool DisplayRulers = true;

@@ -1,4 +1,4 @@
-#include "shell/kivotabsheet.h"
+#include "context/kivotabsheet.h"
 
 #include <QVBoxLayout>
 

@@ -1,0 +1,37 @@
+#pragma once
+// What the other rooms ask of the property panel.
+
+#include <QString>
+
+// The property panel's view options, kept by the main window in section "Editor".
+struct TKivoPropertyViewState {
+  int SplitPosition = 75;
+  int DescHeight = 89;
+  bool ShowPropertyDesc = true;
+  bool ShowChangedProps = true;
+  bool ExcludeNSPProps = true;
+  bool operator==(const TKivoPropertyViewState &) const = default;
+};
+
+class IKidePropertyPanel {
+public:
+  virtual ~IKidePropertyPanel() = default;
+  // Whether the in-place editor has the keyboard focus; whether the panel or its editor has.
+  virtual bool EditorFocused() const = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void FocusEditor() = 0;
+  // Starts editing the current property with typed text.
+  virtual void PasteText(const QString &text) = 0;
+  // Applies a value typed into the in-place editor and not applied yet.
+  virtual void CommitEdit() = 0;
+  // The current row's property name, the help topic of the panel; empty without rows.
+  virtual QString CurrentPropertyName() const = 0;
+  // The Edit commands on the current value.
+  virtual void CopyData() = 0;
+  virtual void PasteData() = 0;
+  virtual void DeleteData() = 0;
+  // Aligns, moves, sizes or orders the selection by an alignment code.
+  virtual void KivoAlign(int code) = 0;
+  virtual void ApplyViewState(const TKivoPropertyViewState &state) = 0;
+  virtual TKivoPropertyViewState ViewState() const = 0;
+};

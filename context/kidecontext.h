@@ -1,0 +1,164 @@
+#pragma once
+// The environment context: one object, made when the environment is created, through which
+// the rooms reach each other. It hands out each room's interface (nil while that room is not
+// made, so a command that needs it is disabled rather than silently empty), keeps the state
+// several rooms share (the current designer, the selection's update bracket, the creation
+// mode of the component toolbars, the tree's drag record), and carries the broadcasts
+// between rooms as signals. Every connection of those signals is made in one function,
+// KideWireRooms (host/kidewiring.cpp), so a reader finds in one place where each event goes.
+//
+//   TKideContext *ctx = KideContext();
+//   if (IKidePropertyPanel *panel = ctx->PropertyPanel())
+//     panel->FocusEditor();
+//   TKideSelectionUpdate bracket(ctx); // one rebuild of everything that shows the selection
+
+#include "context/kidetreedrag.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class IKideMainWindow;
+class IKideMenuManager;
+class IKidePageDesignerWindow;
+class IKidePreferences;
+class IKideProjectTree;
+class IKidePropertyPanel;
+class TKideRegistryHost;
+class TKivoClassInfo;
+class TKivoComponent;
+class TKivoDesigner;
+class TKivoPage;
+
+class TKideContext : public QObject {
+  Q_OBJECT
+public:
+  explicit TKideContext(QObject *parent = nullptr);
+  ~TKideContext() override;
+
+  // --- the rooms; a room sets itself when it is made and clears itself when it goes. The
+  // object given with a room is followed: once it is destroyed the room reads as absent.
+  IKideMainWindow *MainWindow() const { return Room(FMainWindow); }
+  IKidePageDesignerWindow *PageDesignerWindow() const { return Room(FPageDesignerWindow); }
+  IKidePropertyPanel *PropertyPanel() const { return Room(FPropertyPanel); }
+  IKideProjectTree *ProjectTree() const { return Room(FProjectTree); }
+  IKideMenuManager *MenuManager() const { return Room(FMenuManager); }
+  IKidePreferences *Preferences() const { return Room(FPreferences); }
+  TKideRegistryHost *RegistryHost() const { return Room(FRegistryHost); }
+  void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
+  void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
+  void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
+  void SetProjectTree(IKideProjectTree *room, QObject *object) { SetRoom(FProjectTree, room, object); }
+  void SetMenuManager(IKideMenuManager *room, QObject *object) { SetRoom(FMenuManager, room, object); }
+  void SetPreferences(IKidePreferences *room, QObject *object) { SetRoom(FPreferences, room, object); }
+  void SetRegistryHost(TKideRegistryHost *room, QObject *object) { SetRoom(FRegistryHost, room, object); }
+  // The names of the rooms present now, in a fixed order.
+  QStringList Rooms() const;
+
+  // --- the current designer: the core's CurrentDesigner, changed only through here so that
+  // whoever shows its selection hears of it
+  TKivoDesigner *CurrentDesigner() const;
+  void SetCurrentDesigner(TKivoDesigner *designer);
+
+  // --- changes of the selection, batched: brackets nest, and selectionChanged is emitted
+  // once when the outermost bracket closes (at once outside a bracket)
+  void BeginSelectionUpdate();
+  // With rebuild, the outermost end announces a change even when nothing inside asked.
+  void EndSelectionUpdate(bool rebuild = false);
+  void SelectionChanged();
+  int SelectionUpdateDepth() const { return FUpdateDepth; }
+  // How many times selectionChanged was emitted since the context was made.
+  long long SelectionRebuildCount() const { return FRebuildCount; }
+  // One component joined or left a selection.
+  void ComponentSelectionChanged(TKivoComponent *component, bool selected) {
+    emit componentSelected(component, selected);
+  }
+
+  // Values of components changed; with refresh whoever shows them builds anew.
+  void Modified(bool refresh) { emit modified(refresh); }
+
+  // --- the creation mode of the component toolbars: the class chosen for placing, and
+  // whether it stays chosen after a component is placed (chosen with Shift)
+  const TKivoClassInfo *CreationClass() const { return FCreationClass; }
+  bool RepeatCreation() const { return FRepeatCreation; }
+  void StartCreation(const TKivoClassInfo *cls, bool repeat);
+  // Ends creation mode; without force a repeating creation stays on.
+  void EndCreationMode(bool forced);
+
+  TKideTreeDrag &TreeDrag() { return FTreeDrag; }
+
+signals:
+  // The outermost selection bracket opens: a value typed and not applied is applied now,
+  // before the selection it belongs to changes.
+  void selectionUpdateStarting();
+  void selectionChanged();
+  void componentSelected(TKivoComponent *component, bool selected);
+  void currentDesignerChanged(TKivoDesigner *designer);
+  // Values of components changed; with refresh whoever shows them builds anew.
+  void modified(bool refresh);
+  // The core opened or closed a page, added a component, changed a name, closed a report.
+  void pageOpened(TKivoPage *page);
+  void pageClosed(TKivoPage *page);
+  void componentAdded(TKivoComponent *component);
+  void componentRenamed(TKivoComponent *component, const QString &name);
+  void reportClosed(TKivoComponent *report);
+  // An ordering command moved a component among its siblings (align codes 13 to 16).
+  void componentOrderChanged(TKivoComponent *component, int alignType);
+  // A class was chosen on a component toolbar, or creation ended (nil).
+  void creationModeChanged(const TKivoClassInfo *cls);
+  void roomsChanged();
+
+private:
+  // A room that is a QObject is followed, so it reads as absent once it is gone.
+  template <class I> struct TRoom {
+    I *Interface = nullptr;
+    QPointer<QObject> Object;
+    bool Followed = false;
+  };
+  template <class I> static I *Room(const TRoom<I> &r) { return !r.Followed || r.Object ? r.Interface : nullptr; }
+  template <class I> void SetRoom(TRoom<I> &r, I *room, QObject *object) {
+    r.Interface = room;
+    r.Object = room ? object : nullptr;
+    r.Followed = room && object;
+    emit roomsChanged();
+  }
+
+  // The context that was the environment's before this one; it is again when this one goes.
+  TKideContext *FPrevious;
+  TRoom<IKideMainWindow> FMainWindow;
+  TRoom<IKidePageDesignerWindow> FPageDesignerWindow;
+  TRoom<IKidePropertyPanel> FPropertyPanel;
+  TRoom<IKideProjectTree> FProjectTree;
+  TRoom<IKideMenuManager> FMenuManager;
+  TRoom<IKidePreferences> FPreferences;
+  TRoom<TKideRegistryHost> FRegistryHost;
+  QPointer<TKivoDesigner> FCurrentDesigner;
+  int FUpdateDepth = 0;
+  bool FChangePending = false;
+  long long FRebuildCount = 0;
+  const TKivoClassInfo *FCreationClass = nullptr;
+  bool FRepeatCreation = false;
+  TKideTreeDrag FTreeDrag;
+};
+
+// The environment's context, from the environment's creation to its end; nil otherwise.
+// The one made last is the environment's while it lives.
+TKideContext *KideContext();
+
+// Brackets a batch of selection changes, also when the scope is left by an exception.
+class TKideSelectionUpdate {
+public:
+  explicit TKideSelectionUpdate(TKideContext *context) : FContext(context) {
+    if (FContext)
+      FContext->BeginSelectionUpdate();
+  }
+  ~TKideSelectionUpdate() {
+    if (FContext)
+      FContext->EndSelectionUpdate();
+  }
+  TKideSelectionUpdate(const TKideSelectionUpdate &) = delete;
+  TKideSelectionUpdate &operator=(const TKideSelectionUpdate &) = delete;
+
+private:
+  QPointer<TKideContext> FContext;
+};

@@ -1,0 +1,79 @@
+#include "designer/kidepagetab.h"
+
+#include "context/ikidemainwindow.h"
+#include "context/kidecontext.h"
+#include "context/kivotabsheet.h"
+#include "designer/kidedesigner.h"
+#include "designer/kidedesignerinput.h"
+#include "designer/kidedesignerlist.h"
+#include "kvcore/kvclass.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QScrollBar>
+
+namespace {
+constexpr int CaptionLength = 64;
+} // namespace
+
+QString KidePageCaption(const QString &name) {
+  if (name.size() <= CaptionLength)
+    return name;
+  return name.left(CaptionLength - 1) + QChar(0x2026);
+}
+
+TKivoTabSheet *KideBuildPageTab(TKideContext *context, TKivoPage *page) {
+  auto *tab = new TKivoTabSheet();
+  tab->SetTag(2);
+  auto *area = new QWidget(tab);
+  tab->layout()->addWidget(area);
+  auto *grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+
+  auto *xRuler = new TKideRulerBox(area);
+  xRuler->setFixedHeight(25);
+  auto *yRuler = new TKideRulerBox(area);
+  yRuler->setFixedWidth(25);
+  auto *client = new QFrame(area);
+  client->setFrameShape(QFrame::Box);
+  client->setLineWidth(1);
+  auto *clientLayout = new QGridLayout(client);
+  clientLayout->setContentsMargins(1, 1, 1, 1);
+  auto *designer = new TKIDEDesigner(context, page, client);
+  clientLayout->addWidget(designer);
+
+  auto *hBar = new QScrollBar(Qt::Horizontal, area);
+  hBar->setFocusPolicy(Qt::NoFocus);
+  hBar->setFixedHeight(16);
+  auto *vBar = new QScrollBar(Qt::Vertical, area);
+  vBar->setFocusPolicy(Qt::NoFocus);
+  vBar->setFixedWidth(16);
+  auto *corner = new QWidget(area);
+  corner->setFixedSize(16, 16);
+  corner->setAutoFillBackground(true);
+  corner->setBackgroundRole(QPalette::Button);
+
+  grid->addWidget(xRuler, 0, 0, 1, 2);
+  grid->addWidget(yRuler, 1, 0);
+  grid->addWidget(client, 1, 1);
+  grid->addWidget(vBar, 1, 2);
+  grid->addWidget(hBar, 2, 0, 1, 2);
+  grid->addWidget(corner, 2, 2);
+
+  tab->SetDesigner(designer);
+  page->SetTab(tab);
+  page->SetDesigner(designer);
+  designer->SetXRuler(xRuler);
+  designer->SetYRuler(yRuler);
+  designer->SetHorzScrollBar(hBar);
+  designer->SetVertScrollBar(vBar);
+  // The status bar belongs to whichever main window is there when the pointer moves.
+  designer->Input()->SetMouseStatusEvent([context = QPointer<TKideContext>(context)](const QString &text) {
+    if (IKideMainWindow *window = context ? context->MainWindow() : nullptr)
+      window->MouseChange(text);
+  });
+  KideDesignerListAdd(designer);
+  designer->SetZoomFactor(75);
+  return tab;
+}

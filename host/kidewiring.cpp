@@ -1,0 +1,91 @@
+#include "host/kidewiring.h"
+
+#include "context/ikidemainwindow.h"
+#include "context/ikidepagedesignerwindow.h"
+#include "context/kidecontext.h"
+#include "context/kideguard.h"
+#include "designer/kidepagedesignerform.h"
+#include "kvcore/kvdesigner.h"
+#include "kvcore/kvdesignerselection.h"
+#include "kvcore/kvtoolevents.h"
+#include "propertypanel/kidepropertypanel.h"
+#include "propertypanel/kidepropertypanelform.h"
+#include "shell/mainform.h"
+
+#include <vector>
+
+namespace {
+
+// The connections made here, so that wiring again replaces them and nothing else.
+std::vector<QMetaObject::Connection> &Wires() {
+  static std::vector<QMetaObject::Connection> wires;
+  return wires;
+}
+
+template <class... A> void Wire(A &&...args) { Wires().push_back(QObject::connect(std::forward<A>(args)...)); }
+
+// The registered project designer on the main window's shown tab, which hears of the
+// selection and of modifications as the panel does.
+TKivoProjectDesigner *ActiveProjectDesigner() {
+  TMainForm *form = MainForm();
+  return form && form->DesignerControl() ? form->TabDesigner(form->DesignerControl()->currentIndex()) : nullptr;
+}
+
+} // namespace
+
+void KideWireRooms(TKideContext *ctx) {
+  // What the last designer instance connected goes first.
+  for (const QMetaObject::Connection &c : Wires())
+    QObject::disconnect(c);
+  Wires().clear();
+
+  TPropertyPanelForm *panelForm = PropertyPanelForm();
+  TKivoPropertyPanel *panel = panelForm ? panelForm->Panel() : nullptr;
+  TPageDesignerForm *pages = PageDesignerForm();
+
+  // The selection: a value typed into the panel reaches the components before the selection
+  // changes; a change rebuilds the panel's rows once per batch, then the project designer on
+  // the shown tab and the project editors hear of it (toolbars update their state from it).
+  if (panel) {
+    Wire(ctx, &TKideContext::selectionUpdateStarting, panel,
+                     [panel] { KivoGuard(panel, [panel] { panel->ApplyPendingEdit(); }); });
+    Wire(ctx, &TKideContext::selectionChanged, panel,
+                     [panel] { KivoGuard(panel, [panel] { panel->RebuildRows(); }); });
+    Wire(ctx, &TKideContext::modified, panel,
+                     [panel](bool refresh) { KivoGuard(panel, [panel, refresh] { panel->Modified(refresh); }); });
+    Wire(panel, &TKivoPropertyPanel::propertiesModified, ctx, [] {
+      if (TKivoProjectDesigner *d = ActiveProjectDesigner())
+        d->Modified();
+    });
+    // A renamed component that is selected shows its new name in the header.
+    Wire(ctx, &TKideContext::componentRenamed, panelForm, [panel, panelForm](TKivoComponent *c) {
+      TKivoDesignerSelection *sel = panel->Selection();
+      if (sel && sel->IsSelected(c)) {
+        panel->RefreshHeader();
+        panelForm->UpdateHeader();
+      }
+    });
+  }
+  Wire(ctx, &TKideContext::selectionChanged, ctx, [] {
+    if (TKivoProjectDesigner *d = ActiveProjectDesigner())
+      d->SelectionChanged();
+    PropertyPanelEventHandler->AfterSelectionChange();
+  });
+  // Another designer shows another selection; no designer shows none.
+  Wire(ctx, &TKideContext::currentDesignerChanged, ctx, [ctx] { ctx->SelectionChanged(); });
+
+  // Pages the core opens and closes get and lose their tabs; a renamed page its caption.
+  if (pages) {
+    Wire(ctx, &TKideContext::pageOpened, pages, [pages](TKivoPage *page) { pages->OpenPage(page); });
+    Wire(ctx, &TKideContext::pageClosed, pages, [pages](TKivoPage *page) { pages->ClosePage(page); });
+    Wire(ctx, &TKideContext::componentRenamed, pages, [pages](TKivoComponent *c, const QString &name) {
+      if (auto *page = dynamic_cast<TKivoPage *>(c))
+        pages->RenamePage(page, name);
+    });
+  }
+  // A report that closes takes the selection shown from it along.
+  Wire(ctx, &TKideContext::reportClosed, ctx, [ctx] {
+    if (TKivoDesigner *d = ctx->CurrentDesigner(); d && d->Selection())
+      d->Selection()->ClearSelection();
+  });
+}
