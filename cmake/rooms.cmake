@@ -36,11 +36,9 @@ function(kivo_add_room name)
   target_link_libraries(kivo_${name} PUBLIC ${links} ${R_LIBS})
   set_target_properties(kivo_${name} PROPERTIES AUTOMOC ON AUTORCC ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  kivo_warnings(kivo_${name})
 endfunction()
 
-# Our own code compiles without warnings; CI makes every warning an error.
+# Our own code compiles without warnings, every target of it; CI makes every warning an
+# error.
 option(KIVO_WERROR "Treat compiler warnings as errors" OFF)
-function(kivo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KIVO_WERROR}>:-Werror>)
-endfunction()
+add_compile_options(-Wall -Wextra $<$<BOOL:${KIVO_WERROR}>:-Werror>)

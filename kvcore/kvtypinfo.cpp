@@ -23,7 +23,7 @@ QHash<QString, const TKivoClassInfo *> &ClassRegistry() {
 } // namespace
 
 const TKivoTypeInfo *TypeInfoInteger() {
-  static const TKivoTypeInfo t{TTypeKind::tkInteger, QStringLiteral("Integer")};
+  static const TKivoTypeInfo t{TTypeKind::tkInteger, QStringLiteral("Integer"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoBoolean() {
@@ -31,27 +31,27 @@ const TKivoTypeInfo *TypeInfoBoolean() {
   return &t;
 }
 const TKivoTypeInfo *TypeInfoDouble() {
-  static const TKivoTypeInfo t{TTypeKind::tkFloat, QStringLiteral("Double")};
+  static const TKivoTypeInfo t{TTypeKind::tkFloat, QStringLiteral("Double"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoString() {
-  static const TKivoTypeInfo t{TTypeKind::tkString, QStringLiteral("String")};
+  static const TKivoTypeInfo t{TTypeKind::tkString, QStringLiteral("String"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoColor() {
-  static const TKivoTypeInfo t{TTypeKind::tkInteger, QStringLiteral("TColor")};
+  static const TKivoTypeInfo t{TTypeKind::tkInteger, QStringLiteral("TColor"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoVariant() {
-  static const TKivoTypeInfo t{TTypeKind::tkVariant, QStringLiteral("Variant")};
+  static const TKivoTypeInfo t{TTypeKind::tkVariant, QStringLiteral("Variant"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoBytes() {
-  static const TKivoTypeInfo t{TTypeKind::tkBytes, QStringLiteral("TKivoPicture")};
+  static const TKivoTypeInfo t{TTypeKind::tkBytes, QStringLiteral("TKivoPicture"), {}};
   return &t;
 }
 const TKivoTypeInfo *TypeInfoStrings() {
-  static const TKivoTypeInfo t{TTypeKind::tkString, QStringLiteral("TStrings")};
+  static const TKivoTypeInfo t{TTypeKind::tkString, QStringLiteral("TStrings"), {}};
   return &t;
 }
 

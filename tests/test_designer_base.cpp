@@ -549,8 +549,9 @@ TEST_F(DesignerBaseTest, HandleHitTestUsesTheFivePixelSquare) {
   for (const Case &k : cases) {
     TKivoPip *pip = Pips()->FindPipAt(c + QPoint(k.dx, k.dy));
     EXPECT_EQ(pip != nullptr, k.hit) << k.dx << "," << k.dy;
-    if (pip)
+    if (pip) {
       EXPECT_EQ(pip->Index(), 0);
+    }
   }
   // Where handles of two controls overlap, the first added wins.
   TKivoPip *shared = Pips()->FindPipAt(Px(2, 1));
@@ -617,10 +618,12 @@ TEST_F(DesignerPipMoveTest, HandleMoveResizesFromTheStartBoundsAndSwitchesRoles)
       EXPECT_DOUBLE_EQ(h->Y(), p.Y) << i;
     }
     // The dragged handle stays under the mouse along the axes it moves.
-    if (k.index != 1 && k.index != 5)
+    if (k.index != 1 && k.index != 5) {
       EXPECT_DOUBLE_EQ(pip->X(), start.X + k.dx);
-    if (k.index != 3 && k.index != 7)
+    }
+    if (k.index != 3 && k.index != 7) {
       EXPECT_DOUBLE_EQ(pip->Y(), start.Y + k.dy);
+    }
   }
 }
 

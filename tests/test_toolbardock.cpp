@@ -154,9 +154,11 @@ TEST_F(ToolbarDockTest, RemovingATabShowsTheRightToolbar) {
     TToolbarPanel *shown = Palette()->ActiveControl();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), QString::fromLatin1(c.shown));
-    for (TToolbarPanel *p : panels)
-      if (p != panels[c.removed])
+    for (TToolbarPanel *p : panels) {
+      if (p != panels[c.removed]) {
         EXPECT_EQ(p->isVisible(), p == shown) << p->objectName().toStdString();
+      }
+    }
     EXPECT_TRUE(panels[c.removed]->isVisible());
     EXPECT_EQ(panels[c.removed]->parentWidget(), Dock);
     for (TToolbarPanel *p : panels)
