@@ -15,7 +15,13 @@ add_library(kivo_env STATIC ${KIVO_ENV_SOURCES} ${KIVO_ENV_RESOURCES})
 set_target_properties(kivo_env PROPERTIES AUTOMOC ON AUTORCC ON
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kivo_env PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
-target_link_libraries(kivo_env PUBLIC kvcore Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+target_link_libraries(kivo_env PUBLIC kvcore Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Svg)
+# The environment's own images, one SVG per image name and icon theme, under the
+# library's image module. Qt makes the resources an object library of their own, so they
+# reach every program and library that links the environment.
+file(GLOB KIVO_ICON_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icons/IDKV_*.svg)
+qt_add_resources(kivo_env kivo_icons PREFIX /kivo/icons BASE ${PROJECT_SOURCE_DIR}/resources/icons
+  FILES ${KIVO_ICON_FILES})
 
 file(GLOB KIVO_EXPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/exports/*.cpp)
 if(KIVO_EXPORT_SOURCES)
