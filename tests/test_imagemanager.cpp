@@ -103,7 +103,7 @@ struct TagPosCase {
 
 void PrintTo(const TagPosCase &c, std::ostream *os) { *os << "U+" << std::hex << int(c.Ch); }
 
-class TagPosTest : public ::testing::TestWithParam<TagPosCase> {};
+class TagPosTest : public KivoTest, public ::testing::WithParamInterface<TagPosCase> {};
 
 TEST_P(TagPosTest, GivesThePositionAmongTheTagCharacters) {
   EXPECT_EQ(TagPos(QChar(GetParam().Ch)), GetParam().Pos);
@@ -130,7 +130,7 @@ struct TagValueCase {
 
 void PrintTo(const TagValueCase &c, std::ostream *os) { *os << c.Name; }
 
-class TagValueTest : public ::testing::TestWithParam<TagValueCase> {};
+class TagValueTest : public KivoTest, public ::testing::WithParamInterface<TagValueCase> {};
 
 TEST_P(TagValueTest, SetsOneBitPerTagCharacter) { EXPECT_EQ(TagValue(GetParam().Tags), GetParam().Value); }
 
@@ -765,7 +765,7 @@ TCoverage Render(const TImageReg *reg) {
   return c;
 }
 
-class LibraryIconTest : public ::testing::TestWithParam<const char *> {
+class LibraryIconTest : public KivoTest, public ::testing::WithParamInterface<const char *> {
 protected:
   static void SetUpTestSuite() {
     Library = new TImageManager;
@@ -807,7 +807,9 @@ TEST_P(LibraryIconTest, HasADarkAndALightVariantThatDiffer) {
 INSTANTIATE_TEST_SUITE_P(Names, LibraryIconTest, ::testing::ValuesIn(UsedImageNames),
                          [](const auto &info) { return std::string(info.param); });
 
-TEST(LibraryIcons, EveryLibraryImageIsOneTheEnvironmentUses) {
+using LibraryIcons = KivoTest;
+
+TEST_F(LibraryIcons, EveryLibraryImageIsOneTheEnvironmentUses) {
   TImageManager library;
   library.ProcessModule(KivoLibraryImageModule);
   QStringList used;

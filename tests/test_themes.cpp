@@ -43,7 +43,9 @@ private:
   QString FSheet;
 };
 
-TEST(Themes, EighteenNamedThemesWithTheirStyleNames) {
+using Themes = KivoTest;
+
+TEST_F(Themes, EighteenNamedThemesWithTheirStyleNames) {
   const QStringList styles = {
       QStringLiteral("COPPER"),           QStringLiteral("COPPERDARK"),        QStringLiteral("ICEBERGCLASSICO"),
       QStringLiteral("LAVENDERCLASSICO"), QStringLiteral("SLATECLASSICO"),     QStringLiteral("STELLAR"),
@@ -63,7 +65,7 @@ TEST(Themes, EighteenNamedThemesWithTheirStyleNames) {
   EXPECT_EQ(KivoThemeNames(), sorted);
 }
 
-TEST(Themes, TheDefaultIsTheDarkCharcoalTheme) {
+TEST_F(Themes, TheDefaultIsTheDarkCharcoalTheme) {
   const TKivoTheme *theme = KivoFindTheme(KivoDefaultThemeName);
   ASSERT_NE(theme, nullptr);
   EXPECT_EQ(theme->Name, QStringLiteral("Windows10 Charcoal"));
@@ -81,7 +83,7 @@ struct FindCase {
 
 void PrintTo(const FindCase &c, std::ostream *os) { *os << c.Name; }
 
-class FindThemeTest : public ::testing::TestWithParam<FindCase> {};
+class FindThemeTest : public KivoTest, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(FindThemeTest, IgnoresLetterCaseSpacesAndUnderscores) {
   const TKivoTheme *theme = KivoFindTheme(GetParam().Asked);
