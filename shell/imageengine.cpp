@@ -1,0 +1,50 @@
+#include "shell/imageengine.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+
+TKivoImageEngine::TKivoImageEngine(std::shared_ptr<const TKivoImageSource> source) : FSource(std::move(source)) {}
+
+QIcon TKivoImageEngine::Icon(std::shared_ptr<const TKivoImageSource> source) {
+  return QIcon(new TKivoImageEngine(std::move(source)));
+}
+
+QSize TKivoImageEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State) { return size; }
+
+QIconEngine *TKivoImageEngine::clone() const { return new TKivoImageEngine(FSource); }
+
+QString TKivoImageEngine::key() const { return QStringLiteral("KivoImage"); }
+
+QPixmap TKivoImageEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) {
+  if (!FSource || size.isEmpty())
+    return QPixmap();
+  const bool disabled = mode == QIcon::Disabled;
+  // A disabled image is blended with the palette, so a new theme needs it drawn anew.
+  const QString cacheKey = QStringLiteral("kivoimage_%1_%2x%3_%4")
+                               .arg(FSource->Serial())
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(disabled ? QApplication::palette().cacheKey() : 0);
+  QPixmap pm;
+  if (QPixmapCache::find(cacheKey, &pm))
+    return pm;
+  pm = QPixmap::fromImage(FSource->Render(size));
+  // The style draws disabled images as its own buttons show them.
+  if (disabled && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
+  }
+  QPixmapCache::insert(cacheKey, pm);
+  return pm;
+}
+
+void TKivoImageEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) {
+  const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+  pm.setDevicePixelRatio(dpr);
+  painter->drawPixmap(rect, pm);
+}

@@ -1,0 +1,68 @@
+#include "shell/imagesource.h"
+
+#include "kvcore/kverror.h"
+#include "kvcore/kvtrans.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+quint64 NextSerial() {
+  static quint64 serial = 0;
+  return ++serial;
+}
+
+[[noreturn]] void Unreadable(const QString &what) {
+  KivoError(Trans(QStringLiteral("Image resource \"%s\" cannot be read.")).replace(QLatin1String("%s"), what));
+}
+
+// The largest rectangle of the given proportions centred in a box of size.
+QRectF Fitted(QSizeF natural, const QSize &size) {
+  if (natural.isEmpty())
+    return QRectF(QPointF(0, 0), QSizeF(size));
+  natural.scale(QSizeF(size), Qt::KeepAspectRatio);
+  return QRectF(QPointF((size.width() - natural.width()) / 2, (size.height() - natural.height()) / 2), natural);
+}
+
+} // namespace
+
+std::shared_ptr<const TKivoImageSource> TKivoImageSource::FromResource(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    Unreadable(path);
+  const QByteArray data = file.readAll();
+  const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
+                   path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
+  return std::make_shared<const TKivoImageSource>(data, svg, path);
+}
+
+TKivoImageSource::TKivoImageSource(const QByteArray &data, bool svg, const QString &what) : FSerial(NextSerial()) {
+  if (svg) {
+    FRenderer = std::make_unique<QSvgRenderer>(data);
+    if (!FRenderer->isValid())
+      Unreadable(what);
+    FRenderer->setAspectRatioMode(Qt::KeepAspectRatio);
+  } else {
+    FRaster = QImage::fromData(data);
+    if (FRaster.isNull())
+      Unreadable(what);
+    FRaster = FRaster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+}
+
+TKivoImageSource::~TKivoImageSource() = default;
+
+QImage TKivoImageSource::Render(const QSize &size) const {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (FRenderer)
+    FRenderer->render(&painter, Fitted(FRenderer->viewBoxF().size(), size));
+  else
+    painter.drawImage(Fitted(FRaster.size(), size), FRaster);
+  return image;
+}
