@@ -20,7 +20,8 @@
 //   User=report
 //   Table=customers
 //
-// A password never appears there: the PostgreSQL client library reads it itself from its
+// A table name is taken exactly as written, each dot-separated part one quoted identifier
+// (so case matters in PostgreSQL: "Table=public.customers"). A password never appears there: the PostgreSQL client library reads it itself from its
 // password file (PGPASSFILE or ~/.pgpass) or from PGPASSWORD.
 //
 // Every failure (a missing database, a refused login, a failing query, a wait that runs

@@ -320,23 +320,34 @@ TKivoFieldKind TKivoDataSession::KindOfSQLiteType(const QString &declared) const
   return TKivoFieldKind::fkString;
 }
 
-QHash<QString, QString> TKivoDataSession::SQLiteDeclaredTypes() {
-  QHash<QString, QString> types;
-  const QStringList parts = FConnection.TableName().split(QLatin1Char('.'));
+QHash<QString, QString> TKivoDataSession::DeclaredTypes() {
+  // The declared type names of the table's columns: they tell dates, long texts and
+  // pictures apart where the values alone do not (and a domain from the type beneath).
   QSqlQuery query(QSqlDatabase::database(FDbName, false));
   query.setForwardOnly(true);
-  const bool withSchema = parts.size() == 2;
-  const QString sql = withSchema ? QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)")
-                                 : QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+  QString sql;
+  QVariantList values;
+  if (FConnection.Driver() == TKivoDataDriver::ddSQLite) {
+    const QStringList parts = FConnection.TableName().split(QLatin1Char('.'));
+    sql = parts.size() == 2 ? QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)")
+                            : QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+    values << parts.last();
+    if (parts.size() == 2)
+      values << parts.first();
+  } else {
+    sql = QStringLiteral("SELECT a.attname, t.typname FROM pg_catalog.pg_attribute a "
+                         "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+                         "WHERE a.attrelid = CAST(? AS regclass) AND a.attnum > 0 AND NOT a.attisdropped");
+    values << ColumnSource(); // the quoted name, parsed by the server as a name
+  }
   Wait(KivoDataOperation::GetColumns, [&] {
     if (!query.prepare(sql)) {
       if (IsTimeout(query.lastError()))
         return TAttempt::TimedOut;
       FailQuery(query.lastError());
     }
-    query.addBindValue(parts.last());
-    if (withSchema)
-      query.addBindValue(parts.first());
+    for (const QVariant &v : values)
+      query.addBindValue(v);
     if (!query.exec()) {
       if (IsTimeout(query.lastError()))
         return TAttempt::TimedOut;
@@ -344,6 +355,7 @@ QHash<QString, QString> TKivoDataSession::SQLiteDeclaredTypes() {
     }
     return TAttempt::Done;
   });
+  QHash<QString, QString> types;
   while (query.next())
     types.insert(query.value(0).toString(), query.value(1).toString());
   return types;
@@ -387,8 +399,8 @@ QList<TKivoColumnInfo> TKivoDataSession::ReadColumns() {
 
   const bool sqlite = FConnection.Driver() == TKivoDataDriver::ddSQLite;
   QHash<QString, QString> declared;
-  if (sqlite && !FConnection.TableName().isEmpty())
-    declared = SQLiteDeclaredTypes();
+  if (!FConnection.TableName().isEmpty())
+    declared = DeclaredTypes();
   QHash<int, QString> pgTypes;
   QList<TKivoColumnInfo> columns;
   for (int i = 0; i < record.count(); ++i) {
@@ -399,7 +411,7 @@ QList<TKivoColumnInfo> TKivoDataSession::ReadColumns() {
       c.TypeName = declared.value(c.Name);
       c.Kind = KindOfSQLiteType(c.TypeName);
     } else if (!sqlite) {
-      c.TypeName = PostgreSQLTypeName(field.typeID(), pgTypes);
+      c.TypeName = declared.contains(c.Name) ? declared.value(c.Name) : PostgreSQLTypeName(field.typeID(), pgTypes);
       c.Kind = c.TypeName.isEmpty() ? KindOfMetaType(field.metaType()) : KindOfPostgreSQLType(c.TypeName);
     } else {
       c.TypeName = QString::fromLatin1(field.metaType().name());

@@ -38,7 +38,7 @@ private:
   [[noreturn]] void FailQuery(const QSqlError &error) const;
   QString ColumnSource() const;
   TKivoFieldKind KindOfSQLiteType(const QString &declared) const;
-  QHash<QString, QString> SQLiteDeclaredTypes();
+  QHash<QString, QString> DeclaredTypes();
   QString PostgreSQLTypeName(int oid, QHash<int, QString> &cache);
 
   const TKivoDataConnection &FConnection;
