@@ -1,6 +1,7 @@
 #include "kvcore/kvdataview.h"
 
 #include "kvcore/kvdatafield.h"
+#include "kvcore/kvtool.h"
 
 KIVO_IMPLEMENT_CLASS(TKivoBaseDataView, TKivoDataObject::StaticClass(), nullptr) {
   using T = TKivoBaseDataView;
@@ -27,3 +28,13 @@ TKivoDataField *TKivoBaseDataView::FindField(const QString &fieldName) const {
 }
 
 KIVO_IMPLEMENT_CLASS(TKivoDirectDataView, TKivoBaseDataView::StaticClass(), KIVO_FACTORY(TKivoDirectDataView)) {}
+
+namespace {
+// The data object types of the core are announced like any package's.
+void RegisterDataViews() { RegisterKivoDataObject(QStringLiteral("Direct Data View"), TKivoDirectDataView::StaticClass()); }
+
+const bool announced = [] {
+  RegisterProc(QStringLiteral("KvCore"), &RegisterDataViews);
+  return true;
+}();
+} // namespace
