@@ -156,7 +156,10 @@ QList<TKivoColumnInfo> TKivoDataSystem::ReadColumns(const TKivoDataConnection &c
   return session.ReadColumns();
 }
 
-TKivoBaseDataView *TKivoDataSystem::CreateDataView(const TKivoDataConnection &connection, TKivoProjectManager &project) {
+TKivoBaseDataView *TKivoDataSystem::CreateDataView(const TKivoDataConnection &source, TKivoProjectManager &project) {
+  // Waits let events run, which may replace the caller's connection: work on a copy.
+  TKivoDataConnection connection;
+  connection.Assign(source);
   // Everything that can fail happens before the project changes.
   const QList<TKivoColumnInfo> columns = ReadColumns(connection);
   const QString name = FreeName(project, IdentifierFrom(connection.Name(), QStringLiteral("DataView")));
@@ -175,15 +178,22 @@ TKivoBaseDataView *TKivoDataSystem::CreateDataView(const TKivoDataConnection &co
 }
 
 void TKivoDataSystem::CreateFields(TKivoBaseDataView &view, QStringList *deleted, QStringList *replaced, bool apply) {
-  const TKivoDataConnection *connection = FindConnection(view.ConnectionName());
-  if (!connection) {
+  const TKivoDataConnection *found = FindConnection(view.ConnectionName());
+  if (!found) {
     UpdateConnections();
-    connection = FindConnection(view.ConnectionName());
+    found = FindConnection(view.ConnectionName());
   }
-  if (!connection)
+  if (!found)
     KivoError(Trans(QStringLiteral("Data view %1: the data connection \"%2\" is not available"))
                   .arg(view.Name(), view.ConnectionName()));
-  const QList<TKivoColumnInfo> columns = ReadColumns(*connection);
+  // Waits let events run: the list may be read again, and the view deleted, meanwhile.
+  TKivoDataConnection copy;
+  copy.Assign(*found);
+  const TKivoDataConnection *connection = &copy;
+  const TKivoComponentRef alive(&view);
+  const QList<TKivoColumnInfo> columns = ReadColumns(copy);
+  if (!alive)
+    return;
 
   // What refreshing would do, before anything changes.
   std::vector<TKivoDataField *> gone, changed;

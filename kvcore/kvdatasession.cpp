@@ -125,7 +125,8 @@ TKivoFieldKind KindOfPostgreSQLType(const QString &typeName) {
 // ---------------------------------------------------------------------------------------
 
 TKivoDataSession::TKivoDataSession(const TKivoDataConnection &connection)
-    : FConnection(connection), FDbName(QStringLiteral("kivo-data-%1").arg(NextSessionNumber())) {
+    : FDbName(QStringLiteral("kivo-data-%1").arg(NextSessionNumber())) {
+  FConnection.Assign(connection);
   FSliceTenths = SliceTenths(KivoDataOperation::GetColumns);
   try {
     Open();

@@ -41,7 +41,8 @@ private:
   QHash<QString, QString> DeclaredTypes();
   QString PostgreSQLTypeName(int oid, QHash<int, QString> &cache);
 
-  const TKivoDataConnection &FConnection;
+  // A copy: the wait lets events run, and the list the connection came from may change.
+  TKivoDataConnection FConnection;
   QString FDbName; // the Qt connection name
   int FSliceTenths = 50;
   qint64 FLastAttemptMs = 0;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -179,15 +180,24 @@ void TGetDataConnectionForm::butnNextClick() {
     accept();
 }
 
-void TGetDataConnectionForm::CancelButtonClick() {
+void TGetDataConnectionForm::CancelButtonClick() { reject(); }
+
+void TGetDataConnectionForm::reject() {
+  // Esc and the window's close button come here too.
+  if (FFinishing)
+    return;
   ConnectionCopy.reset();
   DataObject = nullptr;
-  reject();
+  QDialog::reject();
 }
 
 bool TGetDataConnectionForm::Finish() {
+  if (FFinishing)
+    return false;
   if (ConnectionLB->count() == 0)
     return true;
+  FFinishing = true;
+  const auto done = qScopeGuard([this] { FFinishing = false; });
   for (int i = 0; i < ConnectionLB->count(); ++i) {
     QListWidgetItem *item = ConnectionLB->item(i);
     if (!item->isSelected())

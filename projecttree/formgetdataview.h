@@ -27,6 +27,7 @@ class TGetDataConnectionForm : public QDialog {
 public:
   TGetDataConnectionForm(TKivoDataSystem &dataSystem, TKivoProjectManager &project, QWidget *parent = nullptr);
   ~TGetDataConnectionForm() override;
+  void reject() override;
 
   // The data object created last, or nil; read it after the dialog has closed.
   TKivoDataObject *DataObject = nullptr;
@@ -63,6 +64,9 @@ private:
   TKivoDataSystem &FDataSystem;
   TKivoProjectManager &FProject;
   bool FRestored = false;
+  // Set while views are made: a wait for the database lets clicks in, which must not
+  // start a second round or cancel this one.
+  bool FFinishing = false;
 };
 
 // Frees the copy of the connection the last data view was made from (the end of the module).

@@ -296,6 +296,39 @@ TEST_F(DataSQLiteLocked, APausedWaitDoesNotRunOut) {
     EXPECT_LT(FTimeouts[i].Progress, 12);
 }
 
+TEST_F(DataSQLiteLocked, TheConnectionListMayBeReadAgainDuringAWait) {
+  FDb->Exec(QStringLiteral("COMMIT"));
+  TKivoBaseDataView *view = View(QStringLiteral("Locked"));
+  FDb->Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+  FDb->Exec(QStringLiteral("UPDATE people SET name = 'Di' WHERE id = 2"));
+  // The handler's dialog lets events run; one of them may read the connections again,
+  // which frees the connection the refresh started from.
+  RecordTimeouts([this](const std::vector<TTimeoutCall> &) -> std::uint8_t {
+    FData->UpdateConnections();
+    FDb->Exec(QStringLiteral("COMMIT"));
+    return 0;
+  });
+  FData->CreateFields(*view, nullptr, nullptr, true);
+  EXPECT_EQ(view->FieldCount(), 9);
+  EXPECT_EQ(view->TableName(), QStringLiteral("people"));
+}
+
+TEST_F(DataSQLiteLocked, AViewDeletedDuringAWaitIsLeftAlone) {
+  FDb->Exec(QStringLiteral("COMMIT"));
+  TKivoBaseDataView *view = View(QStringLiteral("Locked"));
+  FDb->Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+  FDb->Exec(QStringLiteral("UPDATE people SET name = 'Di' WHERE id = 2"));
+  RecordTimeouts([this, view](const std::vector<TTimeoutCall> &) -> std::uint8_t {
+    FProject->DeleteItem(view);
+    FDb->Exec(QStringLiteral("COMMIT"));
+    return 0;
+  });
+  QStringList deleted;
+  FData->CreateFields(*view, &deleted, nullptr, true);
+  EXPECT_TRUE(deleted.isEmpty());
+  EXPECT_EQ(FProject->DataObjectCount(), 0);
+}
+
 TEST_F(DataSQLiteLocked, WithoutAHandlerTheWaitRunsOutWithAMessage) {
   const QString message = ErrorOf([&] { View(QStringLiteral("Locked")); });
   EXPECT_EQ(message, QStringLiteral("Data connection \"Locked\": the database stayed locked for 2 seconds"));
