@@ -50,16 +50,18 @@ QString IdentifierFrom(const QString &text, const QString &fallback) {
   return id;
 }
 
-bool NameTaken(const TKivoComponent &scope, const QString &name) {
-  return scope.Name().compare(name, Qt::CaseInsensitive) == 0 || scope.FindComponent(name) != nullptr;
+// A view's name is free when nothing in the project has it; a field's when no other field
+// of its view has it (references name a field as "View.Field").
+bool NameTaken(const TKivoComponent &scope, const QString &name, bool scopeCounts) {
+  return (scopeCounts && scope.Name().compare(name, Qt::CaseInsensitive) == 0) || scope.FindComponent(name) != nullptr;
 }
 
 // base itself when it is free, else base2, base3, ...
-QString FreeName(const TKivoComponent &scope, const QString &base) {
-  if (!NameTaken(scope, base))
+QString FreeName(const TKivoComponent &scope, const QString &base, bool scopeCounts = true) {
+  if (!NameTaken(scope, base, scopeCounts))
     return base;
   for (int i = 2;; ++i)
-    if (!NameTaken(scope, base + QString::number(i)))
+    if (!NameTaken(scope, base + QString::number(i), scopeCounts))
       return base + QString::number(i);
 }
 
@@ -169,7 +171,7 @@ TKivoBaseDataView *TKivoDataSystem::CreateDataView(const TKivoDataConnection &so
   view->SetTableName(connection.TableName());
   view->SetSQL(connection.SQL());
   for (const TKivoColumnInfo &column : columns)
-    view->InsertChild(MakeField(column, FreeName(*view, IdentifierFrom(column.Name, QStringLiteral("Field")))));
+    view->InsertChild(MakeField(column, FreeName(*view, IdentifierFrom(column.Name, QStringLiteral("Field")), false)));
   SyncFieldNames(*view);
   AddComponent(view);
   for (int i = 0; i < view->FieldCount(); ++i)
@@ -253,7 +255,7 @@ void TKivoDataSystem::CreateFields(TKivoBaseDataView &view, QStringList *deleted
     view.InsertChild(std::move(f));
   for (TKivoDataField *f : added)
     if (f->Name().isEmpty())
-      f->SetNameQuiet(FreeName(view, IdentifierFrom(f->FieldName(), QStringLiteral("Field"))));
+      f->SetNameQuiet(FreeName(view, IdentifierFrom(f->FieldName(), QStringLiteral("Field")), false));
   view.SetTableName(connection->TableName());
   view.SetSQL(connection->SQL());
   SyncFieldNames(view);

@@ -104,6 +104,18 @@ TEST_F(DataSQLite, TwoViewsOfOneConnectionGetTheirOwnNames) {
   EXPECT_EQ(FProject->DataObjectCount(), 2);
 }
 
+TEST_F(DataSQLite, FieldsAreNamedAfterTheirColumnsWithinTheirView) {
+  FDb->Exec(QStringLiteral("CREATE TABLE notes (notes TEXT, \"order date\" DATE, \"2nd\" INTEGER, \"order-date\" VARCHAR(9))"));
+  Connect(QStringLiteral("Notes"), QStringLiteral("notes"));
+  TKivoBaseDataView *view = View(QStringLiteral("Notes"));
+  QStringList names;
+  for (int i = 0; i < view->FieldCount(); ++i)
+    names << view->Field(i)->Name() + QLatin1Char('=') + view->Field(i)->FieldName();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("notes=notes"), QStringLiteral("orderdate=order date"),
+                                QStringLiteral("Field2nd=2nd"), QStringLiteral("orderdate2=order-date")}));
+  EXPECT_EQ(FProject->FindKivoComponent(QStringLiteral("Notes.orderdate")), view->Field(1));
+}
+
 TEST_F(DataSQLite, NewViewsAndTheirFieldsAreAnnounced) {
   static QStringList announced;
   announced.clear();
