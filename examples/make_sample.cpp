@@ -1,7 +1,13 @@
 // Writes the sample project through the core's API, or checks a project file:
 //
-//   kivo-make-sample OUTPUT.kvp       writes the sample project
-//   kivo-make-sample --check FILE     loads FILE and lists what it holds
+//   kivo-make-sample OUTPUT.kvp SAMPLE.db   writes the sample project, its data views
+//                                           read from the sample database
+//   kivo-make-sample --check FILE           loads FILE and lists what it holds
+#include "kvcore/components/kvband.h"
+#include "kvcore/components/kvdatatext.h"
+#include "kvcore/kvdata.h"
+#include "kvcore/kvdatafield.h"
+#include "kvcore/kvdataview.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvstream.h"
@@ -40,16 +46,32 @@ TKivoComponent *Place(TKivoComponent *parent, const char *className, const char 
 
 QVariant Int(qint64 v) { return QVariant::fromValue<qint64>(v); }
 
-void BuildSample(TKivoProjectManager &pm) {
+// A data view of one of the sample connections, made as the data connection dialog does.
+TKivoBaseDataView *SampleView(TKivoDataSystem &data, TKivoProjectManager &pm, const char *connection, const char *name) {
+  const TKivoDataConnection *c = data.FindConnection(QLatin1String(connection));
+  if (!c)
+    KivoError(QStringLiteral("There is no sample connection %1").arg(QLatin1String(connection)));
+  TKivoBaseDataView *view = data.CreateDataView(*c, pm);
+  view->SetNameQuiet(QLatin1String(name));
+  return view;
+}
+
+// Binds a data text to a field of a view; the field must exist, or the sample is wrong.
+void Bind(TKivoComponent *component, TKivoBaseDataView *view, const char *field) {
+  if (!view->FindField(QLatin1String(field)))
+    KivoError(QStringLiteral("The data view %1 has no field %2").arg(view->Name(), QLatin1String(field)));
+  auto *text = static_cast<TKivoDataTextControl *>(component);
+  text->SetDataView(view);
+  text->SetDataField(QLatin1String(field));
+}
+
+void BuildSample(TKivoProjectManager &pm, TKivoDataSystem &data) {
   TKivoReport *report = pm.NewReport();
   report->SetNameQuiet(QStringLiteral("CustomerList"));
   report->SetDescription(QStringLiteral("Customer list with an address label page"));
 
-  TKivoDataObject *customers = pm.NewDataObject();
-  customers->SetNameQuiet(QStringLiteral("Customers"));
-  customers->SetConnectionName(QStringLiteral("Sales"));
-  customers->SetSQL(QStringLiteral("select id, name, city, balance from customers order by name"));
-  customers->SetFieldNames({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("CITY"), QStringLiteral("BALANCE")});
+  TKivoBaseDataView *customers = SampleView(data, pm, "Sample Customers", "Customers");
+  SampleView(data, pm, "Sample Orders", "Orders");
 
   TKivoPage *list = report->NewPage();
   list->SetNameQuiet(QStringLiteral("ListPage"));
@@ -58,9 +80,11 @@ void BuildSample(TKivoProjectManager &pm) {
   Place(title, "TKivoLine", "TitleRule", 0.1, 0.7, 7.3, 0.0, {{"LineWidth", Int(2)}});
   Place(title, "TKivoBarcode", "ListCode", 5.6, 0.05, 1.8, 0.6, {{"Text", QStringLiteral("KIVO-2026-0001")}});
   TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.4);
-  Place(detail, "TKivoDataText", "NameField", 0.1, 0.15, 3, 0.2, {{"DataField", QStringLiteral("NAME")}});
-  Place(detail, "TKivoDataText", "CityField", 3.2, 0.15, 2.5, 0.2, {{"DataField", QStringLiteral("CITY")}});
-  Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.15, 1.6, 0.2, {{"DataField", QStringLiteral("BALANCE")}});
+  static_cast<TKivoDataBand *>(detail)->SetDataView(customers);
+  Bind(Place(detail, "TKivoDataText", "NameField", 0.1, 0.15, 3, 0.2), customers, "name");
+  Bind(Place(detail, "TKivoDataText", "CityField", 3.2, 0.15, 2.5, 0.2), customers, "city");
+  Bind(Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.15, 1.6, 0.2, {{"DisplayFormat", QStringLiteral("#,##0.00")}}),
+       customers, "balance");
   Place(list, "TKivoRectangle", "SummaryBox", 0.5, 9.0, 7.5, 1.2, {{"BackColor", Int(0x00F0E8E0)}});
   Place(list, "TKivoMemo", "Notes", 0.7, 9.1, 5.0, 1.0,
         {{"Lines", QStringLiteral("Balances are shown in the customer's currency.\nFigures as of the end of the month.")}});
@@ -72,8 +96,8 @@ void BuildSample(TKivoProjectManager &pm) {
     for (int col = 0; col < 2; ++col) {
       const QByteArray n = QStringLiteral("Label%1").arg(row * 2 + col + 1).toLatin1();
       TKivoComponent *box = Place(labels, "TKivoRegion", n.constData(), 0.5 + col * 3.8, 0.5 + row * 2.2, 3.6, 2.0);
-      Place(box, "TKivoDataText", (n + "Name").constData(), 0.2, 0.2, 3.2, 0.25, {{"DataField", QStringLiteral("NAME")}});
-      Place(box, "TKivoDataText", (n + "City").constData(), 0.2, 0.5, 3.2, 0.25, {{"DataField", QStringLiteral("CITY")}});
+      Bind(Place(box, "TKivoDataText", (n + "Name").constData(), 0.2, 0.2, 3.2, 0.25), customers, "name");
+      Bind(Place(box, "TKivoDataText", (n + "City").constData(), 0.2, 0.5, 3.2, 0.25), customers, "city");
       Place(box, "TKivoBarcode", (n + "Code").constData(), 0.2, 1.0, 1.6, 0.8,
             {{"Text", QStringLiteral("https://example.invalid/c/%1").arg(row * 2 + col + 1)}, {"BarcodeType", Int(2)}});
     }
@@ -108,7 +132,7 @@ int Check(const char *file) {
   for (int i = 0; i < pm.GlobalPageCount(); ++i)
     std::printf("  global page %s\n", qPrintable(pm.GetGlobalPage(i)->Name()));
   for (int i = 0; i < pm.DataObjectCount(); ++i)
-    std::printf("  data view %s\n", qPrintable(pm.GetDataObject(i)->Name()));
+    std::printf("  data view %s: %d fields\n", qPrintable(pm.GetDataObject(i)->Name()), pm.GetDataObject(i)->ChildCount());
   return 0;
 }
 
@@ -119,13 +143,14 @@ int main(int argc, char **argv) {
   try {
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
       return Check(argv[2]);
-    if (argc != 2) {
-      std::fprintf(stderr, "usage: kivo-make-sample OUTPUT.kvp | --check FILE\n");
+    if (argc != 3) {
+      std::fprintf(stderr, "usage: kivo-make-sample OUTPUT.kvp SAMPLE.db | --check FILE\n");
       return 2;
     }
+    TKivoDataSystem data(QString::fromLocal8Bit(argv[2]));
     TKivoProjectManager pm;
     pm.SetNameQuiet(QStringLiteral("KivoProject"));
-    BuildSample(pm);
+    BuildSample(pm, data);
     TMemoryStream out;
     pm.SaveToStream(out);
     QSaveFile file(QString::fromLocal8Bit(argv[1]));

@@ -12,15 +12,6 @@
 #include <utility>
 
 namespace {
-class TKivoDataObjectReg {
-public:
-  explicit TKivoDataObjectReg(const TKivoClassInfo *dataObjectClass) : FDataObjectClass(dataObjectClass) {}
-  const TKivoClassInfo *DataObjectClass() const { return FDataObjectClass; }
-
-private:
-  const TKivoClassInfo *FDataObjectClass;
-};
-
 struct TEntry {
   QString Name; // as registered
   TKivoDataObjectReg Reg;
@@ -50,11 +41,16 @@ void DropPackage(TPackageReg *package) {
 }
 } // namespace
 
-const TKivoClassInfo *FindKivoDataObjectClass(const QString &name) {
+const TKivoDataObjectReg *FindKivoDataObjectReg(const QString &name) {
   if (!Registry)
     return nullptr;
   const auto it = Registry->Entries.constFind(name.toLower());
-  return it == Registry->Entries.cend() ? nullptr : it->Reg.DataObjectClass();
+  return it == Registry->Entries.cend() ? nullptr : &it->Reg;
+}
+
+const TKivoClassInfo *FindKivoDataObjectClass(const QString &name) {
+  const TKivoDataObjectReg *reg = FindKivoDataObjectReg(name);
+  return reg ? reg->DataObjectClass() : nullptr;
 }
 
 QStringList KivoDataObjectNames() {

@@ -9,6 +9,7 @@ packages=(
   libzint-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  postgresql postgresql-client
 )
 missing=()
 for p in "${packages[@]}"; do
