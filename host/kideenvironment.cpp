@@ -4,6 +4,7 @@
 #include "host/kidedesigner.h"
 #include "host/kidemodules.h"
 #include "host/kideshelldefs.h"
+#include "kvcore/kvdata.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
@@ -23,6 +24,7 @@ std::unique_ptr<QApplication> GOwnApplication;
 std::vector<QPointer<QObject>> GApplicationOwned;
 // Made before the modules start, as several of them hand their rooms to it.
 std::unique_ptr<TKideContext> GContext;
+std::unique_ptr<TKivoDataSystem> GDataSystem;
 
 void EnsureApplication() {
   if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -85,6 +87,8 @@ void KideEnvironmentCreate() {
   GContext = std::make_unique<TKideContext>();
   StartKideModules();
   CreateProjectManager();
+  GDataSystem = std::make_unique<TKivoDataSystem>();
+  KivoDataSystem = GDataSystem.get();
 }
 
 void KideEnvironmentFree() {
@@ -101,6 +105,11 @@ void KideEnvironmentFree() {
         first = std::current_exception();
     }
   };
+  // The data system goes first, its global cleared before the object is freed.
+  step([] {
+    KivoDataSystem = nullptr;
+    GDataSystem.reset();
+  });
   step(FreeApplicationOwned);
   step(KideDesignerForget);
   step(StopKideModules);

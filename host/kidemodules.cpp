@@ -2,6 +2,7 @@
 
 #include "core/kideinterface.h"
 #include "host/kideshelldefs.h"
+#include "projecttree/formgetdataview.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcompeditor.h"
@@ -48,6 +49,7 @@ const TKideModule GModules[] = {
     {"design buttons", &DesignButtonsStart, &DesignButtonsStop},
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
+    {"data connection wizard", nullptr, &FormGetDataViewStop},
     {"main window module", &MainFormModuleStart, nullptr},
 };
 
