@@ -12,6 +12,7 @@
 //     panel->FocusEditor();
 //   TKideSelectionUpdate bracket(ctx); // one rebuild of everything that shows the selection
 
+#include "context/kideselectioncommands.h"
 #include "context/kidetreedrag.h"
 
 #include <QObject>
@@ -87,6 +88,9 @@ public:
 
   TKideTreeDrag &TreeDrag() { return FTreeDrag; }
 
+  // The commands on the current selection that need no window.
+  TKideSelectionCommands &SelectionCommands() { return FSelectionCommands; }
+
 signals:
   // The outermost selection bracket opens: a value typed and not applied is applied now,
   // before the selection it belongs to changes.
@@ -139,6 +143,7 @@ private:
   const TKivoClassInfo *FCreationClass = nullptr;
   bool FRepeatCreation = false;
   TKideTreeDrag FTreeDrag;
+  TKideSelectionCommands FSelectionCommands{this};
 };
 
 // The environment's context, from the environment's creation to its end; nil otherwise.
