@@ -481,12 +481,57 @@ void TKIDEDesignerPainter::DrawLabel(QPainter &p, int x, int y, const QString &t
   }
 }
 
+void TKIDEDesignerPainter::PaintTicks(QPainter &p, int length, bool vertical) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  // Positions along the ruler and across it, so both rulers are drawn by the one walk.
+  auto line = [&p, vertical](int a1, int c1, int a2, int c2) {
+    if (vertical)
+      LineTo(p, c1, a1, c2, a2);
+    else
+      LineTo(p, a1, c1, a2, c2);
+  };
+  const double uf = TKIDEDesignerView::UnitsFactor();
+  const QWidget *area = d->parentWidget() ? d->parentWidget() : d;
+  const int P = (vertical ? area->height() : area->width()) - 5;
+  auto toPage = [&](int px) { return vertical ? view->YD2I(px) : view->XD2I(px); };
+  auto toPixel = [&](double inch) { return vertical ? view->YI2D(inch) : view->XI2D(inch); };
+  // Where the designer's pixel 0 lies on the ruler: the horizontal one starts past the corner.
+  const int origin = vertical ? 2 : 27;
+  const double low = toPage(0) * uf, high = toPage(P) * uf;
+  const double ppu = high != low ? P / (high - low) : P;
+  const double S = P > 0 ? TickSpacing(ppu) : 0;
+  if (S <= 0)
+    return;
+  const double h = 0.1 / S;
+  const int decimals = LabelDecimals(S);
+  const double kFirst = std::ceil(low * S / 0.1);
+  long long i = static_cast<long long>(kFirst);
+  double o = toPixel(kFirst * h / uf) + origin;
+  const double stepPx = ppu / (S * 10);
+  p.setPen(Qt::black);
+  for (long long k = 0; o < length && k < 100000; ++k, ++i, o += stepPx) {
+    const int t = static_cast<int>(Round(o));
+    const double l = static_cast<double>(i) * h;
+    if (i % 10 == 0) {
+      if (vertical)
+        DrawLabel(p, 4, t - 2, RulerLabel(l, decimals), true);
+      else
+        DrawLabel(p, t + 3, 3, RulerLabel(l, decimals), false);
+      line(t, 3, t, 20);
+    } else if (i % 5 == 0) {
+      line(t, 13, t, 20);
+    } else {
+      line(t, 17, t, 20);
+    }
+  }
+}
+
 void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   TKIDEDesigner *d = Des();
   if (!d)
     return;
-  TKIDEDesignerView *view = d->ViewEx();
-  view->Reset();
+  d->ViewEx()->Reset();
   const QPalette &pal = box.palette();
   const int W = box.width();
   p.fillRect(box.rect(), pal.color(QPalette::Button));
@@ -496,49 +541,17 @@ void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 26, 21, W, 21);
   p.fillRect(QRect(27, 1, W - 1 - 27, 20), KivoColorToQColor(0xF0F0D0));
-
-  const double uf = TKIDEDesignerView::UnitsFactor();
-  const int P = (d->parentWidget() ? d->parentWidget()->width() : d->width()) - 5;
-  const double low = view->XD2I(0) * uf, high = view->XD2I(P) * uf;
-  const double ppu = high != low ? P / (high - low) : P;
-  const double S = P > 0 ? TickSpacing(ppu) : 0;
-  if (S > 0) {
-    const double h = 0.1 / S;
-    const int decimals = LabelDecimals(S);
-    const double kFirst = std::ceil(low * S / 0.1);
-    long long i = static_cast<long long>(kFirst);
-    double o = view->XI2D(kFirst * h / uf) + 27;
-    const double stepPx = ppu / (S * 10);
-    p.setPen(Qt::black);
-    for (long long k = 0; o < W && k < 100000; ++k, ++i, o += stepPx) {
-      const int t = static_cast<int>(Round(o));
-      const double l = static_cast<double>(i) * h;
-      if (i % 10 == 0) {
-        DrawLabel(p, t + 3, 3, RulerLabel(l, decimals), false);
-        LineTo(p, t, 3, t, 20);
-      } else if (i % 5 == 0) {
-        LineTo(p, t, 13, t, 20);
-      } else {
-        LineTo(p, t, 17, t, 20);
-      }
-    }
-  }
+  PaintTicks(p, W, false);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, W - 1, 1, W - 1, 21);
-  if (FLastXRulerPos >= 0) {
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(Qt::white);
-    LineTo(p, FLastXRulerPos, 1, FLastXRulerPos, 20);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  }
+  PaintMark(p, FLastXRulerPos, false);
 }
 
 void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   TKIDEDesigner *d = Des();
   if (!d)
     return;
-  TKIDEDesignerView *view = d->ViewEx();
-  view->Reset();
+  d->ViewEx()->Reset();
   const QPalette &pal = box.palette();
   const int H = box.height();
   p.fillRect(box.rect(), pal.color(QPalette::Button));
@@ -547,45 +560,26 @@ void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 21, 1, 21, H);
   p.fillRect(QRect(1, 2, 20, H - 1 - 2), KivoColorToQColor(0xF0F0D0));
-
-  const double uf = TKIDEDesignerView::UnitsFactor();
-  const int P = (d->parentWidget() ? d->parentWidget()->height() : d->height()) - 5;
-  const double low = view->YD2I(0) * uf, high = view->YD2I(P) * uf;
-  const double ppu = high != low ? P / (high - low) : P;
-  const double S = P > 0 ? TickSpacing(ppu) : 0;
-  if (S > 0) {
-    const double h = 0.1 / S;
-    const int decimals = LabelDecimals(S);
-    const double kFirst = std::ceil(low * S / 0.1);
-    long long i = static_cast<long long>(kFirst);
-    double o = view->YI2D(kFirst * h / uf) + 2;
-    const double stepPx = ppu / (S * 10);
-    p.setPen(Qt::black);
-    for (long long k = 0; o < H && k < 100000; ++k, ++i, o += stepPx) {
-      const int t = static_cast<int>(Round(o));
-      const double l = static_cast<double>(i) * h;
-      if (i % 10 == 0) {
-        DrawLabel(p, 4, t - 2, RulerLabel(l, decimals), true);
-        LineTo(p, 3, t, 20, t);
-      } else if (i % 5 == 0) {
-        LineTo(p, 13, t, 20, t);
-      } else {
-        LineTo(p, 17, t, 20, t);
-      }
-    }
-  }
+  PaintTicks(p, H, true);
   p.setPen(pal.color(QPalette::Dark));
   LineTo(p, 1, 1, 21, 1);
   p.setPen(pal.color(QPalette::Button));
   LineTo(p, 1, 0, 21, 0);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 1, H - 1, 21, H - 1);
-  if (FLastYRulerPos >= 0) {
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(Qt::white);
-    LineTo(p, 1, FLastYRulerPos, 20, FLastYRulerPos);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  }
+  PaintMark(p, FLastYRulerPos, true);
+}
+
+void TKIDEDesignerPainter::PaintMark(QPainter &p, int pos, bool vertical) {
+  if (pos < 0)
+    return;
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setPen(Qt::white);
+  if (vertical)
+    LineTo(p, 1, pos, 20, pos);
+  else
+    LineTo(p, pos, 1, pos, 20);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TKIDEDesignerPainter::RedrawXRuler() {

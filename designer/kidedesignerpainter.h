@@ -52,6 +52,9 @@ public:
   static QString RulerLabel(double value, int decimals);
 
 private:
+  // The ticks and labels of either ruler, and the pointer's mark on it.
+  void PaintTicks(QPainter &p, int length, bool vertical);
+  void PaintMark(QPainter &p, int pos, bool vertical);
   struct TFrameMap;
   TKIDEDesigner *Des() const;
   void PaintBackground(QPainter &p, const TFrameMap &m);
