@@ -147,7 +147,7 @@ bool TKIDEDesignerPainter::RenderFrame() {
         FStatic = QImage(m.W, m.H, QImage::Format_RGB32);
       QPainter sp(&FStatic);
       PaintBackground(sp, m);
-      PaintComponents(sp, m, true);
+      PaintComponents(sp, m, TPaintPart::BeforeDrag);
       sp.end();
       FStaticValid = true;
       FStaticGeneration = m.Sel->DragGeneration();
@@ -162,10 +162,10 @@ bool TKIDEDesignerPainter::RenderFrame() {
 
   QPainter p(&FFrame);
   if (dragging) {
-    PaintDragged(p, m);
+    PaintComponents(p, m, TPaintPart::FromDrag);
   } else {
     PaintBackground(p, m);
-    PaintComponents(p, m, false);
+    PaintComponents(p, m, TPaintPart::All);
   }
   if (DrawGridOnTop)
     PaintGrid(p, m);
@@ -298,14 +298,17 @@ void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
-void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, bool skipDragged) {
+void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, TPaintPart part) {
   if (!m.Page)
     return;
-  PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), skipDragged);
+  // Painting order is the tree's: a drag splits it where its first dragged control comes,
+  // so what lies over a dragged control is still painted over it.
+  bool reached = part == TPaintPart::All;
+  PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), part, reached);
 }
 
-void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
-                                     const QRect &clip, bool skipDragged) {
+bool TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
+                                     const QRect &clip, TPaintPart part, bool &reached) {
   // Controls may draw a little outside their bounds (lines are centred on them, a line
   // of no height has none at all); they count as visible within this margin.
   const int margin = 8 + static_cast<int>(std::min(1000.0, 0.25 * std::max(m.XF, m.YF)));
@@ -316,69 +319,39 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
   ctx.Designing = true;
   for (const auto &child : parent->Children()) {
     auto *control = dynamic_cast<const TKivoControl *>(child.get());
-    if (!control || (skipDragged && m.Sel && m.Sel->IsDragged(control)))
+    if (!control)
       continue;
+    if (!reached && m.Sel && m.Sel->IsDragged(control)) {
+      reached = true;
+      if (part == TPaintPart::BeforeDrag)
+        return false; // the rest is painted every frame of the drag
+    }
     const double l = ox + control->Left(), t = oy + control->Top();
     const int pl = m.XI2D(l), pt = m.YI2D(t);
     const int pr = m.XI2D(l + control->Width()) - 1, pb = m.YI2D(t + control->Height()) - 1;
-    // Whole subtrees off the frame are skipped: children show only inside their container.
-    if (pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom())
+    // Whole subtrees off the frame are skipped unless the drag's first control lies in
+    // them: children show only inside their container.
+    const bool visible = !(pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom());
+    if (!visible && (reached || !m.Sel || !m.Sel->Dragging()))
       continue;
     const QRect r(QPoint(pl, pt), QPoint(pr, pb));
     ctx.Rect = QRectF(pl, pt, r.width(), r.height());
     p.save();
-    control->Paint(p, ctx);
+    if (visible && reached)
+      control->Paint(p, ctx);
+    bool go = true;
     if (control->ChildCount() > 0) {
       const QRect inner = clip.intersected(r);
-      if (!inner.isEmpty()) {
+      if (!inner.isEmpty() || !reached) {
         p.setClipRect(r, Qt::IntersectClip);
-        PaintTree(p, m, control, l, t, inner, skipDragged);
+        go = PaintTree(p, m, control, l, t, inner, part, reached);
       }
     }
     p.restore();
+    if (!go)
+      return false;
   }
-}
-
-void TKIDEDesignerPainter::PaintDragged(QPainter &p, const TFrameMap &m) {
-  for (const TDragItem &item : m.Sel->DragList()) {
-    auto *control = static_cast<TKivoControl *>(item.Control.Get());
-    if (!control)
-      continue;
-    // The containers around a dragged control clip it as they do when it lies still.
-    QRect clip(0, 0, m.W, m.H);
-    std::vector<const TKivoControl *> chain;
-    for (TKivoControl *c = control->ParentControl(); c && !dynamic_cast<TKivoPage *>(c); c = c->ParentControl())
-      chain.push_back(c);
-    double ox = 0, oy = 0;
-    p.save();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const double l = ox + (*it)->Left(), t = oy + (*it)->Top();
-      const QRect r(QPoint(m.XI2D(l), m.YI2D(t)), QPoint(m.XI2D(l + (*it)->Width()) - 1, m.YI2D(t + (*it)->Height()) - 1));
-      clip = clip.intersected(r);
-      p.setClipRect(r, Qt::IntersectClip);
-      ox = l;
-      oy = t;
-    }
-    if (!clip.isEmpty()) {
-      // A one-child tree: paint the control through the same walk as the rest.
-      const double l = ox + control->Left(), t = oy + control->Top();
-      const int pl = m.XI2D(l), pt = m.YI2D(t);
-      const QRect r(QPoint(pl, pt), QPoint(m.XI2D(l + control->Width()) - 1, m.YI2D(t + control->Height()) - 1));
-      TKivoPaintContext ctx;
-      ctx.XFactor = m.XF;
-      ctx.YFactor = m.YF;
-      ctx.Designing = true;
-      ctx.Rect = QRectF(pl, pt, r.width(), r.height());
-      p.save();
-      control->Paint(p, ctx);
-      if (control->ChildCount() > 0 && !clip.intersected(r).isEmpty()) {
-        p.setClipRect(r, Qt::IntersectClip);
-        PaintTree(p, m, control, l, t, clip.intersected(r), false);
-      }
-      p.restore();
-    }
-    p.restore();
-  }
+  return true;
 }
 
 void TKIDEDesignerPainter::DrawPips(QPainter &p) {

@@ -505,7 +505,6 @@ void TMainForm::FormDestroy() {
   if (FContext && FContext->MainWindow() == this)
     FContext->SetMainWindow(nullptr, nullptr);
   FActionList.reset();
-  FTabDesigners.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -517,9 +516,12 @@ TKivoPropertyViewState TMainForm::PropertyViewState() const {
 }
 
 void TMainForm::LoadState(bool FromCreate) {
-  if (FromCreate)
+  if (FromCreate) {
     if (IKidePreferences *preferences = FContext->Preferences())
       preferences->LoadPreferences();
+    // The project editors load theirs with the environment's, as they save theirs with it.
+    ApplicationEventHandler->LoadState();
+  }
   TKivoSettingsLock lock(EditorSection);
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   // Without a saved size the window keeps its first-start geometry; a saved one is kept
@@ -1070,23 +1072,19 @@ void TMainForm::HelpAboutClick() {
 // ---------------------------------------------------------------------------------------
 // Designer tabs
 
-int TMainForm::AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption) {
-  FTabDesigners.insert(sheet, TKivoRef<TKivoProjectEditor>(designer));
-  connect(sheet, &QObject::destroyed, this, [this, sheet] { FTabDesigners.remove(sheet); });
-  if (designer)
-    designer->Connect(sheet);
-  return FDesignerControl->addTab(sheet, caption);
+namespace {
+// The registered project designer a tab of DesignerControl shows, if any.
+TKivoProjectDesigner *SheetDesigner(QWidget *sheet) {
+  auto *tab = dynamic_cast<TToolTabSheet *>(sheet);
+  return tab && tab->ProjectDesignerReg ? tab->ProjectDesignerReg->Designer() : nullptr;
 }
+} // namespace
 
-TKivoProjectDesigner *TMainForm::TabDesigner(int index) const {
-  QWidget *sheet = FDesignerControl->widget(index);
-  return sheet ? static_cast<TKivoProjectDesigner *>(FTabDesigners.value(sheet).Get()) : nullptr;
-}
+TKivoProjectDesigner *TMainForm::TabDesigner(int index) const { return SheetDesigner(FDesignerControl->widget(index)); }
 
 void TMainForm::DesignerTabChanged(int index) {
-  if (FActiveTab)
-    if (auto *designer = static_cast<TKivoProjectDesigner *>(FTabDesigners.value(FActiveTab).Get()))
-      designer->Exit();
+  if (TKivoProjectDesigner *left = SheetDesigner(FActiveTab))
+    left->Exit();
   FActiveTab = FDesignerControl->widget(index);
   if (TKivoProjectDesigner *designer = TabDesigner(index))
     designer->Enter();

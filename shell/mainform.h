@@ -81,8 +81,8 @@ public:
   int SideWidth(bool right) const;
   void SetSideWidth(bool right, int width);
 
-  // The project designer tabs of DesignerControl; a tab added here gets Enter and Exit.
-  int AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption);
+  // The registered project designer on a tab of DesignerControl; it gets Exit when its tab
+  // is left and Enter when it is shown.
   TKivoProjectDesigner *TabDesigner(int index) const;
 
   TKivoShortCutList &ActionList() { return *FActionList; }
@@ -202,7 +202,6 @@ private:
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
-  QHash<QWidget *, TKivoRef<TKivoProjectEditor>> FTabDesigners;
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;
