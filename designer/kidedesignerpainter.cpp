@@ -7,6 +7,7 @@
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
+#include "designer/kideprintermargins.h"
 #include "designer/kideruler.h"
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
@@ -287,9 +288,7 @@ void TKIDEDesignerPainter::PaintGrid(QPainter &p, const TFrameMap &m) {
 void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
   if (!DisplayWasteArea || !m.Page)
     return;
-  TKivoRect w = WasteRect;
-  if (WasteMode == 1 && !(PrinterWasteProc && PrinterWasteProc(w)))
-    return;
+  const TKivoRect w = WasteMode == 1 ? KideDefaultPrinterMargins() : WasteRect;
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(0xFF, 0, 0), 0, Qt::DotLine));
   const int x1 = m.XI2D(w.Left), y1 = m.YI2D(w.Top);

@@ -116,7 +116,9 @@ void TKivoPropertyPanel::Modified(bool refresh) {
   emit propertiesModified();
 }
 
-void TKivoPropertyPanel::RefreshHeader() { FRows.RefreshHeader(SelectedComponents()); }
+void TKivoPropertyPanel::RefreshHeader(const TKivoComponent *renamed, const QString &newName) {
+  FRows.RefreshHeader(SelectedComponents(), renamed, newName);
+}
 
 // ---------------------------------------------------------------------------------------
 // Rebuild

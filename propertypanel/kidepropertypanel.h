@@ -50,8 +50,9 @@ public:
   void UpdateSelections();
   // Builds the rows from the selection now; the environment's selection notice runs it.
   void RebuildRows();
-  // The header text naming the selection, computed again (after a rename).
-  void RefreshHeader();
+  // The header text naming the selection, computed again (a component being renamed is
+  // named by its new name).
+  void RefreshHeader(const TKivoComponent *renamed = nullptr, const QString &newName = QString());
   void Modified(bool refresh);
 
   int PropCount() const { return FRows.Count(); }

@@ -67,6 +67,8 @@ TKivoPropertyPanel::TKivoPropertyPanel(TKideContext *context, QWidget *parent) :
   FTextEditor->setTextMargins(0, 0, 0, 0);
   FTextEditor->hide();
   FTextEditor->installEventFilter(this);
+  // A right click on the value opens the panel's own menu, not the edit box's.
+  FTextEditor->setContextMenuPolicy(Qt::NoContextMenu);
   connect(FTextEditor, &QLineEdit::textChanged, this, [this] { TextEdited(); });
 
   FListEditor = new QListWidget(this);
@@ -75,6 +77,7 @@ TKivoPropertyPanel::TKivoPropertyPanel(TKideContext *context, QWidget *parent) :
   FListEditor->setUniformItemSizes(true);
   FListEditor->hide();
   FListEditor->installEventFilter(this);
+  FListEditor->setContextMenuPolicy(Qt::NoContextMenu);
   connect(FListEditor, &QListWidget::itemClicked, this, [this] { PickListItem(); });
 
   FDropDownButton = new QToolButton(this);
@@ -362,10 +365,7 @@ void TKivoPropertyPanel::PasteData() {
 void TKivoPropertyPanel::DeleteData() {
   if (FTextEditor->isHidden() || FTextEditor->isReadOnly())
     return;
-  if (FTextEditor->hasSelectedText())
-    FTextEditor->del();
-  else
-    FTextEditor->clear();
+  FTextEditor->clear();
 }
 
 void TKivoPropertyPanel::ListEditorExit() {
@@ -611,7 +611,10 @@ bool TKivoPropertyPanel::eventFilter(QObject *watched, QEvent *event) {
       break;
     case QEvent::FocusIn: {
       const bool handled = QWidget::eventFilter(watched, event);
-      FTextEditor->setSelection(FTextEditorSelStart, FTextEditorSelLen);
+      // The text may have changed since the selection was remembered: what is left of it.
+      const int length = static_cast<int>(FTextEditor->text().size());
+      const int start = std::clamp(FTextEditorSelStart, 0, length);
+      FTextEditor->setSelection(start, std::clamp(FTextEditorSelLen, 0, length - start));
       return handled;
     }
     default:

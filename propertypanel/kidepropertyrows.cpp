@@ -141,12 +141,13 @@ std::vector<TCandidate> ClassCandidates(const TKivoClassInfo *cls, const TKivoCl
 
 } // namespace
 
-QString TKivoPropertyRows::HeaderText(const std::vector<TKivoComponent *> &selection) {
+QString TKivoPropertyRows::HeaderText(const std::vector<TKivoComponent *> &selection, const TKivoComponent *renamed,
+                                      const QString &newName) {
   if (selection.empty())
     return QStringLiteral("(") + Trans(QStringLiteral("none")) + QStringLiteral(")");
   const TKivoComponent *first = selection.front();
   if (selection.size() == 1)
-    return first->Name() + QStringLiteral(": ") +
+    return (first == renamed ? newName : first->Name()) + QStringLiteral(": ") +
            KivoFormat(Trans(QStringLiteral("%s component")), {KideClassDisplayName(first->ClassType()->ClassName())});
   for (const TKivoComponent *c : selection)
     if (c->ClassType()->ClassName() != first->ClassType()->ClassName())

@@ -80,8 +80,14 @@ public:
   void MarkOverridden(int index);
 
   const QString &Header() const { return FHeader; }
-  void RefreshHeader(const std::vector<TKivoComponent *> &selection) { FHeader = HeaderText(selection); }
-  static QString HeaderText(const std::vector<TKivoComponent *> &selection);
+  // The header again; a component being renamed is named by its new name (it is told of
+  // the new name before it takes it).
+  void RefreshHeader(const std::vector<TKivoComponent *> &selection, const TKivoComponent *renamed = nullptr,
+                     const QString &newName = QString()) {
+    FHeader = HeaderText(selection, renamed, newName);
+  }
+  static QString HeaderText(const std::vector<TKivoComponent *> &selection, const TKivoComponent *renamed = nullptr,
+                            const QString &newName = QString());
   bool PropsLocked() const { return FPropsLocked; }
   bool ShowLockedProp() const { return FShowLockedProp; }
   // Grows with every build, so an edit in progress can tell its rows went.

@@ -376,7 +376,7 @@ TEST_F(DesignerViewTest, UnitsFactorZeroAndUnreadableBackgroundDoNotStopPainting
   ASSERT_TRUE(designer->Painter()->RenderFrame());
   const QImage frame = designer->Painter()->Frame();
   TKivoDesignerView *v = designer->View();
-  EXPECT_EQ(PixelColor(frame, v->XI2D(0.25), v->YI2D(0.25)), 0xFFFFFF) << "the sheet stays white";
+  EXPECT_EQ(PixelColor(frame, v->XI2D(1.05), v->YI2D(1.05)), 0xFFFFFF) << "the sheet stays white";
   const QImage rx = xr.grab().toImage(), ry = yr.grab().toImage();
   EXPECT_FALSE(rx.isNull());
   EXPECT_FALSE(ry.isNull());
