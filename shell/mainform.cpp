@@ -26,6 +26,10 @@
 #include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
 #include "shell/aboutdialog.h"
+#include "shell/designertoolbarform.h"
+#include "shell/imagemanager.h"
+#include "shell/themes.h"
+#include "shell/themesettings.h"
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
@@ -120,10 +124,11 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
   // Styles are the application's, as the host's windows share the designer's look.
-  const QString styleName = QStringLiteral("Fusion");
-  if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
-    if (QStyle *style = QStyleFactory::create(styleName))
-      QApplication::setStyle(style);
+  KivoEnsureTheme();
+  if (!ImageManager || !KivoApplyTheme(ImageManager->ThemeName()))
+    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
+      if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
 
   setWindowTitle(KivoTitle);
   QFont f = font();
@@ -363,6 +368,8 @@ void TMainForm::CreateActions() {
 void TMainForm::Initialize() {
   HelpFile = KivoHelpContentsFile();
   LoadState(true);
+  if (ImageManager)
+    ImageManager->LoadDesignerImages();
   if (KivoProjectDesignerList)
     KivoProjectDesignerList->RebuildDesigners();
   ApplicationEventHandler->Initialize();
@@ -387,6 +394,8 @@ void TMainForm::Initialize() {
   if (MenuManager)
     MenuManager->SetAddingToolMenu(false);
   BuildActionList();
+  if (ImageManager)
+    ImageManager->LoadRegisteredImages();
 }
 
 int TMainForm::ShowModal() {
@@ -471,7 +480,9 @@ void TMainForm::ConnectScreen() {
   });
 }
 
-void TMainForm::DpiChanged(int) {
+void TMainForm::DpiChanged(int newDpi) {
+  if (ImageManager)
+    ImageManager->ChangeScale(0, newDpi);
   if (TToolbarDock *dock = KivoToolbarDock())
     dock->ForceRealign();
 }
@@ -520,9 +531,17 @@ TKivoPropertyViewState TMainForm::PropertyViewState() const {
 }
 
 void TMainForm::LoadState(bool FromCreate) {
-  if (FromCreate)
-    if (IKidePreferences *preferences = FContext->Preferences())
+  if (FromCreate) {
+    if (IKidePreferences *preferences = FContext->Preferences()) {
       preferences->LoadPreferences();
+    } else {
+      // Until the preferences room reads every setting, the switches of the designer
+      // toolbar and the theme still come back as the user left them.
+      KideReadDesignerToggles();
+      KivoReadThemeSettings();
+      ApplicationEventHandler->LoadState();
+    }
+  }
   TKivoSettingsLock lock(EditorSection);
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   // Without a saved size the window keeps its first-start geometry; a saved one is kept
@@ -929,6 +948,8 @@ void TMainForm::PreferencesClick() {
     pen.setColor(KivoColorToQColor(GridColor));
     designer->SetGridPen(pen);
   }
+  if (TDesignerToolbarForm *designerToolbar = DesignerToolbarForm())
+    designerToolbar->UpdateChecks();
 }
 
 void TMainForm::AlignClick(int tag) {
