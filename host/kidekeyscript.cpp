@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -88,6 +90,14 @@ QString KeyText(int key, Qt::KeyboardModifiers modifiers) {
   return QString();
 }
 
+// Whether the window's title, or a message's text, holds the text.
+bool Shows(const QWidget *window, const QString &text) {
+  if (window->windowTitle().contains(text))
+    return true;
+  auto *box = qobject_cast<const QMessageBox *>(window);
+  return box && (box->text().contains(text) || box->informativeText().contains(text));
+}
+
 class TKeyScriptPlayer : public QObject {
 public:
   explicit TKeyScriptPlayer(std::vector<TStep> steps) : QObject(qApp), FSteps(std::move(steps)) {}
@@ -100,7 +110,8 @@ private:
   }
 
   void Fail(const QString &what) {
-    Report(FSteps[FIndex].Line, what);
+    Report(FSteps[std::min(FIndex, FSteps.size() - 1)].Line, what);
+    FIndex = FSteps.size();
     deleteLater();
   }
 
@@ -122,22 +133,28 @@ private:
       return Next(ms);
     } else if (!FWindow) {
       return Fail(QStringLiteral("no window to send keys to: wait for one first"));
-    } else if (step.Command == QLatin1String("key")) {
+    }
+    // A key may open a modal window whose loop runs until a later step answers it, so the
+    // next step is due before this one acts.
+    ++FIndex;
+    Next(StepPause);
+    if (step.Command == QLatin1String("key")) {
       const QKeySequence sequence = QKeySequence::fromString(step.Argument, QKeySequence::PortableText);
-      if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+      if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
+        --FIndex;
         return Fail(QStringLiteral("\"%1\" names no key").arg(step.Argument));
+      }
       const QKeyCombination combination = sequence[0];
-      SendKey(combination.key(), combination.keyboardModifiers());
+      SendKey(FWindow, combination.key(), combination.keyboardModifiers());
     } else if (step.Command == QLatin1String("type")) {
+      const QPointer<QWidget> window = FWindow;
       for (QChar c : step.Argument) {
         const bool upper = c.isUpper();
-        SendKey(static_cast<int>(c.toUpper().unicode()), upper ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        SendKey(window, static_cast<int>(c.toUpper().unicode()), upper ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
       }
     } else if (step.Command == QLatin1String("close")) {
       FWindow->close();
     }
-    ++FIndex;
-    Next(StepPause);
   }
 
   // Whether the window has come; otherwise looks again shortly, or fails at the limit.
@@ -146,7 +163,7 @@ private:
       FClock.start();
     QWidget *modal = QApplication::activeModalWidget();
     for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->windowTitle().contains(title) && (!modal || modal == w)) {
+      if (w->isVisible() && Shows(w, title) && (!modal || modal == w)) {
         FWindow = w;
         if (!w->isActiveWindow())
           w->activateWindow();
@@ -162,19 +179,16 @@ private:
     return false;
   }
 
-  void SendKey(int key, Qt::KeyboardModifiers modifiers, QString text = QString()) {
+  static void SendKey(const QPointer<QWidget> &window, int key, Qt::KeyboardModifiers modifiers,
+                      QString text = QString()) {
     if (text.isNull())
       text = KeyText(key, modifiers);
-    QWidget *focus = FWindow ? FWindow->focusWidget() : nullptr;
-    QPointer<QWidget> target = focus ? focus : FWindow.data();
+    QWidget *focus = window ? window->focusWidget() : nullptr;
+    QPointer<QWidget> target = focus ? focus : window.data();
     if (!target)
       return;
-    // As the window system delivers a key: the override first, so a control that wants
-    // the key keeps it from the shortcuts, then the press and the release.
-    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-    QApplication::sendEvent(target, &override);
-    if (!target)
-      return;
+    // A key press that does not come from the window system is offered to the focused
+    // control's override and to the shortcuts first by Qt itself, as a typed key is.
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     if (!target)

@@ -4,8 +4,9 @@
 // as a user drives them. It is read from the file the environment variable
 // KIVO_KEY_SCRIPT names, and does nothing without it. One step per line:
 //
-//   wait TEXT        until a window whose title holds TEXT is shown and no other
-//                    modal window is above it (at most 20 seconds); keys go to it
+//   wait TEXT        until a window whose title (or, for a message, whose text) holds
+//                    TEXT is shown and no other modal window is above it (at most 20
+//                    seconds); the keys of the steps after it go to that window
 //   key SEQUENCE     presses and releases a key with its modifiers: "Ctrl+S", "Return"
 //   type TEXT        types the characters of TEXT
 //   sleep MS         lets the designer run for MS milliseconds
