@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QStringList>
 
+class IKideDataWizard;
+class IKideHostSave;
+class IKideImageManager;
 class IKideMainWindow;
 class IKideMenuManager;
 class IKidePageDesignerWindow;
@@ -46,6 +49,9 @@ public:
   IKideMenuManager *MenuManager() const { return Room(FMenuManager); }
   IKidePreferences *Preferences() const { return Room(FPreferences); }
   TKideRegistryHost *RegistryHost() const { return Room(FRegistryHost); }
+  IKideHostSave *HostSave() const { return Room(FHostSave); }
+  IKideDataWizard *DataWizard() const { return Room(FDataWizard); }
+  IKideImageManager *ImageManager() const { return Room(FImageManager); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
   void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
@@ -53,6 +59,9 @@ public:
   void SetMenuManager(IKideMenuManager *room, QObject *object) { SetRoom(FMenuManager, room, object); }
   void SetPreferences(IKidePreferences *room, QObject *object) { SetRoom(FPreferences, room, object); }
   void SetRegistryHost(TKideRegistryHost *room, QObject *object) { SetRoom(FRegistryHost, room, object); }
+  void SetHostSave(IKideHostSave *room, QObject *object) { SetRoom(FHostSave, room, object); }
+  void SetDataWizard(IKideDataWizard *room, QObject *object) { SetRoom(FDataWizard, room, object); }
+  void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
 
@@ -110,6 +119,8 @@ signals:
   void componentOrderChanged(TKivoComponent *component, int alignType);
   // A class was chosen on a component toolbar, or creation ended (nil).
   void creationModeChanged(const TKivoClassInfo *cls);
+  // The image manager gave the registered components their tree images anew.
+  void registeredImagesLoaded();
   void roomsChanged();
 
 private:
@@ -136,6 +147,9 @@ private:
   TRoom<IKideMenuManager> FMenuManager;
   TRoom<IKidePreferences> FPreferences;
   TRoom<TKideRegistryHost> FRegistryHost;
+  TRoom<IKideHostSave> FHostSave;
+  TRoom<IKideDataWizard> FDataWizard;
+  TRoom<IKideImageManager> FImageManager;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;

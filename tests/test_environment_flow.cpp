@@ -58,7 +58,8 @@ TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
   // reach nothing. The project tree and the preferences are not built yet.
   EXPECT_EQ(Context()->Rooms(),
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
-                         QStringLiteral("MenuManager"), QStringLiteral("RegistryHost")}));
+                         QStringLiteral("MenuManager"), QStringLiteral("RegistryHost"), QStringLiteral("HostSave"),
+                         QStringLiteral("DataWizard"), QStringLiteral("ImageManager")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());
