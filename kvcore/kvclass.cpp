@@ -406,10 +406,11 @@ void TKivoReport::LoadPage(TKivoPage *page) {
 }
 
 void TKivoReport::UnloadPage(TKivoPage *page) {
-  auto it = std::find(FLoaded.begin(), FLoaded.end(), page);
-  if (it == FLoaded.end())
+  // Closing a project unloads from the back, so look there first.
+  auto it = std::find(FLoaded.rbegin(), FLoaded.rend(), page);
+  if (it == FLoaded.rend())
     return;
-  FLoaded.erase(it);
+  FLoaded.erase(std::next(it).base());
   page->FLoaded = false;
   if (OpenProjectItemProc)
     OpenProjectItemProc(page, false);

@@ -134,9 +134,15 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
     FActiveReport.Set(fresh->ActiveReport());
   }
   // The active report's pages open for designing, as they were when it was last shown.
-  if (TKivoReport *report = ActiveReport())
-    for (int i = 0; i < report->PageCount(); ++i)
-      report->LoadPage(report->GetPage(i));
+  // Collected first: counting and indexing the report's pages each walks its children.
+  if (TKivoReport *report = ActiveReport()) {
+    std::vector<TKivoPage *> pages;
+    for (const auto &c : report->Children())
+      if (auto *page = dynamic_cast<TKivoPage *>(c.get()))
+        pages.push_back(page);
+    for (TKivoPage *page : pages)
+      report->LoadPage(page);
+  }
 }
 
 void TKivoProjectManager::CloseAll() {

@@ -8,6 +8,7 @@
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
+#include "designer/kidepagetab.h"
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
@@ -128,7 +129,7 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        TKivoPage *shown = EnvironmentTest::Page();
-       QTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
+       TKidePageTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
        const int index = EnvironmentTest::Pages()->EditorPC->indexOf(shown->Tab());
        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
        ASSERT_EQ(EnvironmentTest::Sel()->Items(0), shown) << "a click on the tab selects its page";
@@ -217,7 +218,7 @@ const TScenario Scenarios[] = {
        };
        TKivoRef<TKivoProjectEditor> refusing(new TRefusing);
        PageDesignerEventHandler->AddEditor(refusing.Get());
-       QTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
+       TKidePageTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
        const int index = tabs->currentIndex();
        tabs->setFocus();
        QTest::keyClick(tabs, Qt::Key_Right);
@@ -406,6 +407,9 @@ TEST_F(ProjectDesignerTest, ARegisteredDesignerGetsEnterExitSelectionModifiedAnd
   EXPECT_GE(TListeningDesigner::Modifications, 1);
   designers->setCurrentIndex(pages);
   EXPECT_EQ(TListeningDesigner::Exited, 1);
-  // The page designers of the open pages are in the designer list.
-  EXPECT_EQ(KideDesignerList().size(), static_cast<size_t>(Pages()->EditorPC->count()));
+  // The page designers of the pages shown so far are in the designer list.
+  size_t shown = 0;
+  for (int i = 0; i < Pages()->EditorPC->count(); ++i)
+    shown += qobject_cast<TKidePageTab *>(Pages()->EditorPC->widget(i))->HasDesigner() ? 1 : 0;
+  EXPECT_EQ(KideDesignerList().size(), shown);
 }
