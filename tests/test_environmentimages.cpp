@@ -91,6 +91,10 @@ TEST_F(StoredThemeTest, TheStoredThemeAndIconsAreTakenAtStart) {
   EXPECT_EQ(KivoActiveThemeName(), QStringLiteral("Windows10"));
   EXPECT_EQ(ImageManager->ThemeTags(), QStringLiteral("LM"));
   EXPECT_FALSE(IsDark(Form()->palette().color(QPalette::Window)));
+  QWidget *toolbar = KivoProjectToolbarList->Find(TProjectToolbar::StaticClass())->ToolbarInst();
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_FALSE(IsDark(toolbar->palette().color(QPalette::Window)));
+  EXPECT_FALSE(IsDark(Panel()->palette().color(QPalette::Window)));
   TKivoDesignButton *button = ProjectToolbarButton(QStringLiteral("NewReport"));
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(ImageManager->ChooseImage(QStringLiteral("NewReport"))->ResName().contains(QLatin1String("_L_")));
@@ -109,6 +113,10 @@ TEST_F(EnvironmentImagesTest, SwitchingTheThemeRestylesTheOpenWindowAndItsButton
   QApplication::processEvents();
   EXPECT_FALSE(IsDark(Form()->palette().color(QPalette::Window)));
   EXPECT_FALSE(IsDark(KivoToolbarDock()->palette().color(QPalette::Window)));
+  QWidget *toolbar = KivoProjectToolbarList->Find(TProjectToolbar::StaticClass())->ToolbarInst();
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_FALSE(IsDark(toolbar->palette().color(QPalette::Window))) << "the toolbar takes the new panel colour";
+  EXPECT_FALSE(IsDark(Panel()->palette().color(QPalette::Window))) << "the property panel follows";
   EXPECT_NE(Drawn(button->icon()), dark) << "the light variant replaced the dark one";
   EXPECT_EQ(Drawn(button->icon()), Drawn(ImageManager->ButtonImage(QStringLiteral("NewReport"))));
 }

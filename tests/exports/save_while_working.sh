@@ -99,7 +99,7 @@ read-only)
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Return
 wait Save Project As
 type $work/other/saved.kvp
@@ -116,7 +116,7 @@ EOF
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Escape
 wait Kivo Designer - p.kvp*
 key Alt+X
@@ -143,7 +143,7 @@ disk-full)
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Return
 wait Save Project As
 type $work/other/saved.kvp
