@@ -94,9 +94,12 @@ void KideWireRooms(TKideContext *ctx) {
     Wire(ctx, &TKideContext::registeredImagesLoaded, project, [project] { project->UpdateImages(); });
   if (TDesignerToolbarForm *designer = DesignerToolbarForm())
     Wire(ctx, &TKideContext::registeredImagesLoaded, designer, [designer] { designer->UpdateImages(); });
-  // The project toolbar's commands follow the rooms they need.
+  // The toolbars' commands follow the rooms they need: the host's save procedures, the
+  // data connection wizard, the preferences.
   if (TProjectToolbarForm *project = ProjectToolbarForm())
     Wire(ctx, &TKideContext::roomsChanged, project, [project] { project->UpdateCommands(); });
+  if (TDesignerToolbarForm *designer = DesignerToolbarForm())
+    Wire(ctx, &TKideContext::roomsChanged, designer, [designer] { designer->UpdateCommands(); });
 
   // A report that closes takes the selection shown from it along.
   Wire(ctx, &TKideContext::reportClosed, ctx, [ctx] {
