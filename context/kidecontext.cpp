@@ -31,6 +31,7 @@ QStringList TKideContext::Rooms() const {
   add("MenuManager", MenuManager());
   add("Preferences", Preferences());
   add("RegistryHost", RegistryHost());
+  add("Appearance", Appearance());
   return rooms;
 }
 

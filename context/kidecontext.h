@@ -15,9 +15,12 @@
 #include "context/kidetreedrag.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
+class IKideAppearance;
 class IKideMainWindow;
 class IKideMenuManager;
 class IKidePageDesignerWindow;
@@ -45,6 +48,7 @@ public:
   IKideMenuManager *MenuManager() const { return Room(FMenuManager); }
   IKidePreferences *Preferences() const { return Room(FPreferences); }
   TKideRegistryHost *RegistryHost() const { return Room(FRegistryHost); }
+  IKideAppearance *Appearance() const { return Room(FAppearance); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
   void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
@@ -52,6 +56,7 @@ public:
   void SetMenuManager(IKideMenuManager *room, QObject *object) { SetRoom(FMenuManager, room, object); }
   void SetPreferences(IKidePreferences *room, QObject *object) { SetRoom(FPreferences, room, object); }
   void SetRegistryHost(TKideRegistryHost *room, QObject *object) { SetRoom(FRegistryHost, room, object); }
+  void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
 
@@ -86,6 +91,11 @@ public:
   void EndCreationMode(bool forced);
 
   TKideTreeDrag &TreeDrag() { return FTreeDrag; }
+
+  // --- where a paste puts the components: at this screen point while a paste from the
+  // component context menu runs (see TKidePasteAt), beside what they would cover otherwise
+  const std::optional<QPoint> &PastePoint() const { return FPastePoint; }
+  void SetPastePoint(const std::optional<QPoint> &screenPoint) { FPastePoint = screenPoint; }
 
 signals:
   // The outermost selection bracket opens: a value typed and not applied is applied now,
@@ -132,6 +142,7 @@ private:
   TRoom<IKideMenuManager> FMenuManager;
   TRoom<IKidePreferences> FPreferences;
   TRoom<TKideRegistryHost> FRegistryHost;
+  TRoom<IKideAppearance> FAppearance;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;
@@ -139,6 +150,7 @@ private:
   const TKivoClassInfo *FCreationClass = nullptr;
   bool FRepeatCreation = false;
   TKideTreeDrag FTreeDrag;
+  std::optional<QPoint> FPastePoint;
 };
 
 // The environment's context, from the environment's creation to its end; nil otherwise.
@@ -158,6 +170,24 @@ public:
   }
   TKideSelectionUpdate(const TKideSelectionUpdate &) = delete;
   TKideSelectionUpdate &operator=(const TKideSelectionUpdate &) = delete;
+
+private:
+  QPointer<TKideContext> FContext;
+};
+
+// Sets the context's paste point for the life of the guard, also when an exception passes.
+class TKidePasteAt {
+public:
+  TKidePasteAt(TKideContext *context, const std::optional<QPoint> &screenPoint) : FContext(context) {
+    if (FContext)
+      FContext->SetPastePoint(screenPoint);
+  }
+  ~TKidePasteAt() {
+    if (FContext)
+      FContext->SetPastePoint(std::nullopt);
+  }
+  TKidePasteAt(const TKidePasteAt &) = delete;
+  TKidePasteAt &operator=(const TKidePasteAt &) = delete;
 
 private:
   QPointer<TKideContext> FContext;
