@@ -631,7 +631,9 @@ TEST_F(MainFormTest, FailingCommandShowsItsMessageInsteadOfLeavingTheSlot) {
   auto *mime = new QMimeData;
   mime->setData(KivoComponentClipboardFormat(), QByteArray("\x05garbage", 8));
   QApplication::clipboard()->setMimeData(mime);
+  ShowWindow();
   SelectOnly(Band);
+  Focus("designer");
   const int before = Band->ChildCount();
   Form()->PasteMI->trigger();
   ASSERT_EQ(Messages.size(), 1);
