@@ -106,7 +106,10 @@ void TKideEditCommands::UpdateEnabledStates() {
   TKivoDesignerSelection *sel = Selection();
   if (Target() == TKideEditTarget::Components) {
     const bool any = sel && sel->Count() > 0;
-    const bool cut = any && !sel->Items(0)->InheritsFrom(TKivoProjectItem::StaticClass());
+    // Pages are project items as much as reports are: they are not cut onto other pages.
+    TKivoComponent *first = any ? sel->Items(0) : nullptr;
+    const bool cut = first && !first->InheritsFrom(TKivoProjectItem::StaticClass()) &&
+                     !first->InheritsFrom(TKivoPage::StaticClass());
     FForm->CutMI->setEnabled(cut);
     FForm->CopyMI->setEnabled(cut);
     FForm->DeleteMI->setEnabled(any);
