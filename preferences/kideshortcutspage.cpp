@@ -180,8 +180,9 @@ bool TKideShortCutsPage::KeyDown(int key, TKivoShortCut16 shift) {
     }
     return false;
   }
+  // Platforms differ on whether a modifier's own press carries its flag; it always counts.
   if (IsModifier(key))
-    return Capture(NoKeyYet, shift, false);
+    return Capture(NoKeyYet, static_cast<TKivoShortCut16>(shift | FlagOf(key)), false);
   return Capture(key, shift, true);
 }
 
