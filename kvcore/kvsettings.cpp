@@ -419,8 +419,8 @@ void TKivoSettings::Reload() {
     FReadError = why;
     qWarning("kivo: settings file %s could not be read (%s); using defaults", qPrintable(FFileName), qPrintable(why));
   };
-  if (!info.isFile()) {
-    fail(Trans("it is not a file"));
+  if (info.isDir()) {
+    fail(Trans("it is a folder, not a file"));
     return;
   }
   if (info.size() > MaxSettingsFileSize) {

@@ -7,6 +7,7 @@
 #include "context/kideenvironmentprefs.h"
 #include "context/kideguard.h"
 #include "kvcore/kvdefine.h"
+#include "kvcore/kverror.h"
 #include "kvcore/kvsettings.h"
 #include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
@@ -277,8 +278,38 @@ void TKidePreferences::LoadPreferences() {
   if (ApplicationEventHandler)
     ApplicationEventHandler->LoadState();
   LoadHistory(FRecentProjects);
-  if (!KivoSettings->LoadProblem().isEmpty() && !KivoSettings->ProblemWasTold())
+  LoadPackages();
+  if ((!KivoSettings->LoadProblem().isEmpty() && !KivoSettings->ProblemWasTold()) || !FStartProblems.isEmpty())
     TellLoadProblemOnShow();
+}
+
+// The packages the user added on the Packages page come back at the next start. Only
+// files named by an absolute path are loaded, never one found along a search path.
+void TKidePreferences::LoadPackages() {
+  TPackageManager *manager = PackageManager();
+  if (!manager)
+    return;
+  TKivoSettingsValues packages;
+  {
+    TKivoSettingsLock lock(PackagesSection);
+    packages = KivoSettings->ReadSectionValues();
+  }
+  for (const auto &[description, file] : packages) {
+    const bool loaded = std::any_of(manager->PackageList().begin(), manager->PackageList().end(),
+                                    [&file](const auto &p) { return p->FileName() == file; });
+    if (loaded)
+      continue;
+    if (!QDir::isAbsolutePath(file) || !QFileInfo(file).isFile()) {
+      FStartProblems << Trans(QStringLiteral("The package \"%1\" was not loaded: its file \"%2\" is not there."))
+                            .arg(description, file);
+      continue;
+    }
+    try {
+      manager->LoadPackage(file, true);
+    } catch (const EKivoError &e) {
+      FStartProblems << Trans(QStringLiteral("The package \"%1\" was not loaded: %2")).arg(description, e.Message());
+    }
+  }
 }
 
 void TKidePreferences::SavePreferences() {
@@ -338,12 +369,14 @@ bool TKidePreferences::eventFilter(QObject *watched, QEvent *event) {
     QPointer<QWidget> window = FWatchedWindow;
     FWatchedWindow.clear();
     // After the show has finished, so the message sits over a window that is there.
-    QTimer::singleShot(0, this, [window] {
-      const QString problem = KivoSettings->LoadProblem();
-      if (problem.isEmpty() || KivoSettings->ProblemWasTold())
-        return;
-      KivoSettings->ProblemTold();
-      KivoShowMessage(window, problem);
+    QTimer::singleShot(0, this, [this, window] {
+      QStringList problems = std::exchange(FStartProblems, {});
+      if (!KivoSettings->LoadProblem().isEmpty() && !KivoSettings->ProblemWasTold()) {
+        problems.prepend(KivoSettings->LoadProblem());
+        KivoSettings->ProblemTold();
+      }
+      if (!problems.isEmpty())
+        KivoShowMessage(window, problems.join(QStringLiteral("\n\n")));
     });
   }
   return QObject::eventFilter(watched, event);

@@ -60,6 +60,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void LoadPackages();
   void TellLoadProblemOnShow();
 
   TKideContext *FContext;
@@ -68,6 +69,8 @@ private:
   std::vector<TKideLanguage> FLanguages;
   bool FLanguagesBuilt = false;
   QPointer<QWidget> FWatchedWindow;
+  // What went wrong at start, told once the main window shows.
+  QStringList FStartProblems;
 };
 
 // The preferences while the environment lives; nil otherwise.
