@@ -32,7 +32,7 @@ function(kivo_add_room name)
   list(TRANSFORM R_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_library(kivo_${name} STATIC ${R_SOURCES})
   kivo_room_include_dir(${name} dir)
-  target_include_directories(kivo_${name} PUBLIC ${dir})
+  target_include_directories(kivo_${name} PUBLIC $<BUILD_INTERFACE:${dir}>)
   target_link_libraries(kivo_${name} PUBLIC ${links} ${R_LIBS})
   set_target_properties(kivo_${name} PROPERTIES AUTOMOC ON AUTORCC ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

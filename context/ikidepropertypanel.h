@@ -30,8 +30,6 @@ public:
   virtual void CopyData() = 0;
   virtual void PasteData() = 0;
   virtual void DeleteData() = 0;
-  // Aligns, moves, sizes or orders the selection by an alignment code.
-  virtual void KivoAlign(int code) = 0;
   virtual void ApplyViewState(const TKivoPropertyViewState &state) = 0;
   virtual TKivoPropertyViewState ViewState() const = 0;
 };

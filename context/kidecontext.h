@@ -12,6 +12,7 @@
 //     panel->FocusEditor();
 //   TKideSelectionUpdate bracket(ctx); // one rebuild of everything that shows the selection
 
+#include "context/kideselectioncommands.h"
 #include "context/kidetreedrag.h"
 
 #include <QObject>
@@ -97,6 +98,9 @@ public:
   const std::optional<QPoint> &PastePoint() const { return FPastePoint; }
   void SetPastePoint(const std::optional<QPoint> &screenPoint) { FPastePoint = screenPoint; }
 
+  // The commands on the current selection that need no window.
+  TKideSelectionCommands &SelectionCommands() { return FSelectionCommands; }
+
 signals:
   // The outermost selection bracket opens: a value typed and not applied is applied now,
   // before the selection it belongs to changes.
@@ -151,6 +155,7 @@ private:
   bool FRepeatCreation = false;
   TKideTreeDrag FTreeDrag;
   std::optional<QPoint> FPastePoint;
+  TKideSelectionCommands FSelectionCommands{this};
 };
 
 // The environment's context, from the environment's creation to its end; nil otherwise.

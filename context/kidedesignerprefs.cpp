@@ -44,4 +44,3 @@ TModColorProc ModColorProc = nullptr;
 
 TColor ModColor(TColor color) { return ModColorProc ? ModColorProc(color) : color; }
 
-TPrinterWasteProc PrinterWasteProc = nullptr;

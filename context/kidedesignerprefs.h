@@ -9,7 +9,7 @@
 // Section "Designer"
 extern bool DisplayRulers;
 extern bool DisplayWasteArea;
-extern int WasteMode;            // 1: the default printer's margins; otherwise WasteRect
+extern int WasteMode;            // 1: the default printer's margins (0.25 inch without one); otherwise WasteRect
 extern TKivoRect WasteRect;      // WasteLeft, WasteTop, WasteRight, WasteBottom in inches
 extern TColor GridColor;
 extern int GridStyle;            // 0 lines, 1 crosses, 2 dots, anything else no grid
@@ -27,8 +27,3 @@ void ResetDesignerPreferenceDefaults();
 using TModColorProc = TColor (*)(TColor color);
 extern TModColorProc ModColorProc;
 TColor ModColor(TColor color);
-
-// The default printer's unprintable margins in inches; false when no printer is known
-// (then WasteMode 1 draws no waste area).
-using TPrinterWasteProc = bool (*)(TKivoRect &margins);
-extern TPrinterWasteProc PrinterWasteProc;

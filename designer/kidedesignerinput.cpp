@@ -129,7 +129,6 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   if (!d || !d->Page())
     return;
   TKIDEDesignerSelection *sel = d->SelectionEx();
-  TKIDEDesignerView *view = d->ViewEx();
   TKivoPage *page = d->Page();
   // A rubber band or zoom rectangle left over from the last operation never outlives it.
   if (sel->FocusRectActive())
@@ -146,66 +145,42 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   }
   if (button != Qt::LeftButton)
     return;
+  // A press while an operation is still on (its release went elsewhere) ends it first.
+  if (FMode != TKideInputMode::Idle)
+    Finish(false, shift, p);
 
   FocusPageControl();
   const TPointer at = Analyse(p);
   const bool shiftKey = shift & Qt::ShiftModifier, ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier;
+  TKIDEDesignerView *view = d->ViewEx();
 
   if (OnlyCtrl(shift)) {
     view->CenterWindow(view->XD2I(p.x()), view->YD2I(p.y()));
     return;
   }
-
   TKideContext *context = Context();
   if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr) {
-    TKivoComponent *parent = view->FindContainerAtPt(p, cls);
-    if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
-      parent = page;
-    view->SetParentControl(parent);
-    if (parent) {
-      FDropping = true;
-      FStartPoint = view->SnapPoint(p);
+    if (BeginCreating(cls, p))
       return;
-    }
     // No place takes the class: creation ends and the press is an ordinary click.
-    sel->HideFocusRect();
     context->EndCreationMode(true);
     SelectOnly(at.Object);
-    FStartPoint = p;
-    sel->StartDragAll();
-    FCursorClipped = true;
+    BeginDragging(p);
     return;
   }
-
   if (at.Pip && dynamic_cast<TKivoControl *>(at.Object) && sel->Count() == 1 && at.Pip->Control() &&
       !at.Pip->Control()->Locked()) {
-    at.Pip->BeginDrag(p);
-    FSizing = true;
-    FSizingPip = at.Pip;
-    FCursorClipped = true;
+    BeginSizing(at.Pip, p);
     return;
   }
-
   if (d->ZoomTool()) {
-    FStartPoint = p;
-    FCursorClipped = true;
+    Begin(TKideInputMode::Zooming, p);
     return;
   }
-
   if (at.Object == page || (ctrl && alt)) {
-    if (!shiftKey)
-      sel->ClearSelection();
-    sel->SetSelecting(true);
-    FStartPoint = p;
-    FCursorClipped = true;
-    TKivoComponent *parent = page;
-    if (at.Object != page)
-      parent = view->FindContainerAtPt(p, TKivoComponent::StaticClass());
-    // Over a control that holds nothing the band selects among the page's children.
-    FSelectParent.Set(parent ? parent : page);
+    BeginRubberBand(at, shiftKey, p);
     return;
   }
-
   if (shiftKey && ctrl) {
     sel->SelectChildren(at.Object);
   } else if (shiftKey && alt) {
@@ -216,10 +191,51 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     sel->ToggleControl(at.Object);
   } else {
     SelectOnly(at.Object);
-    FStartPoint = p;
-    sel->StartDragAll();
-    FCursorClipped = true;
+    BeginDragging(p);
   }
+}
+
+void TKIDEDesignerInput::Begin(TKideInputMode mode, const QPoint &start) {
+  FMode = mode;
+  FStartPoint = start;
+}
+
+bool TKIDEDesignerInput::BeginCreating(const TKivoClassInfo *cls, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  TKivoPage *page = d->Page();
+  TKivoComponent *parent = view->FindContainerAtPt(p, cls);
+  if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
+    parent = page;
+  view->SetParentControl(parent);
+  if (!parent)
+    return false;
+  Begin(TKideInputMode::Creating, view->SnapPoint(p));
+  return true;
+}
+
+void TKIDEDesignerInput::BeginSizing(TKivoPip *pip, const QPoint &p) {
+  pip->BeginDrag(p);
+  FSizingPip = pip;
+  Begin(TKideInputMode::Sizing, p);
+}
+
+void TKIDEDesignerInput::BeginRubberBand(const TPointer &at, bool adding, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKivoPage *page = d->Page();
+  if (!adding)
+    d->SelectionEx()->ClearSelection();
+  TKivoComponent *parent = page;
+  if (at.Object != page)
+    parent = d->ViewEx()->FindContainerAtPt(p, TKivoComponent::StaticClass());
+  // Over a control that holds nothing the band selects among the page's children.
+  FSelectParent.Set(parent ? parent : page);
+  Begin(TKideInputMode::RubberBand, p);
+}
+
+void TKIDEDesignerInput::BeginDragging(const QPoint &p) {
+  Des()->SelectionEx()->StartDragAll();
+  Begin(TKideInputMode::Dragging, p);
 }
 
 void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
@@ -246,29 +262,11 @@ void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
   FMouseStatusEvent(text);
 }
 
-void TKIDEDesignerInput::SetDesignerCursor(const QCursor &cursor) {
+void TKIDEDesignerInput::UpdateCursor(const TPointer &at) {
   TKIDEDesigner *d = Des();
-  if (d->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
-    d->setCursor(cursor);
-}
-
-void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, const QPoint &p) {
-  TKIDEDesigner *d = Des();
-  if (!d || !d->Page())
-    return;
-  TKIDEDesignerSelection *sel = d->SelectionEx();
-  TKIDEDesignerView *view = d->ViewEx();
-  const bool left = buttons & Qt::LeftButton;
-  const TPointer at = Analyse(p);
-  if (!left && FCursorClipped)
-    FCursorClipped = false;
-  if (FMouseStatusEvent)
-    StatusText(p, at);
-  d->Painter()->DrawRulers(p.x(), p.y());
-
   if (d->ZoomTool())
     SetDesignerCursor(ZoomInCursor());
-  else if (sel->Count() >= 2)
+  else if (d->SelectionEx()->Count() >= 2)
     SetDesignerCursor(Qt::ArrowCursor);
   else if (at.Pip && at.Pip->Control() && !at.Pip->Control()->Locked())
     SetDesignerCursor(at.Pip->Cursor());
@@ -276,44 +274,87 @@ void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     SetDesignerCursor(c->Cursor());
   else
     SetDesignerCursor(Qt::ArrowCursor);
+}
 
-  if (!left)
+void TKIDEDesignerInput::SetDesignerCursor(const QCursor &cursor) {
+  TKIDEDesigner *d = Des();
+  if (d->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
+    d->setCursor(cursor);
+}
+
+void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  if (!d || !d->Page())
     return;
+  const TPointer at = Analyse(p);
+  if (FMouseStatusEvent)
+    StatusText(p, at);
+  d->Painter()->DrawRulers(p.x(), p.y());
+  UpdateCursor(at);
+  if (FMode == TKideInputMode::Idle)
+    return;
+  // The release went to another window: the operation ends where it is.
+  if (!(buttons & Qt::LeftButton)) {
+    Finish(false, shift, p);
+    return;
+  }
+  switch (FMode) {
+  case TKideInputMode::Creating: MoveCreating(p); break;
+  case TKideInputMode::RubberBand:
+  case TKideInputMode::Zooming: MoveBand(p); break;
+  case TKideInputMode::Sizing: MoveSizing(p); break;
+  case TKideInputMode::Dragging: MoveDragging(p); break;
+  case TKideInputMode::Idle: break;
+  }
+}
+
+void TKIDEDesignerInput::MoveCreating(const QPoint &p) {
+  TKIDEDesignerView *view = Des()->ViewEx();
   const int sx = FStartPoint.x(), sy = FStartPoint.y();
-  if (FDropping) {
-    QPoint a = view->SnapPoint(QPoint(std::min(p.x(), sx), std::min(p.y(), sy)));
-    QPoint b = view->SnapPoint(QPoint(std::max(p.x(), sx), std::max(p.y(), sy)));
-    if (a.x() == b.x())
-      b.rx() += 1;
-    if (a.y() == b.y())
-      b.ry() += 1;
-    sel->ShowFocusRect(a.x(), a.y(), b.x(), b.y());
-  } else if (sel->Selecting() || d->ZoomTool()) {
-    sel->ShowFocusRect(std::min(p.x(), sx) - 1, std::min(p.y(), sy) - 1, std::max(p.x(), sx) + 1, std::max(p.y(), sy) + 1);
-  } else if (FSizing) {
-    TKivoPip *pip = FSizingPip;
-    // The handle may have gone with its control's selection meanwhile.
-    bool alive = false;
-    for (int i = 0; i < d->PipsEx()->Count() && !alive; ++i)
-      alive = d->PipsEx()->Items(i) == pip;
-    if (!alive || !pip->Control() || pip->Control()->Locked())
-      return;
-    const double dx = view->SnapX((p.x() - pip->MouseStart().x()) / view->XFactor());
-    const double dy = view->SnapY((p.y() - pip->MouseStart().y()) / view->YFactor());
-    if (FNE(dx, 0) || FNE(dy, 0)) {
-      KivoPipMove(*pip, dx, dy);
-      MarkChanged();
-      view->InvalidateHitIndex();
-      d->update();
-    }
-  } else if (sel->Dragging()) {
-    const double dx = view->SnapX((p.x() - sx) / view->XFactor());
-    const double dy = view->SnapY((p.y() - sy) / view->YFactor());
-    sel->MoveSelection(dx, dy);
-    if (FNE(dx, 0) || FNE(dy, 0)) {
-      PanelModified(Context(), false);
-      d->update();
-    }
+  QPoint a = view->SnapPoint(QPoint(std::min(p.x(), sx), std::min(p.y(), sy)));
+  QPoint b = view->SnapPoint(QPoint(std::max(p.x(), sx), std::max(p.y(), sy)));
+  if (a.x() == b.x())
+    b.rx() += 1;
+  if (a.y() == b.y())
+    b.ry() += 1;
+  Des()->SelectionEx()->ShowFocusRect(a.x(), a.y(), b.x(), b.y());
+}
+
+void TKIDEDesignerInput::MoveBand(const QPoint &p) {
+  const int sx = FStartPoint.x(), sy = FStartPoint.y();
+  Des()->SelectionEx()->ShowFocusRect(std::min(p.x(), sx) - 1, std::min(p.y(), sy) - 1, std::max(p.x(), sx) + 1,
+                                      std::max(p.y(), sy) + 1);
+}
+
+void TKIDEDesignerInput::MoveSizing(const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  TKivoPip *pip = FSizingPip;
+  // The handle may have gone with its control's selection meanwhile.
+  bool alive = false;
+  for (int i = 0; i < d->PipsEx()->Count() && !alive; ++i)
+    alive = d->PipsEx()->Items(i) == pip;
+  if (!alive || !pip->Control() || pip->Control()->Locked())
+    return;
+  const double dx = view->SnapX((p.x() - pip->MouseStart().x()) / view->XFactor());
+  const double dy = view->SnapY((p.y() - pip->MouseStart().y()) / view->YFactor());
+  if (FNE(dx, 0) || FNE(dy, 0)) {
+    KivoPipMove(*pip, dx, dy);
+    MarkChanged();
+    view->InvalidateHitIndex();
+    d->update();
+  }
+}
+
+void TKIDEDesignerInput::MoveDragging(const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  const double dx = view->SnapX((p.x() - FStartPoint.x()) / view->XFactor());
+  const double dy = view->SnapY((p.y() - FStartPoint.y()) / view->YFactor());
+  d->SelectionEx()->MoveSelection(dx, dy);
+  if (FNE(dx, 0) || FNE(dy, 0)) {
+    PanelModified(Context(), false);
+    d->update();
   }
 }
 
@@ -380,42 +421,65 @@ void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers s
   }
   if (button != Qt::LeftButton)
     return;
-
-  if (sel->Dragging() || FSizing || sel->Selecting() || FDropping || d->ZoomTool()) {
-    if (d->ZoomTool()) {
-      const QRect r = sel->FocusRect();
-      if (sel->FocusRectActive() && (r.right() - r.left() > 5 || r.bottom() - r.top() > 5))
-        view->ZoomToRect(view->XD2I(r.left()), view->YD2I(r.top()), view->XD2I(r.right()), view->YD2I(r.bottom()));
-      else
-        view->ZoomIn(view->XD2I(p.x()), view->YD2I(p.y()));
-      KideZoomTool = shift & Qt::ShiftModifier;
-      if (!KideZoomTool)
-        PageDesignerEventHandler->AfterZoomToolChange();
-      // Hidden also while the tool stays on, so the next click starts from a clean frame.
-      sel->HideFocusRect();
-    }
-    if (FDropping) {
-      TKideContext *context = Context();
-      if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr)
-        Place(CreateKivoComponent(cls), p, true);
-      sel->HideFocusRect();
-      if (context)
-        context->EndCreationMode(false);
-    }
-    if (sel->Selecting() && sel->FocusRectActive()) {
-      view->ToggleRect(FSelectParent.Get(), sel->FocusRect());
-      sel->HideFocusRect();
-    }
-    if (FSizing)
-      PanelModified(Context(), false);
-    FCursorClipped = false;
-    sel->EndDragAll();
-    FSizing = false;
-    FSizingPip = nullptr;
-    sel->SetSelecting(false);
-    FDropping = false;
-  }
+  if (FMode != TKideInputMode::Idle)
+    Finish(true, shift, p);
   FocusPageControl();
+}
+
+void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  const TKideInputMode mode = FMode;
+  FMode = TKideInputMode::Idle;
+  switch (mode) {
+  case TKideInputMode::Creating: EndCreating(released, p); break;
+  case TKideInputMode::Zooming: EndZooming(released, shift, p); break;
+  case TKideInputMode::RubberBand: EndRubberBand(released); break;
+  case TKideInputMode::Sizing:
+    FSizingPip = nullptr;
+    PanelModified(Context(), false);
+    break;
+  case TKideInputMode::Dragging: sel->EndDragAll(); break;
+  case TKideInputMode::Idle: break;
+  }
+}
+
+void TKIDEDesignerInput::EndCreating(bool released, const QPoint &p) {
+  TKIDEDesignerSelection *sel = Des()->SelectionEx();
+  TKideContext *context = Context();
+  // Only a release places the component; an operation that lost its release places nothing.
+  if (released)
+    if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr)
+      Place(CreateKivoComponent(cls), p, true);
+  sel->HideFocusRect();
+  if (context && released)
+    context->EndCreationMode(false);
+}
+
+void TKIDEDesignerInput::EndZooming(bool released, Qt::KeyboardModifiers shift, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  TKIDEDesignerView *view = d->ViewEx();
+  if (released) {
+    const QRect r = sel->FocusRect();
+    if (sel->FocusRectActive() && (r.right() - r.left() > 5 || r.bottom() - r.top() > 5))
+      view->ZoomToRect(view->XD2I(r.left()), view->YD2I(r.top()), view->XD2I(r.right()), view->YD2I(r.bottom()));
+    else
+      view->ZoomIn(view->XD2I(p.x()), view->YD2I(p.y()));
+    KideZoomTool = shift & Qt::ShiftModifier;
+    if (!KideZoomTool)
+      PageDesignerEventHandler->AfterZoomToolChange();
+  }
+  // Hidden also while the tool stays on, so the next click starts from a clean frame.
+  sel->HideFocusRect();
+}
+
+void TKIDEDesignerInput::EndRubberBand(bool released) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerSelection *sel = d->SelectionEx();
+  if (released && sel->FocusRectActive())
+    d->ViewEx()->ToggleRect(FSelectParent.Get(), sel->FocusRect());
+  sel->HideFocusRect();
 }
 
 bool TKIDEDesignerInput::DragOver(const QObject *source) const {

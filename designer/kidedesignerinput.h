@@ -15,6 +15,18 @@ class TKideContext;
 
 using TMouseStatusEvent = std::function<void(const QString &text)>;
 
+// The one operation a left press starts and its release ends. Each has a begin step (in
+// MouseDown), a move step (in MouseMove) and an end step (Finish, from MouseUp); a move
+// that arrives with the button up ends the operation where it is.
+enum class TKideInputMode {
+  Idle,       // status text, ruler marks and cursor only
+  Creating,   // a creation rectangle follows the pointer; the release places the component
+  Sizing,     // one control is resized by a handle
+  Zooming,    // the zoom tool's rectangle; the release zooms to it or in
+  RubberBand, // a band whose release toggles the children inside it
+  Dragging,   // the selection follows the pointer by snapped offsets
+};
+
 class TKIDEDesignerInput : public TKivoDesignerManager {
 public:
   explicit TKIDEDesignerInput(TKIDEDesigner *designer);
@@ -29,11 +41,9 @@ public:
   const TMouseStatusEvent &MouseStatusEvent() const { return FMouseStatusEvent; }
   void SetMouseStatusEvent(TMouseStatusEvent e) { FMouseStatusEvent = std::move(e); }
 
-  bool Dropping() const { return FDropping; }
-  bool Sizing() const { return FSizing; }
-  TKivoPip *SizingPip() const { return FSizing ? FSizingPip : nullptr; }
+  TKideInputMode Mode() const { return FMode; }
+  TKivoPip *SizingPip() const { return FMode == TKideInputMode::Sizing ? FSizingPip : nullptr; }
   QPoint StartPoint() const { return FStartPoint; }
-  bool CursorClipped() const { return FCursorClipped; }
   TKivoComponent *SelectParent() const { return FSelectParent.Get(); }
 
   // The name a new component of cls gets among the components of owner: the class name
@@ -53,17 +63,32 @@ private:
   void FocusPageControl();
   void SelectOnly(TKivoComponent *c);
   void StatusText(const QPoint &p, const TPointer &at);
+  void UpdateCursor(const TPointer &at);
   void SetDesignerCursor(const QCursor &cursor);
+  void Begin(TKideInputMode mode, const QPoint &start);
+  // Creation begins only where a container (or the page) takes the class.
+  bool BeginCreating(const TKivoClassInfo *cls, const QPoint &p);
+  void BeginSizing(TKivoPip *pip, const QPoint &p);
+  void BeginRubberBand(const TPointer &at, bool adding, const QPoint &p);
+  void BeginDragging(const QPoint &p);
+  void MoveCreating(const QPoint &p);
+  void MoveBand(const QPoint &p);
+  void MoveSizing(const QPoint &p);
+  void MoveDragging(const QPoint &p);
+  // Ends the operation in progress; without released it lost its release and commits
+  // nothing it has not done already.
+  void Finish(bool released, Qt::KeyboardModifiers shift, const QPoint &p);
+  void EndCreating(bool released, const QPoint &p);
+  void EndZooming(bool released, Qt::KeyboardModifiers shift, const QPoint &p);
+  void EndRubberBand(bool released);
   // Places a new component into the view's ParentControl at the designer point, and
   // announces and selects it.
   void Place(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect);
 
   TMouseStatusEvent FMouseStatusEvent;
-  bool FDropping = false;
-  bool FSizing = false;
+  TKideInputMode FMode = TKideInputMode::Idle;
   TKivoPip *FSizingPip = nullptr;
   QPoint FStartPoint;
-  bool FCursorClipped = false;
   TKivoComponentRef FSelectParent;
   Qt::KeyboardModifiers FLastShift;
   QPoint FLastScreen;

@@ -7,6 +7,7 @@
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
+#include "designer/kideprintermargins.h"
 #include "designer/kideruler.h"
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
@@ -147,7 +148,7 @@ bool TKIDEDesignerPainter::RenderFrame() {
         FStatic = QImage(m.W, m.H, QImage::Format_RGB32);
       QPainter sp(&FStatic);
       PaintBackground(sp, m);
-      PaintComponents(sp, m, true);
+      PaintComponents(sp, m, TPaintPart::BeforeDrag);
       sp.end();
       FStaticValid = true;
       FStaticGeneration = m.Sel->DragGeneration();
@@ -162,10 +163,10 @@ bool TKIDEDesignerPainter::RenderFrame() {
 
   QPainter p(&FFrame);
   if (dragging) {
-    PaintDragged(p, m);
+    PaintComponents(p, m, TPaintPart::FromDrag);
   } else {
     PaintBackground(p, m);
-    PaintComponents(p, m, false);
+    PaintComponents(p, m, TPaintPart::All);
   }
   if (DrawGridOnTop)
     PaintGrid(p, m);
@@ -287,9 +288,7 @@ void TKIDEDesignerPainter::PaintGrid(QPainter &p, const TFrameMap &m) {
 void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
   if (!DisplayWasteArea || !m.Page)
     return;
-  TKivoRect w = WasteRect;
-  if (WasteMode == 1 && !(PrinterWasteProc && PrinterWasteProc(w)))
-    return;
+  const TKivoRect w = WasteMode == 1 ? KideDefaultPrinterMargins() : WasteRect;
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(0xFF, 0, 0), 0, Qt::DotLine));
   const int x1 = m.XI2D(w.Left), y1 = m.YI2D(w.Top);
@@ -298,14 +297,17 @@ void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
-void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, bool skipDragged) {
+void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, TPaintPart part) {
   if (!m.Page)
     return;
-  PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), skipDragged);
+  // Painting order is the tree's: a drag splits it where its first dragged control comes,
+  // so what lies over a dragged control is still painted over it.
+  bool reached = part == TPaintPart::All;
+  PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), part, reached);
 }
 
-void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
-                                     const QRect &clip, bool skipDragged) {
+bool TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
+                                     const QRect &clip, TPaintPart part, bool &reached) {
   // Controls may draw a little outside their bounds (lines are centred on them, a line
   // of no height has none at all); they count as visible within this margin.
   const int margin = 8 + static_cast<int>(std::min(1000.0, 0.25 * std::max(m.XF, m.YF)));
@@ -316,69 +318,39 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
   ctx.Designing = true;
   for (const auto &child : parent->Children()) {
     auto *control = dynamic_cast<const TKivoControl *>(child.get());
-    if (!control || (skipDragged && m.Sel && m.Sel->IsDragged(control)))
+    if (!control)
       continue;
+    if (!reached && m.Sel && m.Sel->IsDragged(control)) {
+      reached = true;
+      if (part == TPaintPart::BeforeDrag)
+        return false; // the rest is painted every frame of the drag
+    }
     const double l = ox + control->Left(), t = oy + control->Top();
     const int pl = m.XI2D(l), pt = m.YI2D(t);
     const int pr = m.XI2D(l + control->Width()) - 1, pb = m.YI2D(t + control->Height()) - 1;
-    // Whole subtrees off the frame are skipped: children show only inside their container.
-    if (pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom())
+    // Whole subtrees off the frame are skipped unless the drag's first control lies in
+    // them: children show only inside their container.
+    const bool visible = !(pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom());
+    if (!visible && (reached || !m.Sel || !m.Sel->Dragging()))
       continue;
     const QRect r(QPoint(pl, pt), QPoint(pr, pb));
     ctx.Rect = QRectF(pl, pt, r.width(), r.height());
     p.save();
-    control->Paint(p, ctx);
+    if (visible && reached)
+      control->Paint(p, ctx);
+    bool go = true;
     if (control->ChildCount() > 0) {
       const QRect inner = clip.intersected(r);
-      if (!inner.isEmpty()) {
+      if (!inner.isEmpty() || !reached) {
         p.setClipRect(r, Qt::IntersectClip);
-        PaintTree(p, m, control, l, t, inner, skipDragged);
+        go = PaintTree(p, m, control, l, t, inner, part, reached);
       }
     }
     p.restore();
+    if (!go)
+      return false;
   }
-}
-
-void TKIDEDesignerPainter::PaintDragged(QPainter &p, const TFrameMap &m) {
-  for (const TDragItem &item : m.Sel->DragList()) {
-    auto *control = static_cast<TKivoControl *>(item.Control.Get());
-    if (!control)
-      continue;
-    // The containers around a dragged control clip it as they do when it lies still.
-    QRect clip(0, 0, m.W, m.H);
-    std::vector<const TKivoControl *> chain;
-    for (TKivoControl *c = control->ParentControl(); c && !dynamic_cast<TKivoPage *>(c); c = c->ParentControl())
-      chain.push_back(c);
-    double ox = 0, oy = 0;
-    p.save();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const double l = ox + (*it)->Left(), t = oy + (*it)->Top();
-      const QRect r(QPoint(m.XI2D(l), m.YI2D(t)), QPoint(m.XI2D(l + (*it)->Width()) - 1, m.YI2D(t + (*it)->Height()) - 1));
-      clip = clip.intersected(r);
-      p.setClipRect(r, Qt::IntersectClip);
-      ox = l;
-      oy = t;
-    }
-    if (!clip.isEmpty()) {
-      // A one-child tree: paint the control through the same walk as the rest.
-      const double l = ox + control->Left(), t = oy + control->Top();
-      const int pl = m.XI2D(l), pt = m.YI2D(t);
-      const QRect r(QPoint(pl, pt), QPoint(m.XI2D(l + control->Width()) - 1, m.YI2D(t + control->Height()) - 1));
-      TKivoPaintContext ctx;
-      ctx.XFactor = m.XF;
-      ctx.YFactor = m.YF;
-      ctx.Designing = true;
-      ctx.Rect = QRectF(pl, pt, r.width(), r.height());
-      p.save();
-      control->Paint(p, ctx);
-      if (control->ChildCount() > 0 && !clip.intersected(r).isEmpty()) {
-        p.setClipRect(r, Qt::IntersectClip);
-        PaintTree(p, m, control, l, t, clip.intersected(r), false);
-      }
-      p.restore();
-    }
-    p.restore();
-  }
+  return true;
 }
 
 void TKIDEDesignerPainter::DrawPips(QPainter &p) {
@@ -481,12 +453,57 @@ void TKIDEDesignerPainter::DrawLabel(QPainter &p, int x, int y, const QString &t
   }
 }
 
+void TKIDEDesignerPainter::PaintTicks(QPainter &p, int length, bool vertical) {
+  TKIDEDesigner *d = Des();
+  TKIDEDesignerView *view = d->ViewEx();
+  // Positions along the ruler and across it, so both rulers are drawn by the one walk.
+  auto line = [&p, vertical](int a1, int c1, int a2, int c2) {
+    if (vertical)
+      LineTo(p, c1, a1, c2, a2);
+    else
+      LineTo(p, a1, c1, a2, c2);
+  };
+  const double uf = TKIDEDesignerView::UnitsFactor();
+  const QWidget *area = d->parentWidget() ? d->parentWidget() : d;
+  const int P = (vertical ? area->height() : area->width()) - 5;
+  auto toPage = [&](int px) { return vertical ? view->YD2I(px) : view->XD2I(px); };
+  auto toPixel = [&](double inch) { return vertical ? view->YI2D(inch) : view->XI2D(inch); };
+  // Where the designer's pixel 0 lies on the ruler: the horizontal one starts past the corner.
+  const int origin = vertical ? 2 : 27;
+  const double low = toPage(0) * uf, high = toPage(P) * uf;
+  const double ppu = high != low ? P / (high - low) : P;
+  const double S = P > 0 ? TickSpacing(ppu) : 0;
+  if (S <= 0)
+    return;
+  const double h = 0.1 / S;
+  const int decimals = LabelDecimals(S);
+  const double kFirst = std::ceil(low * S / 0.1);
+  long long i = static_cast<long long>(kFirst);
+  double o = toPixel(kFirst * h / uf) + origin;
+  const double stepPx = ppu / (S * 10);
+  p.setPen(Qt::black);
+  for (long long k = 0; o < length && k < 100000; ++k, ++i, o += stepPx) {
+    const int t = static_cast<int>(Round(o));
+    const double l = static_cast<double>(i) * h;
+    if (i % 10 == 0) {
+      if (vertical)
+        DrawLabel(p, 4, t - 2, RulerLabel(l, decimals), true);
+      else
+        DrawLabel(p, t + 3, 3, RulerLabel(l, decimals), false);
+      line(t, 3, t, 20);
+    } else if (i % 5 == 0) {
+      line(t, 13, t, 20);
+    } else {
+      line(t, 17, t, 20);
+    }
+  }
+}
+
 void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   TKIDEDesigner *d = Des();
   if (!d)
     return;
-  TKIDEDesignerView *view = d->ViewEx();
-  view->Reset();
+  d->ViewEx()->Reset();
   const QPalette &pal = box.palette();
   const int W = box.width();
   p.fillRect(box.rect(), pal.color(QPalette::Button));
@@ -496,49 +513,17 @@ void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 26, 21, W, 21);
   p.fillRect(QRect(27, 1, W - 1 - 27, 20), KivoColorToQColor(0xF0F0D0));
-
-  const double uf = TKIDEDesignerView::UnitsFactor();
-  const int P = (d->parentWidget() ? d->parentWidget()->width() : d->width()) - 5;
-  const double low = view->XD2I(0) * uf, high = view->XD2I(P) * uf;
-  const double ppu = high != low ? P / (high - low) : P;
-  const double S = P > 0 ? TickSpacing(ppu) : 0;
-  if (S > 0) {
-    const double h = 0.1 / S;
-    const int decimals = LabelDecimals(S);
-    const double kFirst = std::ceil(low * S / 0.1);
-    long long i = static_cast<long long>(kFirst);
-    double o = view->XI2D(kFirst * h / uf) + 27;
-    const double stepPx = ppu / (S * 10);
-    p.setPen(Qt::black);
-    for (long long k = 0; o < W && k < 100000; ++k, ++i, o += stepPx) {
-      const int t = static_cast<int>(Round(o));
-      const double l = static_cast<double>(i) * h;
-      if (i % 10 == 0) {
-        DrawLabel(p, t + 3, 3, RulerLabel(l, decimals), false);
-        LineTo(p, t, 3, t, 20);
-      } else if (i % 5 == 0) {
-        LineTo(p, t, 13, t, 20);
-      } else {
-        LineTo(p, t, 17, t, 20);
-      }
-    }
-  }
+  PaintTicks(p, W, false);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, W - 1, 1, W - 1, 21);
-  if (FLastXRulerPos >= 0) {
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(Qt::white);
-    LineTo(p, FLastXRulerPos, 1, FLastXRulerPos, 20);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  }
+  PaintMark(p, FLastXRulerPos, false);
 }
 
 void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   TKIDEDesigner *d = Des();
   if (!d)
     return;
-  TKIDEDesignerView *view = d->ViewEx();
-  view->Reset();
+  d->ViewEx()->Reset();
   const QPalette &pal = box.palette();
   const int H = box.height();
   p.fillRect(box.rect(), pal.color(QPalette::Button));
@@ -547,45 +532,26 @@ void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 21, 1, 21, H);
   p.fillRect(QRect(1, 2, 20, H - 1 - 2), KivoColorToQColor(0xF0F0D0));
-
-  const double uf = TKIDEDesignerView::UnitsFactor();
-  const int P = (d->parentWidget() ? d->parentWidget()->height() : d->height()) - 5;
-  const double low = view->YD2I(0) * uf, high = view->YD2I(P) * uf;
-  const double ppu = high != low ? P / (high - low) : P;
-  const double S = P > 0 ? TickSpacing(ppu) : 0;
-  if (S > 0) {
-    const double h = 0.1 / S;
-    const int decimals = LabelDecimals(S);
-    const double kFirst = std::ceil(low * S / 0.1);
-    long long i = static_cast<long long>(kFirst);
-    double o = view->YI2D(kFirst * h / uf) + 2;
-    const double stepPx = ppu / (S * 10);
-    p.setPen(Qt::black);
-    for (long long k = 0; o < H && k < 100000; ++k, ++i, o += stepPx) {
-      const int t = static_cast<int>(Round(o));
-      const double l = static_cast<double>(i) * h;
-      if (i % 10 == 0) {
-        DrawLabel(p, 4, t - 2, RulerLabel(l, decimals), true);
-        LineTo(p, 3, t, 20, t);
-      } else if (i % 5 == 0) {
-        LineTo(p, 13, t, 20, t);
-      } else {
-        LineTo(p, 17, t, 20, t);
-      }
-    }
-  }
+  PaintTicks(p, H, true);
   p.setPen(pal.color(QPalette::Dark));
   LineTo(p, 1, 1, 21, 1);
   p.setPen(pal.color(QPalette::Button));
   LineTo(p, 1, 0, 21, 0);
   p.setPen(pal.color(QPalette::Light));
   LineTo(p, 1, H - 1, 21, H - 1);
-  if (FLastYRulerPos >= 0) {
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(Qt::white);
-    LineTo(p, 1, FLastYRulerPos, 20, FLastYRulerPos);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  }
+  PaintMark(p, FLastYRulerPos, true);
+}
+
+void TKIDEDesignerPainter::PaintMark(QPainter &p, int pos, bool vertical) {
+  if (pos < 0)
+    return;
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setPen(Qt::white);
+  if (vertical)
+    LineTo(p, 1, pos, 20, pos);
+  else
+    LineTo(p, pos, 1, pos, 20);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TKIDEDesignerPainter::RedrawXRuler() {

@@ -52,15 +52,21 @@ public:
   static QString RulerLabel(double value, int decimals);
 
 private:
+  // The ticks and labels of either ruler, and the pointer's mark on it.
+  void PaintTicks(QPainter &p, int length, bool vertical);
+  void PaintMark(QPainter &p, int pos, bool vertical);
   struct TFrameMap;
   TKIDEDesigner *Des() const;
   void PaintBackground(QPainter &p, const TFrameMap &m);
   void PaintGrid(QPainter &p, const TFrameMap &m);
   void PaintWaste(QPainter &p, const TFrameMap &m);
-  void PaintComponents(QPainter &p, const TFrameMap &m, bool skipDragged);
-  void PaintDragged(QPainter &p, const TFrameMap &m);
-  void PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy, const QRect &clip,
-                 bool skipDragged);
+  // Which part of the painting order a pass paints: all of it, what comes before a drag's
+  // first dragged control (the layer kept for the drag), or the rest from it on.
+  enum class TPaintPart { All, BeforeDrag, FromDrag };
+  void PaintComponents(QPainter &p, const TFrameMap &m, TPaintPart part);
+  // False once a BeforeDrag pass reached the first dragged control.
+  bool PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy, const QRect &clip,
+                 TPaintPart part, bool &reached);
   void DrawLabel(QPainter &p, int x, int y, const QString &text, bool vertical);
   void UpdateMarkX(int pos);
   void UpdateMarkY(int pos);

@@ -249,9 +249,8 @@ void TKIDEDesignerSelection::PostChanges() {
 }
 
 void TKIDEDesignerSelection::AlignSelection(int code) {
-  if (TKideContext *context = Context())
-    if (IKidePropertyPanel *panel = context->PropertyPanel())
-      panel->KivoAlign(code);
+  if (TKideContext *context = Context(); context && KivoAlignCommand(code))
+    context->SelectionCommands().KivoAlign(static_cast<TKivoAlign>(code));
 }
 
 // ---------------------------------------------------------------------------

@@ -65,8 +65,6 @@ public:
   void HideFocusRect();
   bool FocusRectActive() const { return FFocusRectActive; }
   QRect FocusRect() const { return FFocusRect; }
-  bool Selecting() const { return FSelecting; }
-  void SetSelecting(bool v) { FSelecting = v; }
 
   // Undo of the last deletion. A failed undo leaves the record in place and the project
   // as it was, so that nothing deleted is lost.
@@ -99,7 +97,6 @@ private:
   bool FFocusRectActive = false;
   QRect FFocusRect;
   bool FDragging = false;
-  bool FSelecting = false;
   mutable std::vector<TKivoComponentRef> ControlList;
   mutable std::unordered_map<const TKivoComponent *, TKivoComponentRef> FSelected;
   mutable std::vector<TKivoComponent *> FTopList;

@@ -5,7 +5,6 @@
 #include "propertypanel/kidepropertypanelform.h"
 
 #include "host/kideenvironment.h"
-#include "host/kidememorystream.h"
 #include "host/kidewiring.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesigner.h"
@@ -102,8 +101,8 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   if (!GCreated)
     return;
   TKivoProjectManager &pm = Project();
-  TKivoMemoryStream stream;
-  stream.SetBuf(buffer, size);
+  // Reads the host's bytes in place and can never write into them.
+  TReadOnlyMemoryStream stream(buffer, size);
 
   if (TKivoDesignerSelection *selection = KivoCurrentSelection())
     selection->ClearSelection();

@@ -58,10 +58,10 @@ void KideWireRooms(TKideContext *ctx) {
         d->Modified();
     });
     // A renamed component that is selected shows its new name in the header.
-    Wire(ctx, &TKideContext::componentRenamed, panelForm, [panel, panelForm](TKivoComponent *c) {
+    Wire(ctx, &TKideContext::componentRenamed, panelForm, [panel, panelForm](TKivoComponent *c, const QString &name) {
       TKivoDesignerSelection *sel = panel->Selection();
       if (sel && sel->IsSelected(c)) {
-        panel->RefreshHeader();
+        panel->RefreshHeader(c, name);
         panelForm->UpdateHeader();
       }
     });

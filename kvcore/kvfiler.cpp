@@ -144,7 +144,7 @@ TKivoComponent *TKivoReader::ReadComponent(TKivoComponent *owner, TKivoComponent
   const QString sourceOwner = FHelper.ReadString();
   std::unique_ptr<TKivoComponent> c = ReadTree(owner, parent->ClassType(), sourceOwner, 0);
   if (!parent->AcceptsChild(c->ClassType()))
-    KivoError(Trans("%1 cannot hold a component of class %2").arg(parent->Name(), c->ClassName()));
+    KivoError(Trans("%1 cannot hold a component of class %2").arg(KivoPrintable(parent->Name()), c->ClassName()));
   return parent->InsertChild(std::move(c));
 }
 
@@ -194,10 +194,10 @@ std::unique_ptr<TKivoComponent> TKivoReader::ReadTree(TKivoComponent *owner, con
   const QString className = ReadName(false);
   const TKivoClassInfo *cls = FindKivoClass(className);
   if (!cls || !cls->InheritsFrom(TKivoComponent::StaticClass()) || cls->IsAbstract())
-    KivoError(Trans("Unknown component class %1").arg(className));
+    KivoError(Trans("Unknown component class %1").arg(KivoPrintable(className)));
   std::unique_ptr<TKivoComponent> c = CreateKivoComponent(cls);
   if (parentClass && !c->AcceptsParent(parentClass))
-    KivoError(Trans("A component of class %1 cannot be placed in %2").arg(className, parentClass->ClassName()));
+    KivoError(Trans("A component of class %1 cannot be placed in %2").arg(KivoPrintable(className), parentClass->ClassName()));
   const QString name = FHelper.ReadString();
   if (FPasting && FRefs && !name.isEmpty()) {
     const QString oldPath = IsScopeItem(c.get()) || sourceOwner.isEmpty() ? name : sourceOwner + QLatin1Char('.') + name;
@@ -220,7 +220,7 @@ std::unique_ptr<TKivoComponent> TKivoReader::ReadTree(TKivoComponent *owner, con
   for (std::int32_t i = 0; i < count; ++i) {
     std::unique_ptr<TKivoComponent> child = ReadTree(childOwner, cls, childSource, depth + 1);
     if (!c->AcceptsChild(child->ClassType()))
-      KivoError(Trans("%1 cannot hold a component of class %2").arg(className, child->ClassName()));
+      KivoError(Trans("%1 cannot hold a component of class %2").arg(KivoPrintable(className), child->ClassName()));
     c->InsertChild(std::move(child));
   }
   return c;
@@ -235,7 +235,7 @@ void TKivoReader::ReadProperties(TKivoPersistent *obj, TKivoComponent *component
       return;
     const std::uint8_t kindByte = FHelper.ReadByte();
     if (kindByte < static_cast<std::uint8_t>(TTypeKind::tkInteger) || kindByte > static_cast<std::uint8_t>(TTypeKind::tkBytes))
-      Damaged(Trans("unknown value kind %1 for %2").arg(kindByte).arg(name));
+      Damaged(Trans("unknown value kind %1 for %2").arg(kindByte).arg(KivoPrintable(name)));
     const auto kind = static_cast<TTypeKind>(kindByte);
     const TKivoPropInfo *prop = obj ? obj->ClassType()->FindProperty(name) : nullptr;
     // A property this version does not know, or whose kind changed, is skipped.

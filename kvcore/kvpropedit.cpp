@@ -47,7 +47,7 @@ int ParseEnum(const TKivoTypeInfo *type, const QString &text) {
   const int v = t.toInt(&ok);
   if (ok && v >= 0 && v < type->EnumNames.size())
     return v;
-  KivoError(Trans("'%1' is not a valid value of %2").arg(text, type->Name));
+  KivoError(Trans("'%1' is not one of the allowed values: %2").arg(text, type->EnumNames.join(QStringLiteral(", "))));
 }
 
 bool IsBoolean(const TKivoTypeInfo *type) { return type == TypeInfoBoolean(); }
@@ -226,7 +226,7 @@ bool TKivoSetPropertyEditor::HasMember(int member) const {
 
 void TKivoSetPropertyEditor::SetMember(int member, bool on) {
   if (member < 0 || member >= PropType()->EnumNames.size())
-    KivoError(Trans("'%1' is not a valid value of %2").arg(member).arg(PropType()->Name));
+    KivoError(Trans("'%1' is not one of the allowed values: %2").arg(member).arg(PropType()->EnumNames.join(QStringLiteral(", "))));
   auto rows = GetSubProperties();
   rows[static_cast<size_t>(member)]->SetValue(TypeInfoBoolean()->EnumNames.value(on ? 1 : 0));
 }

@@ -58,7 +58,8 @@ std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) 
 
 void TCustomMemoryStream::SetPointer(const char *memory, std::int64_t size) {
   FMemory = memory;
-  FSize = size < 0 ? 0 : size;
+  // No memory, or a negative count, describes no bytes rather than a block to read from.
+  FSize = memory && size > 0 ? size : 0;
   FPosition = 0;
 }
 

@@ -55,3 +55,14 @@ QString KivoFormat(const QString &text, const QStringList &args) {
   }
   return out;
 }
+
+QString KivoPrintable(const QString &text) {
+  constexpr qsizetype Shown = 64;
+  QString out = text.left(Shown);
+  for (QChar &c : out)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isSurrogate())
+      c = QLatin1Char('?');
+  if (text.size() > Shown)
+    out += QChar(0x2026);
+  return out;
+}

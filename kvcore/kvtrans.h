@@ -22,6 +22,10 @@ extern KVCORE_API int TransCharset;
 // own "%s" is never filled again, and spare arguments or placeholders are left alone.
 KVCORE_API QString KivoFormat(const QString &text, const QStringList &args);
 
+// Text from outside (a name read from a damaged file) made fit to show in a message:
+// control characters become "?", and a long text is cut to its first 64 characters.
+KVCORE_API QString KivoPrintable(const QString &text);
+
 // Passes the window title and every text-bearing child (labels, buttons, group
 // boxes, check boxes, actions, menus, tab texts, tool tips) of a window through Trans.
 KVCORE_API void FormTrans(QWidget *form);

@@ -275,8 +275,7 @@ void TKidePreferences::LoadPreferences() {
   SetAppearance(LoadDesigner(appearance));
   LoadDefaultsAndPrinting();
   LoadDirectDataConnection();
-  if (ApplicationEventHandler)
-    ApplicationEventHandler->LoadState();
+  // The project editors' own state is loaded by the main window right after this.
   LoadHistory(FRecentProjects);
   LoadPackages();
   if ((!KivoSettings->LoadProblem().isEmpty() && !KivoSettings->ProblemWasTold()) || !FStartProblems.isEmpty())

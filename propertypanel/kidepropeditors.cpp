@@ -2,6 +2,7 @@
 
 #include "kvcore/components/kvfont.h"
 #include "kvcore/components/kvstyle.h"
+#include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
 
 #include <QApplication>
@@ -76,8 +77,21 @@ void TKideFontPropertyEditor::Edit() {
   ++KideDialogEditCount;
 }
 
+void TKidePageOrientationPropertyEditor::SetValue(const QString &text) {
+  // Every page is checked before any turns, so a bad text turns none.
+  const int value = PropType()->EnumNames.indexOf(text.trimmed());
+  if (value < 0)
+    TKivoEnumPropertyEditor::SetValue(text); // raises the message that names the allowed values
+  for (int i = 0; i < InstanceCount(); ++i)
+    if (auto *page = dynamic_cast<TKivoPage *>(Instance(i)))
+      page->ChangeOrientation(value ? TKivoOrientation::poLandscape : TKivoOrientation::poPortrait);
+}
+
 void KidePropertyEditorsRegister() {
   RegisterKivoPropertyEditor(TypeInfoColor(), nullptr, QString(), TKideColorPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TKivoFont::StaticClass()->TypeInfo(), nullptr, QString(), TKideFontPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Password"), TKidePasswordPropertyEditor::StaticClass());
+  if (const TKivoPropInfo *orientation = TKivoPage::StaticClass()->FindProperty(QStringLiteral("Orientation")))
+    RegisterKivoPropertyEditor(orientation->PropType, TKivoPage::StaticClass(), QStringLiteral("Orientation"),
+                               TKidePageOrientationPropertyEditor::StaticClass());
 }

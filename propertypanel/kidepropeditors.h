@@ -53,6 +53,15 @@ public:
   unsigned PanelExtraOptions() const override { return kpoPassword; }
 };
 
-// Registers the editors above with the property editor registry (colours, fonts, and
-// string properties named "Password").
+// A page's orientation as the user changes it: the page turns (width and height swap), where
+// reading a project only stores the value it finds.
+class TKidePageOrientationPropertyEditor : public TKivoEnumPropertyEditor {
+  KIVO_TOOL_CLASS(TKidePageOrientationPropertyEditor, TKivoEnumPropertyEditor)
+public:
+  using TKivoEnumPropertyEditor::TKivoEnumPropertyEditor;
+  void SetValue(const QString &text) override;
+};
+
+// Registers the editors above with the property editor registry (colours, fonts, string
+// properties named "Password", and the orientation of pages).
 void KidePropertyEditorsRegister();

@@ -1,12 +1,11 @@
 #pragma once
-// The property panel: one row per property that all selected components share, names
-// left and values right of a movable split line, with one set of in-place editors (an
-// edit box, a drop-down list, a drop-down button and an ellipsis button) on the current
-// row. It rebuilds its rows when the designer's selection changes, applies edits to every
-// selected component, and carries out the alignment commands on the selection.
+// The property panel control: the rows of the selection (kidepropertyrows.h), names left
+// and values right of a movable split line, with one set of in-place editors (an edit box,
+// a drop-down list, a drop-down button and an ellipsis button) on the current row. It
+// builds its rows again when the environment says the selection changed, and applies
+// edits to every selected component.
 
-#include "kvcore/kvglobal.h"
-#include "kvcore/kvpropedit.h"
+#include "propertypanel/kidepropertyrows.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,38 +25,6 @@ class TKivoDesignerSelection;
 class TKivoFont;
 class TKivoProjectDesigner;
 class TKideContext;
-
-// Option bits of a row, derived from its editor's attributes.
-enum TKivoPanelOption : unsigned {
-  peDialog = 1,
-  peValueList = 2,
-  peKeepOrder = 4,
-  peMultiSelect = 8,
-  peImmediate = 16,
-  peReadOnly = 32,
-  pePassword = 128,
-};
-unsigned KidePanelOptions(const TKivoPropertyEditor *editor);
-
-// The one order of property names, used by the sort and by the merge alike: letters
-// without regard to case, ties broken by character code, so it is a total order.
-int KideComparePropNames(const QString &a, const QString &b);
-
-// The "Name" pseudo-property, which the core streams apart from the published ones.
-const TKivoPropInfo *KideNamePropInfo();
-
-// One row of the panel. Top-level rows are properties of the selected components;
-// expanded rows below them are the parts of a set or a sub-object.
-struct TKivoPanelRow {
-  std::unique_ptr<TKivoPropertyEditor> Editor;
-  QString Path;        // "Font" or "Font.Size": identifies the row across rebuilds
-  int Level = 0;       // 0 for properties, 1 for their parts, ...
-  int ParentRow = -1;  // the row this one is a part of
-  int SubIndex = -1;   // position among the parent's parts
-  bool Expandable = false;
-  bool Expanded = false;
-  unsigned Options = 0;
-};
 
 class TKivoPropertyPanel : public QWidget {
   Q_OBJECT
@@ -83,25 +50,26 @@ public:
   void UpdateSelections();
   // Builds the rows from the selection now; the environment's selection notice runs it.
   void RebuildRows();
-  // The header text naming the selection, computed again (after a rename).
-  void RefreshHeader();
+  // The header text naming the selection, computed again (a component being renamed is
+  // named by its new name).
+  void RefreshHeader(const TKivoComponent *renamed = nullptr, const QString &newName = QString());
   void Modified(bool refresh);
-  bool HoldModified() const { return FHoldModified; }
 
-  int PropCount() const { return static_cast<int>(FRows.size()); }
-  TKivoPropertyEditor *GetEditor(int index) const;
-  const TKivoPanelRow *Row(int index) const;
+  int PropCount() const { return FRows.Count(); }
+  TKivoPropertyEditor *GetEditor(int index) const { return FRows.Editor(index); }
+  const TKivoPanelRow *Row(int index) const { return FRows.Row(index); }
   // The row with this path (case-insensitive), or -1.
-  int IndexOfRow(const QString &path) const;
+  int IndexOfRow(const QString &path) const { return FRows.IndexOf(path); }
   // The value text a row shows.
-  QString RowValue(int index) const;
+  QString RowValue(int index) const { return FRows.Value(index); }
   // Whether a row's property is overridden on at least one selected mirroring control.
-  bool RowMirrorOverridden(int index) const;
+  bool RowMirrorOverridden(int index) const { return FRows.MirrorOverridden(index); }
+  const TKivoPropertyRows &Rows() const { return FRows; }
   void SetExpanded(int index, bool expanded);
 
-  const QString &PropertyTypeStr() const { return FPropertyTypeStr; }
-  bool PropsLocked() const { return FPropsLocked; }
-  bool ShowLockedProp() const { return FShowLockedProp; }
+  const QString &PropertyTypeStr() const { return FRows.Header(); }
+  bool PropsLocked() const { return FRows.PropsLocked(); }
+  bool ShowLockedProp() const { return FRows.ShowLockedProp(); }
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int index);
   int SplitPos() const { return FSplitPos; }
@@ -109,30 +77,6 @@ public:
   QScrollBar *ScrollBar() const;
   void SetScrollBar(QScrollBar *bar);
   int ScrollPosition() const;
-
-  // --- selection-wide style properties, for the style toolbars
-  TColor ForeColor() const;
-  void SetForeColor(TColor value);
-  TColor BackColor() const;
-  void SetBackColor(TColor value);
-  int FillStyle() const;
-  void SetFillStyle(int value);
-  double LineWidth() const;
-  void SetLineWidth(double value);
-  int LineWidthType() const;
-  void SetLineWidthType(int value);
-  int LineStyle() const;
-  void SetLineStyle(int value);
-  int SelFontJustify() const;
-  void SetSelFontJustify(int value);
-  void SetLine(int lineWidthType, double lineWidth);
-  // The font of the first selected control that has one.
-  TKivoFont *GetFont() const;
-  // Copies one font attribute (1 name, 2 size, 3 bold, 4 italic, 5 underline).
-  void SetFont(int index, const TKivoFont &value);
-
-  // Aligns, spaces, sizes, orders or steps the selection (codes 1 to 24).
-  void KivoAlign(int alignType);
 
   // --- the control
   void ResizeToParent();
@@ -191,9 +135,6 @@ signals:
   void propertiesModified();
 
 private:
-  QString HeaderText(const std::vector<TKivoComponent *> &selection) const;
-  void BuildRows(const std::vector<TKivoComponent *> &selection);
-  void InsertSubRows(int index);
   void SetupEditor(bool repaint);
   void HideEditors();
   void PlaceEditors(bool dropDownAtEdge);
@@ -214,14 +155,9 @@ private:
   int HostClientWidth() const;
   int HostClientHeight() const;
   void ScrollChanged();
-  void StyleSet(const QString &propName, const QVariant &value);
-  QVariant StyleGet(const QString &propName, const QVariant &fallback) const;
   bool Guard(const std::function<void()> &fn);
-  QString RootName(int index) const;
   unsigned CurrentOptions() const;
   bool IsLockRow(int index) const;
-  QString DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache, TKivoPersistent *def) const;
-  bool RowChanged(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache, TKivoPersistent *def) const;
   void PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const;
 
   int FTextEditorSelStart = 0;
@@ -231,21 +167,15 @@ private:
   QListWidget *FListEditor = nullptr;
   QToolButton *FDropDownButton = nullptr;
   QToolButton *FEditButton = nullptr;
-  bool FHoldModified = false;
   int FRebuilding = 0;
-  bool FPropsLocked = false;
-  bool FShowLockedProp = false;
   int FMovePos = 0;
   bool FMovingSplit = false;
-  std::vector<TKivoPanelRow> FRows;
-  QString FPropertyTypeStr;
+  TKivoPropertyRows FRows;
   QPointer<QScrollBar> FScrollBar;
   int FSplitPos = DefaultSplitPos;
   int FItemIndex = 0;
   int FScrollPos = 0;
   bool FSettingText = false;
-  unsigned FGeneration = 0; // grows with every rebuild, so an edit can tell its rows went
-  std::vector<QString> FExpandedPaths;
   TKideContext *FContext;
 };
 

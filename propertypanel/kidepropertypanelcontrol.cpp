@@ -67,6 +67,8 @@ TKivoPropertyPanel::TKivoPropertyPanel(TKideContext *context, QWidget *parent) :
   FTextEditor->setTextMargins(0, 0, 0, 0);
   FTextEditor->hide();
   FTextEditor->installEventFilter(this);
+  // A right click on the value opens the panel's own menu, not the edit box's.
+  FTextEditor->setContextMenuPolicy(Qt::NoContextMenu);
   connect(FTextEditor, &QLineEdit::textChanged, this, [this] { TextEdited(); });
 
   FListEditor = new QListWidget(this);
@@ -75,6 +77,7 @@ TKivoPropertyPanel::TKivoPropertyPanel(TKideContext *context, QWidget *parent) :
   FListEditor->setUniformItemSizes(true);
   FListEditor->hide();
   FListEditor->installEventFilter(this);
+  FListEditor->setContextMenuPolicy(Qt::NoContextMenu);
   connect(FListEditor, &QListWidget::itemClicked, this, [this] { PickListItem(); });
 
   FDropDownButton = new QToolButton(this);
@@ -250,36 +253,35 @@ void TKivoPropertyPanel::ApplyPendingEdit() {
   if (!FEditorModified)
     return;
   FEditorModified = false;
-  TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
-  if (!row)
+  if (!Row(FItemIndex))
     return;
-  const unsigned generation = FGeneration;
+  const unsigned generation = FRows.Generation();
   const int index = FItemIndex;
   try {
-    row->Editor->SetValue(FTextEditor->text());
+    FRows.Apply(index, FTextEditor->text());
   } catch (...) {
     // The box shows the value again, so a bad text is not applied a second time.
-    if (generation == FGeneration && Row(index)) {
+    if (generation == FRows.Generation() && Row(index)) {
       SetEditorText(RowValue(index));
       FTextEditor->selectAll();
     }
     throw;
   }
-  if (generation == FGeneration)
+  if (generation == FRows.Generation())
     AfterEdit(index);
   else
     Modified(false);
 }
 
 void TKivoPropertyPanel::SetupEditor(bool repaint) {
-  if ((FPropsLocked && !FShowLockedProp) || PropCount() == 0) {
+  if ((FRows.PropsLocked() && !FRows.ShowLockedProp()) || PropCount() == 0) {
     HideEditors();
     return;
   }
-  const TKivoPanelRow &row = FRows[static_cast<size_t>(FItemIndex)];
+  const TKivoPanelRow &row = *Row(FItemIndex);
   update();
   SetEditorText(RowValue(FItemIndex));
-  if (!FHoldModified && OnModified)
+  if (OnModified)
     OnModified();
   const unsigned o = row.Options;
   FTextEditor->setReadOnly((o & peReadOnly) != 0);
@@ -318,9 +320,9 @@ void TKivoPropertyPanel::HideEditors() {
 void TKivoPropertyPanel::SetItemIndex(int index) {
   if (index < 0 || index >= PropCount() || index == FItemIndex)
     return;
-  if (!(FPropsLocked && FShowLockedProp && IsLockRow(FItemIndex)))
+  if (!(FRows.PropsLocked() && FRows.ShowLockedProp() && IsLockRow(FItemIndex)))
     HideEditors();
-  if (FPropsLocked && (!FShowLockedProp || !IsLockRow(index)))
+  if (FRows.PropsLocked() && (!FRows.ShowLockedProp() || !IsLockRow(index)))
     return;
   if (index >= PropCount())
     return; // applying the edit rebuilt the rows
@@ -363,10 +365,7 @@ void TKivoPropertyPanel::PasteData() {
 void TKivoPropertyPanel::DeleteData() {
   if (FTextEditor->isHidden() || FTextEditor->isReadOnly())
     return;
-  if (FTextEditor->hasSelectedText())
-    FTextEditor->del();
-  else
-    FTextEditor->clear();
+  FTextEditor->clear();
 }
 
 void TKivoPropertyPanel::ListEditorExit() {
@@ -444,12 +443,11 @@ void TKivoPropertyPanel::PickListItem() {
   if (item && item->isSelected()) {
     const QString text = item->text();
     Guard([&] {
-      TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
-      if (!row)
+      if (!Row(FItemIndex))
         return;
-      const unsigned generation = FGeneration;
-      row->Editor->SetValue(text);
-      if (generation == FGeneration)
+      const unsigned generation = FRows.Generation();
+      FRows.Apply(FItemIndex, text);
+      if (generation == FRows.Generation())
         AfterEdit(FItemIndex);
     });
     FTextEditorSelStart = 0;
@@ -463,15 +461,15 @@ void TKivoPropertyPanel::PickListItem() {
 void TKivoPropertyPanel::EditButtonClick() {
   Guard([this] {
     ApplyPendingEdit();
-    TKivoPanelRow *row = FItemIndex < PropCount() ? &FRows[static_cast<size_t>(FItemIndex)] : nullptr;
+    const TKivoPanelRow *row = Row(FItemIndex);
     if (!row || !(row->Options & peDialog))
       return;
     const unsigned edits = KideDialogEditCount;
     const QString before = RowValue(FItemIndex);
-    const unsigned generation = FGeneration;
+    const unsigned generation = FRows.Generation();
     const int index = FItemIndex;
     row->Editor->Edit();
-    if (generation != FGeneration)
+    if (generation != FRows.Generation())
       return;
     if (KideDialogEditCount != edits || RowValue(index) != before)
       AfterEdit(index);
@@ -507,7 +505,7 @@ void TKivoPropertyPanel::JumpToLockRow(bool down) {
   const TKivoPanelRow *cur = Row(FItemIndex);
   const QString target = cur && cur->Path == QLatin1String("DevLocked") ? QStringLiteral("Locked") : QStringLiteral("DevLocked");
   for (int i = FItemIndex; i >= 0 && i < PropCount(); i += down ? 1 : -1)
-    if (FRows[static_cast<size_t>(i)].Path == target) {
+    if (Row(i)->Path == target) {
       SetItemIndex(i);
       setFocus();
       FTextEditor->setFocus();
@@ -541,13 +539,13 @@ bool TKivoPropertyPanel::TextEditorKey(QKeyEvent *event) {
     FEditorModified = false;
     return true;
   case Qt::Key_PageUp:
-    if (FPropsLocked)
+    if (FRows.PropsLocked())
       JumpToLockRow(false);
     else
       StepRows(-PageRows());
     return true;
   case Qt::Key_PageDown:
-    if (FPropsLocked)
+    if (FRows.PropsLocked())
       JumpToLockRow(true);
     else
       StepRows(PageRows());
@@ -557,7 +555,7 @@ bool TKivoPropertyPanel::TextEditorKey(QKeyEvent *event) {
     const bool down = event->key() == Qt::Key_Down;
     if (alt && (o & peValueList)) {
       Guard([this] { OpenCloseList(); });
-    } else if (FPropsLocked) {
+    } else if (FRows.PropsLocked()) {
       JumpToLockRow(down);
     } else if (down ? FItemIndex < PropCount() - 1 : FItemIndex > 0) {
       StepRows(down ? 1 : -1);
@@ -613,7 +611,10 @@ bool TKivoPropertyPanel::eventFilter(QObject *watched, QEvent *event) {
       break;
     case QEvent::FocusIn: {
       const bool handled = QWidget::eventFilter(watched, event);
-      FTextEditor->setSelection(FTextEditorSelStart, FTextEditorSelLen);
+      // The text may have changed since the selection was remembered: what is left of it.
+      const int length = static_cast<int>(FTextEditor->text().size());
+      const int start = std::clamp(FTextEditorSelStart, 0, length);
+      FTextEditor->setSelection(start, std::clamp(FTextEditorSelLen, 0, length - start));
       return handled;
     }
     default:
@@ -640,7 +641,7 @@ void TKivoPropertyPanel::mousePressEvent(QMouseEvent *event) {
   }
   const int row = (pos.y() + ScrollPosition()) / RowHeight;
   if (InExpander(row, pos.x()))
-    SetExpanded(row, !FRows[static_cast<size_t>(row)].Expanded);
+    SetExpanded(row, !Row(row)->Expanded);
   else
     SetItemIndex(row);
   if (SaveMouseDown)
@@ -680,43 +681,6 @@ void TKivoPropertyPanel::mouseDoubleClickEvent(QMouseEvent *event) {
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-QString TKivoPropertyPanel::DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
-                                         TKivoPersistent *def) const {
-  const TKivoPanelRow *row = Row(index);
-  auto &slot = cache[static_cast<size_t>(index)];
-  if (!slot) {
-    if (row->ParentRow < 0) {
-      const auto *cls = static_cast<const TKivoPropertyEditorClass *>(row->Editor->ToolClass());
-      slot = cls->Create(row->Editor->PropInfo(), TKivoPersistentList{def});
-    } else {
-      DefaultValue(row->ParentRow, cache, def);
-      auto &parent = cache[static_cast<size_t>(row->ParentRow)];
-      if (!parent)
-        return QString();
-      auto subs = parent->GetSubProperties();
-      if (row->SubIndex < 0 || row->SubIndex >= static_cast<int>(subs.size()))
-        return QString();
-      slot = std::move(subs[static_cast<size_t>(row->SubIndex)]);
-    }
-  }
-  return slot ? slot->GetValue() : QString();
-}
-
-bool TKivoPropertyPanel::RowChanged(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
-                                    TKivoPersistent *def) const {
-  const TKivoPanelRow *row = Row(index);
-  if (!def || !row)
-    return false;
-  if (ExcludeNSPProps && row->Level == 0 &&
-      QStringLiteral(";NAME;LEFT;TOP;WIDTH;HEIGHT;").contains(QLatin1Char(';') + row->Path.toUpper() + QLatin1Char(';')))
-    return false;
-  try {
-    return DefaultValue(index, cache, def) != RowValue(index);
-  } catch (...) {
-    return false;
-  }
-}
-
 void TKivoPropertyPanel::PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const {
   const TKivoPanelRow *row = Row(index);
   QRect r = cell;
@@ -733,22 +697,8 @@ void TKivoPropertyPanel::PaintValue(QPainter &p, const QRect &cell, int index, c
 }
 
 void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
-  // The default instance the changed rows are compared with lives for this paint only.
-  std::unique_ptr<TKivoPersistent> def;
-  std::vector<std::unique_ptr<TKivoPropertyEditor>> defaults;
-  if (ShowChangedProps && PropCount() > 0 && GetEditor(0)->InstanceCount() == 1 && SelectedComponents().size() == 1) {
-    auto *selected = dynamic_cast<TKivoComponent *>(GetEditor(0)->Instance(0));
-    if (selected && !selected->ClassType()->IsAbstract()) {
-      try {
-        def = selected->ClassType()->Create();
-        if (auto *c = dynamic_cast<TKivoComponent *>(def.get()))
-          c->SetOwner(selected->Owner());
-        defaults.resize(static_cast<size_t>(PropCount()));
-      } catch (...) {
-        def.reset();
-      }
-    }
-  }
+  // The marks are worked out by the rows once per change of the values, not per paint.
+  const bool marks = ShowChangedProps && SelectedComponents().size() == 1;
   if (ListOpen() && ScrollPosition() != FScrollPos)
     const_cast<QListWidget *>(FListEditor)->hide();
 
@@ -759,7 +709,7 @@ void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
   const QColor caption = pal.color(QPalette::WindowText);
   const int w = width();
   const int scroll = ScrollPosition();
-  const bool editable = !(FPropsLocked && !FShowLockedProp);
+  const bool editable = !(FRows.PropsLocked() && !FRows.ShowLockedProp());
 
   QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(devicePixelRatioF());
@@ -773,11 +723,11 @@ void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
   const int first = std::max(0, (scroll - 1) / RowHeight);
   const int last = std::min(PropCount() - 1, (scroll + height()) / RowHeight + 1);
   for (int i = first; i <= last; ++i) {
-    const TKivoPanelRow &row = FRows[static_cast<size_t>(i)];
+    const TKivoPanelRow &row = *Row(i);
     const int top = RowHeight * i + 1 - scroll;
     const bool current = i == FItemIndex && editable;
     QString value = RowValue(i);
-    p.setFont(def && RowChanged(i, defaults, def.get()) ? bold : regular);
+    p.setFont(marks && FRows.Changed(i, ExcludeNSPProps) ? bold : regular);
     if (current) {
       QColor hl = pal.color(QPalette::Highlight);
       hl.setAlpha(40);
@@ -797,14 +747,14 @@ void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
         p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
       p.setBrush(Qt::NoBrush);
     }
-    p.setPen(FPropsLocked ? QColor(Qt::red) : caption);
+    p.setPen(FRows.PropsLocked() ? QColor(Qt::red) : caption);
     const QString name = (RowMirrorOverridden(i) ? QStringLiteral("*") : QString()) + row.Editor->Name();
     p.save();
     p.setClipRect(QRect(0, top, std::max(0, FSplitPos), RowHeight - 1));
     p.drawText(QRect(indent, top, std::max(0, FSplitPos - indent - 2), RowHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, FSplitPos - indent - 2)));
     p.restore();
-    if (FPropsLocked)
+    if (FRows.PropsLocked())
       p.setPen(pal.color(QPalette::ButtonText));
     if (!current) {
       p.setPen(shadow);
@@ -838,7 +788,7 @@ void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
       }
       p.setPen(light);
       p.drawLine(0, top + RowHeight - 1, w + 1, top + RowHeight - 1);
-      if (!FPropsLocked)
+      if (!FRows.PropsLocked())
         p.fillRect(QRect(FSplitPos + 2, top, w - FSplitPos - 2, RowHeight - 1), pal.color(QPalette::Base));
     }
   }

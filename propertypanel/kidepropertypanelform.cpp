@@ -1,6 +1,6 @@
 #include "propertypanel/kidepropertypanelform.h"
 
-#include "propertypanel/kidepanelmirror.h"
+#include "context/kidemirror.h"
 #include "propertypanel/kidepanelprefs.h"
 #include "propertypanel/kidepropeditors.h"
 #include "propertypanel/kidepropertypanel.h"
@@ -159,7 +159,6 @@ void TPropertyPanelForm::CommitEdit() { FPanel->ListEditorExit(); }
 void TPropertyPanelForm::CopyData() { FPanel->CopyData(); }
 void TPropertyPanelForm::PasteData() { FPanel->PasteData(); }
 void TPropertyPanelForm::DeleteData() { FPanel->DeleteData(); }
-void TPropertyPanelForm::KivoAlign(int code) { FPanel->KivoAlign(code); }
 
 QString TPropertyPanelForm::CurrentPropertyName() const {
   // Help pages are named after the property, whatever editor serves it.

@@ -37,7 +37,6 @@ public:
   void CopyData() override;
   void PasteData() override;
   void DeleteData() override;
-  void KivoAlign(int code) override;
   void ApplyViewState(const TKivoPropertyViewState &state) override;
   TKivoPropertyViewState ViewState() const override;
 

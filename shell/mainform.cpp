@@ -2,6 +2,7 @@
 #include "shell/mainformregistry.h"
 
 #include "context/ikidepagedesignerwindow.h"
+#include "context/kidealigncommands.h"
 #include "context/ikidepreferences.h"
 #include "context/ikideprojecttree.h"
 #include "context/kidecontext.h"
@@ -233,13 +234,19 @@ QAction *TMainForm::NewItem(QMenu *menu, const char *name, const QString &captio
   return item;
 }
 
-QAction *TMainForm::NewAlignItem(QMenu *menu, const char *name, const QString &caption, int tag) {
-  auto *item = new QAction(caption, this);
-  item->setObjectName(QString::fromLatin1(name));
+QAction *TMainForm::NewAlignItem(QMenu *menu, const TKivoAlignCommand &command) {
+  auto *item = new QAction(QString::fromLatin1(command.MenuCaption), this);
+  item->setObjectName(QString::fromLatin1(command.Name));
+  const int tag = static_cast<int>(command.Code);
   KivoSetMenuTag(item, tag);
   connect(item, &QAction::triggered, this, [this, tag] { KivoGuard(this, [this, tag] { AlignClick(tag); }); });
   menu->addAction(item);
   return item;
+}
+
+QAction *TMainForm::AlignAction(TKivoAlign code) const {
+  const size_t i = static_cast<size_t>(code) - 1;
+  return i < FAlignItems.size() ? FAlignItems[i] : nullptr;
 }
 
 void TMainForm::CreateMenus() {
@@ -290,32 +297,22 @@ void TMainForm::CreateMenus() {
     menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
     return std::pair{item, menu};
   };
-  auto [align, alignMenu] = subMenu("ControlMenu1", QStringLiteral("&Align"));
-  ControlMenu1 = align;
-  AlignLeftEdgesMI = NewAlignItem(alignMenu, "AlignLeftEdgesMI", QStringLiteral("&Left Edges"), 1);
-  AlignHorizontalCentersMI = NewAlignItem(alignMenu, "AlignHorizontalCentersMI", QStringLiteral("&Horizontal Centers"), 2);
-  AlignRightEdgesMI = NewAlignItem(alignMenu, "AlignRightEdgesMI", QStringLiteral("&Right Edges"), 3);
-  AlignTopEdgesMI = NewAlignItem(alignMenu, "AlignTopEdgesMI", QStringLiteral("&Top Edges"), 7);
-  AlignVerticalCentersMI = NewAlignItem(alignMenu, "AlignVerticalCentersMI", QStringLiteral("&Vertical Centers"), 8);
-  AlignBottomEdgesMI = NewAlignItem(alignMenu, "AlignBottomEdgesMI", QStringLiteral("&Bottom Edges"), 9);
-  auto [center, centerMenu] = subMenu("Center1", QStringLiteral("Ce&nter"));
-  Center1 = center;
-  CenterHorizontallyMI = NewAlignItem(centerMenu, "CenterHorizontallyMI", QStringLiteral("&Horizontally in Parent"), 4);
-  CenterVerticallyMI = NewAlignItem(centerMenu, "CenterVerticallyMI", QStringLiteral("&Vertically in Parent"), 10);
-  auto [space, spaceMenu] = subMenu("Space1", QStringLiteral("&Space"));
-  Space1 = space;
-  SpaceHorizontallyMI = NewAlignItem(spaceMenu, "SpaceHorizontallyMI", QStringLiteral("Equally &Horizontally"), 5);
-  SpaceVerticallyMI = NewAlignItem(spaceMenu, "SpaceVerticallyMI", QStringLiteral("Equally &Vertically"), 11);
-  auto [size, sizeMenu] = subMenu("Size1", QStringLiteral("Si&ze"));
-  Size1 = size;
-  EquateWidthsMI = NewAlignItem(sizeMenu, "EquateWidthsMI", QStringLiteral("Equate &Widths"), 6);
-  EquateHeightsMI = NewAlignItem(sizeMenu, "EquateHeightsMI", QStringLiteral("Equate &Heights"), 12);
-  auto [order, orderMenu] = subMenu("Move1", QStringLiteral("&Order"));
-  Move1 = order;
-  MoveForwardMI = NewAlignItem(orderMenu, "MoveForwardMI", QStringLiteral("Move For&ward"), 13);
-  MoveBehindMI = NewAlignItem(orderMenu, "MoveBehindMI", QStringLiteral("Move Be&hind"), 14);
-  BringToFrontMI = NewAlignItem(orderMenu, "BringToFrontMI", QStringLiteral("Bring to &Front"), 15);
-  SendToBackMI = NewAlignItem(orderMenu, "SendToBackMI", QStringLiteral("Send to &Back"), 16);
+  ControlMenu1 = subMenu("ControlMenu1", QStringLiteral("&Align")).first;
+  Center1 = subMenu("Center1", QStringLiteral("Ce&nter")).first;
+  Space1 = subMenu("Space1", QStringLiteral("&Space")).first;
+  Size1 = subMenu("Size1", QStringLiteral("Si&ze")).first;
+  Move1 = subMenu("Move1", QStringLiteral("&Order")).first;
+  // Each submenu takes its commands from the one table, in code order (so the align menu
+  // shows its horizontal half before the vertical one).
+  const std::pair<TKivoAlignGroup, QAction *> submenus[] = {{TKivoAlignGroup::Align, ControlMenu1},
+                                                            {TKivoAlignGroup::Center, Center1},
+                                                            {TKivoAlignGroup::Space, Space1},
+                                                            {TKivoAlignGroup::Size, Size1},
+                                                            {TKivoAlignGroup::Order, Move1}};
+  for (const TKivoAlignCommand &c : KivoAlignCommands())
+    for (const auto &[group, item] : submenus)
+      if (c.Group == group)
+        FAlignItems[static_cast<size_t>(c.Code) - 1] = NewAlignItem(item->menu(), c);
   GotoTreeNode1 = NewItem(ControlPopup, "GotoTreeNode1", QStringLiteral("Open Tree"), &TMainForm::GotoTreeNodeClick);
   ControlPopup->addSeparator();
   Cut1 = NewItem(ControlPopup, "Cut1", QStringLiteral("Cu&t"), &TMainForm::CutClick);
@@ -509,7 +506,6 @@ void TMainForm::FormDestroy() {
   if (FContext && FContext->MainWindow() == this)
     FContext->SetMainWindow(nullptr, nullptr);
   FActionList.reset();
-  FTabDesigners.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -521,9 +517,12 @@ TKivoPropertyViewState TMainForm::PropertyViewState() const {
 }
 
 void TMainForm::LoadState(bool FromCreate) {
-  if (FromCreate)
+  if (FromCreate) {
     if (IKidePreferences *preferences = FContext->Preferences())
       preferences->LoadPreferences();
+    // The project editors load theirs with the environment's, as they save theirs with it.
+    ApplicationEventHandler->LoadState();
+  }
   TKivoSettingsLock lock(EditorSection);
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   // Without a saved size the window keeps its first-start geometry; a saved one is kept
@@ -609,25 +608,18 @@ void TMainForm::BuildActionList() {
   entry("Help Contents", HelpContentsMI);
   entry("Help Designer", HelpDesignerMI);
   entry("About Kivo", HelpAboutMI);
-  entry("Horizontal Alignment Actions", nullptr);
-  entry("Align Left Edges", AlignLeftEdgesMI);
-  entry("Align Horizontal Centers", AlignHorizontalCentersMI);
-  entry("Align Right Edges", AlignRightEdgesMI);
-  entry("Center Horizontally In Parent", CenterHorizontallyMI);
-  entry("Space Equally Horizontally", SpaceHorizontallyMI);
-  entry("Equate Widths", EquateWidthsMI);
-  entry("Vertical Alignment Actions", nullptr);
-  entry("Align Top Edges", AlignTopEdgesMI);
-  entry("Align Vertical Centers", AlignVerticalCentersMI);
-  entry("Align Bottom Edges", AlignBottomEdgesMI);
-  entry("Center Vertically In Parent", CenterVerticallyMI);
-  entry("Space Equally Vertically", SpaceVerticallyMI);
-  entry("Equate Heights", EquateHeightsMI);
-  entry("Order Actions", nullptr);
-  entry("Move Forward", MoveForwardMI);
-  entry("Move Behind", MoveBehindMI);
-  entry("Bring To Front", BringToFrontMI);
-  entry("Send To Back", SendToBackMI);
+  // The alignment entries come from the command table, in its order within each header.
+  auto alignEntries = [&](const char *header, auto &&accept) {
+    entry(header, nullptr);
+    for (const TKivoAlignCommand &c : KivoAlignCommands())
+      if (c.Description && accept(c))
+        entry(c.Description, AlignAction(c.Code));
+  };
+  alignEntries("Horizontal Alignment Actions",
+               [](const TKivoAlignCommand &c) { return c.Group != TKivoAlignGroup::Order && c.Horizontal; });
+  alignEntries("Vertical Alignment Actions",
+               [](const TKivoAlignCommand &c) { return c.Group != TKivoAlignGroup::Order && !c.Horizontal; });
+  alignEntries("Order Actions", [](const TKivoAlignCommand &c) { return c.Group == TKivoAlignGroup::Order; });
   entry("Selection Actions", nullptr);
   entry("Select Previous", SelectPrevAI);
   entry("Select Next", SelectNextAI);
@@ -704,8 +696,8 @@ bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
 }
 
 void TMainForm::RunKivoAlign(int code) {
-  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
-    panel->KivoAlign(code);
+  if (KivoAlignCommand(code))
+    FContext->SelectionCommands().KivoAlign(static_cast<TKivoAlign>(code));
 }
 
 void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
@@ -727,7 +719,7 @@ void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
     case KivoVK::Up:
     case KivoVK::Down:
       if (DesignerFocused()) {
-        RunKivoAlign(21 + (Key == KivoVK::Right) + 2 * (Key == KivoVK::Up) + 3 * (Key == KivoVK::Down));
+        RunKivoAlign(static_cast<int>(KivoAlignCommandForKey(KivoMakeShortCut(Key, Shift))->Code));
         Key = 0;
       }
       break;
@@ -750,7 +742,7 @@ void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
     case KivoVK::Up:
     case KivoVK::Down:
       if (DesignerFocused()) {
-        RunKivoAlign(17 + (Key == KivoVK::Right) + 2 * (Key == KivoVK::Up) + 3 * (Key == KivoVK::Down));
+        RunKivoAlign(static_cast<int>(KivoAlignCommandForKey(KivoMakeShortCut(Key, Shift))->Code));
         Key = 0;
       }
       break;
@@ -1081,23 +1073,19 @@ void TMainForm::HelpAboutClick() {
 // ---------------------------------------------------------------------------------------
 // Designer tabs
 
-int TMainForm::AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption) {
-  FTabDesigners.insert(sheet, TKivoRef<TKivoProjectEditor>(designer));
-  connect(sheet, &QObject::destroyed, this, [this, sheet] { FTabDesigners.remove(sheet); });
-  if (designer)
-    designer->Connect(sheet);
-  return FDesignerControl->addTab(sheet, caption);
+namespace {
+// The registered project designer a tab of DesignerControl shows, if any.
+TKivoProjectDesigner *SheetDesigner(QWidget *sheet) {
+  auto *tab = dynamic_cast<TToolTabSheet *>(sheet);
+  return tab && tab->ProjectDesignerReg ? tab->ProjectDesignerReg->Designer() : nullptr;
 }
+} // namespace
 
-TKivoProjectDesigner *TMainForm::TabDesigner(int index) const {
-  QWidget *sheet = FDesignerControl->widget(index);
-  return sheet ? static_cast<TKivoProjectDesigner *>(FTabDesigners.value(sheet).Get()) : nullptr;
-}
+TKivoProjectDesigner *TMainForm::TabDesigner(int index) const { return SheetDesigner(FDesignerControl->widget(index)); }
 
 void TMainForm::DesignerTabChanged(int index) {
-  if (FActiveTab)
-    if (auto *designer = static_cast<TKivoProjectDesigner *>(FTabDesigners.value(FActiveTab).Get()))
-      designer->Exit();
+  if (TKivoProjectDesigner *left = SheetDesigner(FActiveTab))
+    left->Exit();
   FActiveTab = FDesignerControl->widget(index);
   if (TKivoProjectDesigner *designer = TabDesigner(index))
     designer->Enter();

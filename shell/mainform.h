@@ -6,6 +6,7 @@
 // project tree, the property panel or a shortcut.
 
 #include "context/ikidemainwindow.h"
+#include "context/kidealigncommands.h"
 #include "context/ikidepropertypanel.h"
 #include "kvcore/kvkeys.h"
 #include "kvcore/kvtool.h"
@@ -13,6 +14,7 @@
 #include "shell/shortcuts.h"
 
 #include <QHash>
+#include <array>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -80,8 +82,8 @@ public:
   int SideWidth(bool right) const;
   void SetSideWidth(bool right, int width);
 
-  // The project designer tabs of DesignerControl; a tab added here gets Enter and Exit.
-  int AddDesignerTab(TKivoProjectDesigner *designer, QWidget *sheet, const QString &caption);
+  // The registered project designer on a tab of DesignerControl; it gets Exit when its tab
+  // is left and Enter when it is shown.
   TKivoProjectDesigner *TabDesigner(int index) const;
 
   TKivoShortCutList &ActionList() { return *FActionList; }
@@ -110,11 +112,8 @@ public:
   QMenu *ControlPopup = nullptr;
   QAction *ControlMenu1 = nullptr, *Center1 = nullptr, *Space1 = nullptr, *Size1 = nullptr, *Move1 = nullptr,
           *GotoTreeNode1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Delete1 = nullptr;
-  QAction *AlignLeftEdgesMI = nullptr, *AlignHorizontalCentersMI = nullptr, *AlignRightEdgesMI = nullptr,
-          *AlignTopEdgesMI = nullptr, *AlignVerticalCentersMI = nullptr, *AlignBottomEdgesMI = nullptr,
-          *CenterHorizontallyMI = nullptr, *CenterVerticallyMI = nullptr, *SpaceHorizontallyMI = nullptr,
-          *SpaceVerticallyMI = nullptr, *EquateWidthsMI = nullptr, *EquateHeightsMI = nullptr,
-          *MoveForwardMI = nullptr, *MoveBehindMI = nullptr, *BringToFrontMI = nullptr, *SendToBackMI = nullptr;
+  // The component menu's item of an alignment command (codes 1 to 16); nil for the others.
+  QAction *AlignAction(TKivoAlign code) const;
   // The action list KivoActions: commands without a menu item.
   QList<QAction *> KivoActions;
   QAction *SelectNextAI = nullptr, *SelectPrevAI = nullptr, *SelectFirstChildAI = nullptr, *SelectParentAI = nullptr,
@@ -152,7 +151,7 @@ private:
   void FormClose();
   void FormDestroy();
   QAction *NewItem(QMenu *menu, const char *name, const QString &caption, void (TMainForm::*handler)());
-  QAction *NewAlignItem(QMenu *menu, const char *name, const QString &caption, int tag);
+  QAction *NewAlignItem(QMenu *menu, const TKivoAlignCommand &command);
   QAction *NewAction(const char *name, const QString &category, const QString &hint, void (TMainForm::*handler)());
   void AddToolMenuShortCuts(QMenu *menu, const QString &path);
   void ConnectScreen();
@@ -197,13 +196,13 @@ private:
   void DesignerTabChanged(int index);
 
   void ApplySideWidths();
+  std::array<QAction *, 16> FAlignItems{};
   TKideContext *FContext;
   int FSideWidth[2] = {0, 0}; // wanted widths not applied yet, 0 when none
   std::unique_ptr<TKideEditCommands> FEditCommands;
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
-  QHash<QWidget *, TKivoRef<TKivoProjectEditor>> FTabDesigners;
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;

@@ -57,6 +57,7 @@ protected:
     qunsetenv("KIVO_PATH");
     KivoTest::TearDown();
   }
+public:
   // Runs after the environment is created and before the designer is: registrations a
   // test announces here are run by DesignerCreate as the product's own are.
   virtual void BeforeDesigner() {}

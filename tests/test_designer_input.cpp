@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -205,7 +206,7 @@ TEST_F(DesignerInputTest, ResizesByAHandleAndTurnsOverTheOppositeEdge) {
   EXPECT_NEAR(t->Width(), 0.5, 1e-9);
   EXPECT_EQ(FDesigner->Input()->SizingPip()->Index(), 6) << "the handle took the left side's role";
   Release(corner + QPoint(-2 * 96 - 48, 0));
-  EXPECT_FALSE(FDesigner->Input()->Sizing());
+  EXPECT_EQ(FDesigner->Input()->Mode(), TKideInputMode::Idle);
 }
 
 TEST_F(DesignerInputTest, RubberBandSelectsWhatLiesInsideAndShiftAdds) {
@@ -368,3 +369,112 @@ TEST_F(DesignerInputTest, DropFromTheProjectTreeMirrorsWithCtrl) {
   EXPECT_EQ(FPage->ChildCount(), 2);
   Context->TreeDrag().TreeControl = nullptr;
 }
+
+// Each operation as the state machine runs it: what press begins it, what the move does and
+// what the release leaves; then the same operation when its release is lost (the next move
+// arrives with the button up).
+struct TModeCase {
+  const char *What;
+  TKideInputMode Mode;
+  std::function<QPoint(TKideContext &, TKIDEDesigner &, TKivoPage &)> Setup; // gives the press point
+  Qt::KeyboardModifiers Mods;
+  QPoint Move;                                     // pixels from the press point
+  std::function<bool(TKIDEDesigner &, TKivoPage &)> Released; // the release's effect
+  std::function<bool(TKIDEDesigner &, TKivoPage &)> Lost;     // the effect when it is lost
+};
+
+void PrintTo(const TModeCase &c, std::ostream *os) { *os << c.What; }
+
+class DesignerInputModeTest : public DesignerInputTest, public ::testing::WithParamInterface<TModeCase> {
+protected:
+  QPoint Start() { return GetParam().Setup(*Context, *FDesigner, *FPage); }
+};
+
+QPoint PixelOf(TKIDEDesigner &d, double x, double y) { return QPoint(d.View()->XI2D(x), d.View()->YI2D(y)); }
+
+TKivoText *Text(TKivoPage &page, int i) { return static_cast<TKivoText *>(page.Child(i)); }
+
+const TModeCase ModeCases[] = {
+    {"creating places a component where the rectangle ends", TKideInputMode::Creating,
+     [](TKideContext &ctx, TKIDEDesigner &d, TKivoPage &) {
+       ctx.StartCreation(TKivoText::StaticClass(), false);
+       return PixelOf(d, 1, 1);
+     },
+     {}, QPoint(96, 48),
+     [](TKIDEDesigner &, TKivoPage &p) { return p.ChildCount() == 1 && std::abs(Text(p, 0)->Width() - 1) < 1e-9; },
+     [](TKIDEDesigner &, TKivoPage &p) { return p.ChildCount() == 0; }},
+    {"sizing resizes the one selected control", TKideInputMode::Sizing,
+     [](TKideContext &, TKIDEDesigner &d, TKivoPage &p) {
+       d.SelectionEx()->SelectControl(AddText(&p, QStringLiteral("T"), 1, 1, 2, 1));
+       d.Modified();
+       return PixelOf(d, 3, 2);
+     },
+     {}, QPoint(96, 0),
+     [](TKIDEDesigner &, TKivoPage &p) { return std::abs(Text(p, 0)->Width() - 3) < 1e-9; },
+     [](TKIDEDesigner &, TKivoPage &p) { return std::abs(Text(p, 0)->Width() - 3) < 1e-9; }},
+    {"zooming zooms to the rectangle", TKideInputMode::Zooming,
+     [](TKideContext &, TKIDEDesigner &d, TKivoPage &) {
+       d.SetZoomTool(true);
+       return PixelOf(d, 1, 1);
+     },
+     {}, QPoint(96, 96),
+     [](TKIDEDesigner &d, TKivoPage &) { return d.ZoomFactor() > 100 && !d.ZoomTool(); },
+     [](TKIDEDesigner &d, TKivoPage &) { return d.ZoomFactor() == 100 && !d.SelectionEx()->FocusRectActive(); }},
+    {"a rubber band selects what it covers", TKideInputMode::RubberBand,
+     [](TKideContext &, TKIDEDesigner &d, TKivoPage &p) {
+       AddText(&p, QStringLiteral("A"), 1, 1, 0.5, 0.5);
+       return PixelOf(d, 0.5, 0.5);
+     },
+     {}, QPoint(192, 192),
+     [](TKIDEDesigner &d, TKivoPage &p) { return d.SelectionEx()->IsSelected(p.Child(0)); },
+     [](TKIDEDesigner &d, TKivoPage &) { return d.SelectionEx()->Count() == 0 && !d.SelectionEx()->FocusRectActive(); }},
+    {"dragging moves the selection", TKideInputMode::Dragging,
+     [](TKideContext &, TKIDEDesigner &d, TKivoPage &p) {
+       AddText(&p, QStringLiteral("A"), 1, 1, 1, 0.5);
+       return PixelOf(d, 1.5, 1.2);
+     },
+     {}, QPoint(96, 0),
+     [](TKIDEDesigner &d, TKivoPage &p) { return std::abs(Text(p, 0)->Left() - 2) < 1e-9 && d.SelectionEx()->DragList().empty(); },
+     [](TKIDEDesigner &d, TKivoPage &p) { return std::abs(Text(p, 0)->Left() - 2) < 1e-9 && d.SelectionEx()->DragList().empty(); }},
+};
+
+TEST_P(DesignerInputModeTest, APressBeginsItAMoveRunsItAndTheReleaseEndsIt) {
+  const TModeCase &c = GetParam();
+  const QPoint start = Start();
+  Press(start, c.Mods);
+  EXPECT_EQ(FDesigner->Input()->Mode(), c.Mode);
+  MoveHeld(start + c.Move / 2, c.Mods);
+  MoveHeld(start + c.Move, c.Mods);
+  EXPECT_EQ(FDesigner->Input()->Mode(), c.Mode);
+  Release(start + c.Move, c.Mods);
+  EXPECT_EQ(FDesigner->Input()->Mode(), TKideInputMode::Idle);
+  EXPECT_TRUE(c.Released(*FDesigner, *FPage));
+}
+
+TEST_P(DesignerInputModeTest, AMoveWithTheButtonUpEndsItWhereItIs) {
+  const TModeCase &c = GetParam();
+  const QPoint start = Start();
+  Press(start, c.Mods);
+  MoveHeld(start + c.Move / 2, c.Mods);
+  MoveHeld(start + c.Move, c.Mods);
+  // The release went to another window: the next move comes with no button held.
+  QMouseEvent up(QEvent::MouseMove, start + c.Move, FDesigner->mapToGlobal(start + c.Move), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(FDesigner.get(), &up);
+  EXPECT_EQ(FDesigner->Input()->Mode(), TKideInputMode::Idle);
+  EXPECT_TRUE(c.Lost(*FDesigner, *FPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DesignerInputModeTest, ::testing::ValuesIn(ModeCases),
+                         [](const ::testing::TestParamInfo<TModeCase> &info) {
+                           QString out;
+                           bool upper = true;
+                           for (QChar ch : QString::fromLatin1(info.param.What)) {
+                             if (!ch.isLetterOrNumber()) {
+                               upper = true;
+                               continue;
+                             }
+                             out += upper ? ch.toUpper() : ch;
+                             upper = false;
+                           }
+                           return out.toStdString();
+                         });

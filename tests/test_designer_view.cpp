@@ -287,6 +287,31 @@ TEST_F(DesignerViewTest, FrameShowsGradientSheetGridAndOutline) {
   EXPECT_EQ(PixelColor(FDesigner->Painter()->Frame(), v->XI2D(1.25), v->YI2D(0.5)), 0xFFFFFF) << "no grid";
 }
 
+TEST_F(DesignerViewTest, ADraggedControlStaysUnderWhatLiesOverIt) {
+  auto box = [&](const char *name, double l, TColor color) {
+    auto shape = CreateKivo<TKivoRectangle>();
+    shape->SetNameQuiet(QString::fromLatin1(name));
+    shape->SetBounds(l, 1, 2, 2);
+    shape->SetBackColor(color);
+    return static_cast<TKivoRectangle *>(FPage->InsertChild(std::move(shape)));
+  };
+  auto *below = box("Below", 1, 0x00FF0000); // blue, painted first
+  box("Over", 2, 0x000000FF);                 // red, painted over it
+  GridStyle = 3;
+  TKivoDesignerView *v = View();
+  const int x = v->XI2D(2.5), y = v->YI2D(1.5); // away from the handles
+  FDesigner->SelectionEx()->SelectControl(below);
+  for (double dx : {0.0, 0.25, 0.5}) {
+    SCOPED_TRACE(dx);
+    FDesigner->SelectionEx()->StartDragAll();
+    FDesigner->SelectionEx()->MoveSelection(dx, 0);
+    ASSERT_TRUE(FDesigner->Painter()->RenderFrame());
+    EXPECT_EQ(PixelColor(FDesigner->Painter()->Frame(), x, y), 0x0000FF) << "the later control covers the dragged one";
+    EXPECT_EQ(PixelColor(FDesigner->Painter()->Frame(), v->XI2D(below->Left() + 0.1), y), 0xFF0000) << "the dragged one follows";
+    FDesigner->SelectionEx()->EndDragAll();
+  }
+}
+
 TEST_F(DesignerViewTest, GridOnTopCrossesComponents) {
   auto shape = CreateKivo<TKivoRectangle>();
   shape->SetNameQuiet(QStringLiteral("Box"));
@@ -351,7 +376,7 @@ TEST_F(DesignerViewTest, UnitsFactorZeroAndUnreadableBackgroundDoNotStopPainting
   ASSERT_TRUE(designer->Painter()->RenderFrame());
   const QImage frame = designer->Painter()->Frame();
   TKivoDesignerView *v = designer->View();
-  EXPECT_EQ(PixelColor(frame, v->XI2D(0.25), v->YI2D(0.25)), 0xFFFFFF) << "the sheet stays white";
+  EXPECT_EQ(PixelColor(frame, v->XI2D(1.05), v->YI2D(1.05)), 0xFFFFFF) << "the sheet stays white";
   const QImage rx = xr.grab().toImage(), ry = yr.grab().toImage();
   EXPECT_FALSE(rx.isNull());
   EXPECT_FALSE(ry.isNull());

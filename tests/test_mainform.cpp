@@ -512,7 +512,7 @@ TEST_F(MainFormTest, AlignCommandsApplyATypedValueFirst) {
   Focus("panel");
   PanelEditor()->selectAll();
   QTest::keyClicks(PanelEditor(), QStringLiteral("0.3"));
-  Form()->AlignTopEdgesMI->trigger();
+  Form()->AlignAction(TKivoAlign::Tops)->trigger();
   EXPECT_NEAR(Title->Top(), 0.3, 1e-9);
   EXPECT_NEAR(static_cast<TKivoControl *>(other)->Top(), 0.3, 1e-9);
 }
@@ -633,7 +633,7 @@ TEST_F(MainFormTest, ContextMenuOpensOnARightClickWithTheComponentEditorsItems) 
 
   // The menu's Order command reaches the selection.
   SelectOnly(Title);
-  Form()->BringToFrontMI->trigger();
+  Form()->AlignAction(TKivoAlign::Front)->trigger();
   EXPECT_EQ(Title->Index(), Band->ChildCount() - 1);
 }
 

@@ -444,26 +444,6 @@ TEST_F(PropertyPanelTest, FontExpandsIntoItsPartsAndTheyEditEverySelectedFont) {
   KideFontDialogProc = nullptr;
 }
 
-TEST_F(PropertyPanelTest, StyleSettersSkipLockedControlsAndMarkTheProject) {
-  auto *r1 = Add<TKivoRectangle>("R1", 0, 0, 1, 1);
-  auto *r2 = Add<TKivoRectangle>("R2", 0, 0, 1, 1);
-  auto *t1 = Add<TKivoText>("T1", 0, 0, 1, 1);
-  EXPECT_EQ(Panel->FillStyle(), 8);
-  EXPECT_EQ(Panel->ForeColor(), 0x1FFFFFFF);
-  r2->SetLocked(true);
-  Select({r1, r2, t1});
-  Panel->SetForeColor(0x0000FF);
-  EXPECT_EQ(r1->ForeColor(), 0x0000FF);
-  EXPECT_EQ(r2->ForeColor(), 0);
-  EXPECT_EQ(t1->ForeColor(), 0x0000FF);
-  EXPECT_TRUE(DataChanged());
-  Panel->SetLine(1, 3.0);
-  EXPECT_DOUBLE_EQ(r1->LineWidth(), 3.0);
-  EXPECT_EQ(Panel->LineWidth(), 3.0);
-  Panel->SetSelFontJustify(2);
-  EXPECT_EQ(int(t1->FontJustify()), 2);
-}
-
 TEST_F(PropertyPanelTest, AnEditReachesTheControlsThatMirrorTheEditedOne) {
   auto *master = Add<TKivoRectangle>("Master", 0, 0, 1, 1);
   auto *copy = Add<TKivoRectangle>("Copy", 3, 0, 1, 1);

@@ -33,7 +33,11 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define KIVO_EXPORT __attribute__((dllimport))
+#  if defined(KIVO_BUILDING_LIBRARY)
+#    define KIVO_EXPORT __declspec(dllexport)
+#  else
+#    define KIVO_EXPORT __declspec(dllimport)
+#  endif
 #elif defined(KIVO_BUILDING_LIBRARY)
 #  define KIVO_EXPORT __attribute__((visibility("default")))
 #else

@@ -1,4 +1,4 @@
-#include "propertypanel/kidepanelmirror.h"
+#include "context/kidemirror.h"
 
 #include "kvcore/kvclass.h"
 

@@ -1,0 +1,43 @@
+#pragma once
+// The alignment commands: every code the selection can be aligned, spaced, sized, ordered
+// or nudged by, named once. The component menu, the shortcut entries, the key routing and
+// the alignment palette are all made from the one table below.
+//
+//   for (const TKivoAlignCommand &c : KivoAlignCommands())
+//     if (c.Group == TKivoAlignGroup::Order) menu->addAction(Trans(c.MenuCaption));
+//   if (const TKivoAlignCommand *c = KivoAlignCommandForKey(KivoMakeShortCut(key, shift)))
+//     commands.KivoAlign(c->Code);
+
+#include "kvcore/kvkeys.h"
+
+#include <span>
+
+enum class TKivoAlign : int {
+  Lefts = 1, HCenters, Rights, HCenterInParent, SpaceH, SameWidth,
+  Tops, VCenters, Bottoms, VCenterInParent, SpaceV, SameHeight,
+  Forward, Behind, Front, Back,
+  StepLeft, StepRight, StepUp, StepDown,
+  Narrower, Wider, Shorter, Taller,
+};
+
+// Where a command sits in the component menu and among the shortcut entries.
+enum class TKivoAlignGroup { Align, Center, Space, Size, Order, Tap };
+
+struct TKivoAlignCommand {
+  TKivoAlign Code;
+  TKivoAlignGroup Group;
+  const char *Name;        // the command's object name ("AlignLeftEdgesMI")
+  const char *MenuCaption; // in its submenu of the component menu; nil for the tap commands
+  const char *Description; // its shortcut entry; nil for the tap commands, which keys run
+  const char *ImageName;   // its button on the alignment palette
+  TKivoShortCut16 Key;     // the key the routing runs it with, 0 for none
+  bool Horizontal;         // among the horizontal (or else the vertical) shortcut entries
+};
+
+// Every command, in code order.
+std::span<const TKivoAlignCommand> KivoAlignCommands();
+// The command of a code; nil for a code out of range.
+const TKivoAlignCommand *KivoAlignCommand(TKivoAlign code);
+const TKivoAlignCommand *KivoAlignCommand(int code);
+// The command the key (with its shift state) runs, or nil.
+const TKivoAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key);

@@ -1,0 +1,293 @@
+#include "context/kideselectioncommands.h"
+
+#include "context/kidecontext.h"
+#include "context/kidemirror.h"
+
+#include "kvcore/components/kvfont.h"
+#include "kvcore/kvclass.h"
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvdesigner.h"
+#include "kvcore/kvdesignerselection.h"
+#include "kvcore/kvproj.h"
+
+#include <algorithm>
+
+namespace {
+
+double Right(const TKivoControl *c) { return c->Left() + c->Width(); }
+double Bottom(const TKivoControl *c) { return c->Top() + c->Height(); }
+
+// Spaces the controls so the gaps between them are equal; the outer two stay.
+bool SpaceEqually(std::vector<TKivoControl *> list, bool horizontal) {
+  if (list.size() < 2)
+    return false;
+  auto pos = [&](const TKivoControl *c) { return horizontal ? c->Left() : c->Top(); };
+  auto size = [&](const TKivoControl *c) { return horizontal ? c->Width() : c->Height(); };
+  std::stable_sort(list.begin(), list.end(), [&](const TKivoControl *a, const TKivoControl *b) { return pos(a) < pos(b); });
+  const double start = pos(list.front());
+  const double end = pos(list.back()) + size(list.back());
+  double sum = 0;
+  for (const TKivoControl *c : list)
+    sum += size(c);
+  const double gap = (end - start - sum) / static_cast<double>(list.size() - 1);
+  double x = pos(list.front()) + size(list.front()) + gap;
+  bool changed = false;
+  for (size_t i = 1; i + 1 < list.size(); ++i) {
+    TKivoControl *c = list[i];
+    if (!KideIsLocked(c)) {
+      if (horizontal)
+        c->SetLeft(x);
+      else
+        c->SetTop(x);
+      changed = true;
+    }
+    x += size(c) + gap;
+  }
+  return changed;
+}
+
+} // namespace
+
+TKideSelectionCommands::TKideSelectionCommands(TKideContext *context) : FContext(context) {}
+
+TKivoDesignerSelection *TKideSelectionCommands::Selection() const {
+  TKivoDesigner *designer = FContext->CurrentDesigner();
+  return designer ? designer->Selection() : nullptr;
+}
+
+std::vector<TKivoComponent *> TKideSelectionCommands::Components() const {
+  std::vector<TKivoComponent *> list;
+  if (TKivoDesignerSelection *sel = Selection()) {
+    const int n = sel->Count();
+    list.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      if (TKivoComponent *c = sel->Items(i))
+        list.push_back(c);
+  }
+  return list;
+}
+
+std::vector<TKivoControl *> TKideSelectionCommands::Controls() const {
+  std::vector<TKivoControl *> list;
+  for (TKivoComponent *c : Components())
+    if (auto *control = dynamic_cast<TKivoControl *>(c))
+      list.push_back(control);
+  return list;
+}
+
+std::vector<TKivoComponent *> TKideSelectionCommands::TopLevel() const {
+  TKivoDesignerSelection *sel = Selection();
+  return sel ? sel->TopLevelComponents() : std::vector<TKivoComponent *>{};
+}
+
+void TKideSelectionCommands::Changed() {
+  if (ProjectManager)
+    ProjectManager->SetDataChanged();
+  FContext->Modified(false);
+  if (TKivoDesigner *d = FContext->CurrentDesigner())
+    d->Modified();
+}
+
+void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
+  const int alignType = static_cast<int>(code);
+  if (!KivoAlignCommand(alignType))
+    return;
+  const bool ordering = KivoAlignCommand(alignType)->Group == TKivoAlignGroup::Order;
+  const std::vector<TKivoControl *> controls = Controls();
+  if (controls.empty() && !ordering)
+    return;
+
+  if (ordering) {
+    bool moved = false;
+    for (TKivoComponent *c : Components()) {
+      if (KideIsLocked(c) || !c->Parent())
+        continue;
+      const int index = c->Index();
+      const int last = c->Parent()->ChildCount() - 1;
+      switch (code) {
+      case TKivoAlign::Forward: c->SetIndex(index + 1); break;
+      case TKivoAlign::Behind: c->SetIndex(std::max(0, index - 1)); break;
+      case TKivoAlign::Front: c->SetIndex(last); break;
+      case TKivoAlign::Back: c->SetIndex(0); break;
+      default: break;
+      }
+      moved = moved || c->Index() != index;
+      // The project tree keeps its order the components' order.
+      emit FContext->componentOrderChanged(c, alignType);
+    }
+    // The painting order is part of the project, and the page shows it at once.
+    if (moved)
+      Changed();
+    return;
+  }
+
+  TKivoControl *ref = controls.front();
+  std::vector<TKivoControl *> others(controls.begin() + 1, controls.end());
+  std::erase_if(others, [](const TKivoControl *c) { return KideIsLocked(c); });
+  std::vector<TKivoControl *> all = controls;
+  std::erase_if(all, [](const TKivoControl *c) { return KideIsLocked(c); });
+  // The top-level list holds components of any kind; only controls have a place.
+  std::vector<TKivoControl *> tops;
+  for (TKivoComponent *c : TopLevel())
+    if (auto *control = dynamic_cast<TKivoControl *>(c))
+      tops.push_back(control);
+  auto unlockedTops = tops;
+  std::erase_if(unlockedTops, [](const TKivoControl *c) { return KideIsLocked(c); });
+
+  TKideMirrorIndex mirrors;
+  bool changed = false;
+  auto each = [&](const std::vector<TKivoControl *> &list, auto &&fn) {
+    for (TKivoControl *c : list) {
+      fn(c);
+      changed = true;
+    }
+  };
+  auto parentSize = [](const TKivoControl *c, bool horizontal, double &size) {
+    const TKivoControl *parent = c->ParentControl();
+    if (!parent)
+      return false;
+    size = horizontal ? parent->Width() : parent->Height();
+    return true;
+  };
+
+  switch (code) {
+  case TKivoAlign::Lefts: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left()); }); break;
+  case TKivoAlign::HCenters: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left() + ref->Width() / 2 - c->Width() / 2); }); break;
+  case TKivoAlign::Rights: each(others, [&](TKivoControl *c) { c->SetLeft(Right(ref) - c->Width()); }); break;
+  case TKivoAlign::Tops: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top()); }); break;
+  case TKivoAlign::VCenters: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top() + ref->Height() / 2 - c->Height() / 2); }); break;
+  case TKivoAlign::Bottoms: each(others, [&](TKivoControl *c) { c->SetTop(Bottom(ref) - c->Height()); }); break;
+  case TKivoAlign::HCenterInParent:
+  case TKivoAlign::VCenterInParent: {
+    const bool h = code == TKivoAlign::HCenterInParent;
+    for (TKivoControl *c : all) {
+      double size = 0;
+      if (!parentSize(c, h, size))
+        continue;
+      if (h)
+        c->SetLeft(size / 2 - c->Width() / 2);
+      else
+        c->SetTop(size / 2 - c->Height() / 2);
+      changed = true;
+    }
+    break;
+  }
+  case TKivoAlign::SpaceH: changed = SpaceEqually(tops, true); break;
+  case TKivoAlign::SpaceV: changed = SpaceEqually(tops, false); break;
+  case TKivoAlign::SameWidth:
+    each(others, [&](TKivoControl *c) {
+      c->SetWidth(ref->Width());
+      KideOverrideProp(c, QStringLiteral("Width"));
+      mirrors.Reflect(c);
+    });
+    break;
+  case TKivoAlign::SameHeight:
+    each(others, [&](TKivoControl *c) {
+      c->SetHeight(ref->Height());
+      KideOverrideProp(c, QStringLiteral("Height"));
+      mirrors.Reflect(c);
+    });
+    break;
+  case TKivoAlign::StepLeft: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() - TapDist); }); break;
+  case TKivoAlign::StepRight: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() + TapDist); }); break;
+  case TKivoAlign::StepUp: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() - TapDist); }); break;
+  case TKivoAlign::StepDown: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() + TapDist); }); break;
+  // Sizes reach the mirrors too, which would otherwise show the old size until reloaded.
+  case TKivoAlign::Narrower: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() - TapDist); mirrors.Reflect(c); }); break;
+  case TKivoAlign::Wider: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() + TapDist); mirrors.Reflect(c); }); break;
+  case TKivoAlign::Shorter: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() - TapDist); mirrors.Reflect(c); }); break;
+  case TKivoAlign::Taller: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() + TapDist); mirrors.Reflect(c); }); break;
+  default: break;
+  }
+  if (changed)
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection-wide style properties
+
+void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &value) {
+  {
+    TKideMirrorIndex mirrors;
+    for (TKivoControl *c : Controls()) {
+      if (KideIsLocked(c))
+        continue;
+      const TKivoPropInfo *p = c->ClassType()->FindProperty(propName);
+      if (!p || p->ReadOnly())
+        continue;
+      SetPropValue(c, p, value);
+      KideOverrideProp(c, propName);
+      mirrors.Reflect(c);
+    }
+  }
+  // The notice goes out unless a caller holds it for a change of several values.
+  if (FHold == 0)
+    Changed();
+}
+
+QVariant TKideSelectionCommands::StyleGet(const QString &propName, const QVariant &fallback) const {
+  for (TKivoControl *c : Controls())
+    if (const TKivoPropInfo *p = c->ClassType()->FindProperty(propName))
+      return GetPropValue(c, p);
+  return fallback;
+}
+
+namespace {
+constexpr TColor NoneColor = 0x1FFFFFFF;
+QVariant Ord(qint64 v) { return QVariant::fromValue<qint64>(v); }
+} // namespace
+
+TColor TKideSelectionCommands::ForeColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("ForeColor"), Ord(NoneColor)).toLongLong()); }
+void TKideSelectionCommands::SetForeColor(TColor value) { StyleSet(QStringLiteral("ForeColor"), Ord(value)); }
+TColor TKideSelectionCommands::BackColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("BackColor"), Ord(NoneColor)).toLongLong()); }
+void TKideSelectionCommands::SetBackColor(TColor value) { StyleSet(QStringLiteral("BackColor"), Ord(value)); }
+int TKideSelectionCommands::FillStyle() const { return static_cast<int>(StyleGet(QStringLiteral("FillStyle"), Ord(8)).toLongLong()); }
+void TKideSelectionCommands::SetFillStyle(int value) { StyleSet(QStringLiteral("FillStyle"), Ord(value)); }
+double TKideSelectionCommands::LineWidth() const { return StyleGet(QStringLiteral("LineWidth"), -1.0).toDouble(); }
+void TKideSelectionCommands::SetLineWidth(double value) { StyleSet(QStringLiteral("LineWidth"), value); }
+int TKideSelectionCommands::LineWidthType() const { return static_cast<int>(StyleGet(QStringLiteral("LineWidthType"), Ord(1)).toLongLong()); }
+void TKideSelectionCommands::SetLineWidthType(int value) { StyleSet(QStringLiteral("LineWidthType"), Ord(value)); }
+int TKideSelectionCommands::LineStyle() const { return static_cast<int>(StyleGet(QStringLiteral("LineStyle"), Ord(0)).toLongLong()); }
+void TKideSelectionCommands::SetLineStyle(int value) { StyleSet(QStringLiteral("LineStyle"), Ord(value)); }
+int TKideSelectionCommands::SelFontJustify() const { return static_cast<int>(StyleGet(QStringLiteral("FontJustify"), Ord(1)).toLongLong()); }
+void TKideSelectionCommands::SetSelFontJustify(int value) { StyleSet(QStringLiteral("FontJustify"), Ord(value)); }
+
+void TKideSelectionCommands::SetLine(int lineWidthType, double lineWidth) {
+  // Both values are one change: the notice goes out once, after the width.
+  ++FHold;
+  try {
+    StyleSet(QStringLiteral("LineWidthType"), Ord(lineWidthType));
+  } catch (...) {
+    --FHold;
+    throw;
+  }
+  --FHold;
+  StyleSet(QStringLiteral("LineWidth"), lineWidth);
+}
+
+TKivoFont *TKideSelectionCommands::GetFont() const {
+  for (TKivoControl *c : Controls())
+    if (const TKivoPropInfo *p = c->ClassType()->FindProperty(QStringLiteral("Font")); p && p->GetObj)
+      if (auto *font = dynamic_cast<TKivoFont *>(p->GetObj(c)))
+        return font;
+  return nullptr;
+}
+
+void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
+  {
+    TKideMirrorIndex mirrors;
+    for (TKivoControl *c : Controls()) {
+      if (KideIsLocked(c))
+        continue;
+      const TKivoPropInfo *p = c->ClassType()->FindProperty(QStringLiteral("Font"));
+      auto *font = p && p->GetObj ? dynamic_cast<TKivoFont *>(p->GetObj(c)) : nullptr;
+      if (!font)
+        continue;
+      font->AssignAttribute(index, value);
+      // Mirrors follow whole properties, so the font as a whole becomes the control's own.
+      KideOverrideProp(c, QStringLiteral("Font"));
+      mirrors.Reflect(c);
+    }
+  }
+  Changed();
+}
