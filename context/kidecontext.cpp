@@ -31,6 +31,9 @@ QStringList TKideContext::Rooms() const {
   add("MenuManager", MenuManager());
   add("Preferences", Preferences());
   add("RegistryHost", RegistryHost());
+  add("HostSave", HostSave());
+  add("DataWizard", DataWizard());
+  add("ImageManager", ImageManager());
   add("Appearance", Appearance());
   return rooms;
 }

@@ -22,6 +22,9 @@
 #include <optional>
 
 class IKideAppearance;
+class IKideDataWizard;
+class IKideHostSave;
+class IKideImageManager;
 class IKideMainWindow;
 class IKideMenuManager;
 class IKidePageDesignerWindow;
@@ -49,6 +52,9 @@ public:
   IKideMenuManager *MenuManager() const { return Room(FMenuManager); }
   IKidePreferences *Preferences() const { return Room(FPreferences); }
   TKideRegistryHost *RegistryHost() const { return Room(FRegistryHost); }
+  IKideHostSave *HostSave() const { return Room(FHostSave); }
+  IKideDataWizard *DataWizard() const { return Room(FDataWizard); }
+  IKideImageManager *ImageManager() const { return Room(FImageManager); }
   IKideAppearance *Appearance() const { return Room(FAppearance); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
@@ -57,6 +63,9 @@ public:
   void SetMenuManager(IKideMenuManager *room, QObject *object) { SetRoom(FMenuManager, room, object); }
   void SetPreferences(IKidePreferences *room, QObject *object) { SetRoom(FPreferences, room, object); }
   void SetRegistryHost(TKideRegistryHost *room, QObject *object) { SetRoom(FRegistryHost, room, object); }
+  void SetHostSave(IKideHostSave *room, QObject *object) { SetRoom(FHostSave, room, object); }
+  void SetDataWizard(IKideDataWizard *room, QObject *object) { SetRoom(FDataWizard, room, object); }
+  void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
   void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
@@ -120,6 +129,8 @@ signals:
   void componentOrderChanged(TKivoComponent *component, int alignType);
   // A class was chosen on a component toolbar, or creation ended (nil).
   void creationModeChanged(const TKivoClassInfo *cls);
+  // The image manager gave the registered components their tree images anew.
+  void registeredImagesLoaded();
   void roomsChanged();
 
 private:
@@ -146,6 +157,9 @@ private:
   TRoom<IKideMenuManager> FMenuManager;
   TRoom<IKidePreferences> FPreferences;
   TRoom<TKideRegistryHost> FRegistryHost;
+  TRoom<IKideHostSave> FHostSave;
+  TRoom<IKideDataWizard> FDataWizard;
+  TRoom<IKideImageManager> FImageManager;
   TRoom<IKideAppearance> FAppearance;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;

@@ -1,5 +1,8 @@
 #include "context/kidedesignerprefs.h"
 
+#include "kvcore/kvdefine.h"
+#include "kvcore/kvsettings.h"
+
 namespace Defaults {
 constexpr bool DisplayRulers = true;
 constexpr bool DisplayWasteArea = true;
@@ -44,3 +47,36 @@ TModColorProc ModColorProc = nullptr;
 
 TColor ModColor(TColor color) { return ModColorProc ? ModColorProc(color) : color; }
 
+namespace {
+const QString DesignerSection = QStringLiteral("Designer");
+const QString EnvironmentSection = QStringLiteral("Environment");
+} // namespace
+
+void KideReadDesignerToggles() {
+  {
+    TKivoSettingsLock lock(DesignerSection);
+    GridStyle = KivoSettings->ReadInteger(QStringLiteral("GridStyle"), Defaults::GridStyle);
+    SnapToGrid = KivoSettings->ReadBool(QStringLiteral("SnapToGrid"), true);
+    DrawGridOnTop = KivoSettings->ReadBool(QStringLiteral("DrawGridOnTop"), Defaults::DrawGridOnTop);
+  }
+  TKivoSettingsLock lock(EnvironmentSection);
+  AlwaysShowHeaders = KivoSettings->ReadBool(QStringLiteral("AlwaysShowHeaders"), true);
+  DisplayRulers = KivoSettings->ReadBool(QStringLiteral("DisplayRulers"), Defaults::DisplayRulers);
+  DisplayWasteArea = KivoSettings->ReadBool(QStringLiteral("DisplayWasteArea"), Defaults::DisplayWasteArea);
+}
+
+void KideWriteDesignerToggles() {
+  {
+    TKivoSettingsLock lock(DesignerSection);
+    KivoSettings->WriteInteger(QStringLiteral("GridStyle"), GridStyle);
+    KivoSettings->WriteBool(QStringLiteral("SnapToGrid"), SnapToGrid);
+    KivoSettings->WriteBool(QStringLiteral("DrawGridOnTop"), DrawGridOnTop);
+  }
+  {
+    TKivoSettingsLock lock(EnvironmentSection);
+    KivoSettings->WriteBool(QStringLiteral("AlwaysShowHeaders"), AlwaysShowHeaders);
+    KivoSettings->WriteBool(QStringLiteral("DisplayRulers"), DisplayRulers);
+    KivoSettings->WriteBool(QStringLiteral("DisplayWasteArea"), DisplayWasteArea);
+  }
+  KivoSettings->Save();
+}

@@ -22,6 +22,13 @@ extern bool DrawGridOnTop;
 // Puts every variable above back to its default.
 void ResetDesignerPreferenceDefaults();
 
+// The six switches of the designer toolbar, in the sections and under the keys the
+// preferences use: GridStyle, SnapToGrid, DrawGridOnTop ("Designer"), AlwaysShowHeaders,
+// DisplayRulers, DisplayWasteArea ("Environment"). Reading gives each its default when
+// its key is missing; writing saves the store.
+void KideReadDesignerToggles();
+void KideWriteDesignerToggles();
+
 // The colour adjustment of the active colour scheme; the identity until a theme installs
 // its own.
 using TModColorProc = TColor (*)(TColor color);

@@ -1,10 +1,14 @@
 #include "host/kidedesigner.h"
 
+#include "context/ikidehostsave.h"
 #include "context/kidecontext.h"
 #include "designer/kidepagedesignerform.h"
 #include "propertypanel/kidepropertypanelform.h"
+#include "shell/designertoolbarform.h"
+#include "shell/projecttoolbarform.h"
 
 #include "host/kideenvironment.h"
+#include "host/kidekeyscript.h"
 #include "host/kidewiring.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesigner.h"
@@ -31,11 +35,19 @@ void *GUserData = nullptr;
 bool GCreated = false;
 QPointer<TMainForm> GMainForm;
 std::unique_ptr<TMemoryStream> GSaveStream;
+// The project's change count when it was loaded, made new or last handed to a save
+// procedure: a different count means work the host has not got.
+std::uint64_t GSavedChangeCount = 0;
 
 TKivoProjectManager &Project() {
   if (!ProjectManager)
     KivoError(Trans("The environment has no project manager"));
   return *ProjectManager;
+}
+
+void MarkSaved() {
+  if (ProjectManager)
+    GSavedChangeCount = ProjectManager->ChangeCount();
 }
 
 // Attaches every registered project editor to every registered event handler.
@@ -49,7 +61,47 @@ void CallSaveProc(TDesignerSaveProc proc) {
     return;
   TMemoryStream stream;
   Project().SaveToStream(stream);
+  // Counted before the call: a host whose write fails marks the project changed during
+  // it, and the work then still reads as unsaved.
+  MarkSaved();
   proc(stream.Memory(), static_cast<std::int32_t>(stream.Size()), GUserData);
+}
+
+// The host's save procedures as the rooms see them.
+class THostSave : public IKideHostSave {
+public:
+  bool HasSaveProc() const override { return GSaveProc != nullptr; }
+  bool HasSaveAsProc() const override { return GSaveAsProc != nullptr; }
+  void Save() override { CallSaveProc(GSaveProc); }
+  void SaveAs() override { CallSaveProc(GSaveAsProc); }
+  bool Unsaved() const override { return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount; }
+};
+THostSave GHostSave;
+
+// Without a project from the host the designer starts on a new one: a report with one
+// page, open for placing components.
+void OpenNewProject(TMainForm *form) {
+  TKivoProjectManager &pm = Project();
+  if (pm.ChildCount() > 0)
+    return;
+  if (TKivoDesignerSelection *selection = KivoCurrentSelection())
+    selection->ClearSelection();
+  ProjectEventHandler->PrepareViewChange(true);
+  try {
+    TKivoReport *report = pm.NewReport();
+    TKivoPage *page = report->NewPage();
+    report->SetCurrentPageName(page->Name());
+    report->LoadPage(page);
+    ReportActionEventHandler->AfterReportActivate();
+  } catch (...) {
+    ProjectEventHandler->AfterViewChange(true);
+    throw;
+  }
+  ProjectEventHandler->AfterViewChange(true);
+  ProjectEventHandler->AfterProjectOpen();
+  form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
+  pm.ClearChanged();
+  MarkSaved();
 }
 
 // InDesigner is true exactly while the window is shown, also when showing fails.
@@ -76,6 +128,7 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   GUserData = userData;
 
   TKideContext *context = KideContext();
+  context->SetHostSave(&GHostSave, nullptr);
   // The window is the application's: the environment frees it if the host does not.
   auto *form = new TMainForm(context);
   KideAddApplicationOwned(form);
@@ -88,6 +141,10 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
     KideAddApplicationOwned(new TPropertyPanelForm(context));
   if (!PageDesignerForm())
     KideAddApplicationOwned(new TPageDesignerForm(context));
+  if (!ProjectToolbarForm())
+    KideAddApplicationOwned(new TProjectToolbarForm(context));
+  if (!DesignerToolbarForm())
+    KideAddApplicationOwned(new TDesignerToolbarForm(context));
   KideWireRooms(context);
 
   CallRegisters(QStringLiteral("*"));
@@ -95,6 +152,7 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   form->Initialize();
   // Editors made while the window initialized are attached too.
   UpdateEventHandlers();
+  OpenNewProject(form);
 }
 
 void KideDesignerLoad(const void *buffer, std::int32_t size) {
@@ -119,12 +177,14 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   if (GMainForm)
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  MarkSaved();
 }
 
 void KideDesignerShow() {
   if (!GCreated || !GMainForm)
     return;
   TInDesignerScope scope;
+  KideStartKeyScript();
   GMainForm->ShowModal();
 }
 
@@ -166,6 +226,8 @@ void KideDesignerFree() {
   }
   GSaveStream.reset();
   TMainForm *form = GMainForm.data();
+  if (KideContext() && KideContext()->HostSave() == &GHostSave)
+    KideContext()->SetHostSave(nullptr, nullptr);
   GCreated = false;
   GMainForm = nullptr;
   delete form;
@@ -174,12 +236,9 @@ void KideDesignerFree() {
 }
 
 void KideDesignerForget() {
+  if (KideContext() && KideContext()->HostSave() == &GHostSave)
+    KideContext()->SetHostSave(nullptr, nullptr);
   GCreated = false;
   GMainForm = nullptr;
   GSaveStream.reset();
 }
-
-bool KideHasSaveProc() { return GSaveProc != nullptr; }
-bool KideHasSaveAsProc() { return GSaveAsProc != nullptr; }
-void KideSaveToHost() { CallSaveProc(GSaveProc); }
-void KideSaveAsToHost() { CallSaveProc(GSaveAsProc); }

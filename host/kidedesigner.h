@@ -19,9 +19,5 @@ bool KideDesignerExists();
 // save stream without touching the project.
 void KideDesignerForget();
 
-// The project toolbar's Save and Save As: whether the host supplied the procedure, and
-// handing it the project as it is now. The changed state stays as it is.
-bool KideHasSaveProc();
-bool KideHasSaveAsProc();
-void KideSaveToHost();
-void KideSaveAsToHost();
+// The project toolbar reaches the host's save procedures through the environment
+// context (IKideHostSave), which the designer instance fills while it exists.

@@ -8,6 +8,7 @@
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
+#include "shell/imagemanager.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -89,6 +90,8 @@ void KideEnvironmentCreate() {
   CreateProjectManager();
   GDataSystem = std::make_unique<TKivoDataSystem>();
   KivoDataSystem = GDataSystem.get();
+  if (ImageManager)
+    ImageManager->ProcessModule(KivoLibraryImageModule);
 }
 
 void KideEnvironmentFree() {

@@ -3,7 +3,7 @@
 #include "core/kideinterface.h"
 #include "preferences/kidepreferences.h"
 #include "host/kideshelldefs.h"
-#include "projecttree/formgetdataview.h"
+#include "projecttree/kidedatawizard.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcompeditor.h"
@@ -18,6 +18,7 @@
 #include "registry/kideregtoolbar.h"
 #include "registry/kideregtoolwindow.h"
 #include "shell/designbutton.h"
+#include "shell/imagemanagerroom.h"
 #include "shell/mainform.h"
 #include "shell/menumanager.h"
 #include "shell/toolbarpopup.h"
@@ -48,11 +49,12 @@ const TKideModule GModules[] = {
     {"property visibility and aliases", &KidePropertyPanelStart, &KidePropertyPanelStop},
     {"property editors", &KIDERegPropertyEditorStart, &KIDERegPropertyEditorStop},
     {"shell definitions", &ShellDefsStart, &ShellDefsStop},
+    {"image manager", &KideImageManagerStart, &KideImageManagerStop},
     {"menu manager", &MenuManagerStart, &MenuManagerStop},
     {"design buttons", &DesignButtonsStart, &DesignButtonsStop},
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
-    {"data connection wizard", nullptr, &FormGetDataViewStop},
+    {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
     {"preferences", &StartPreferences, &PreferencesStop},
     {"main window module", &MainFormModuleStart, nullptr},
 };

@@ -10,7 +10,10 @@
 #include "kvcore/kvtoolevents.h"
 #include "propertypanel/kidepropertypanel.h"
 #include "propertypanel/kidepropertypanelform.h"
+#include "shell/designertoolbarform.h"
+#include "shell/imagemanager.h"
 #include "shell/mainform.h"
+#include "shell/projecttoolbarform.h"
 
 #include <vector>
 
@@ -83,6 +86,18 @@ void KideWireRooms(TKideContext *ctx) {
         pages->RenamePage(page, name);
     });
   }
+  // Images and toolbars: the image manager's components' tree images go to whoever shows
+  // them through the context; the toolbars' menu items take their images anew.
+  if (ImageManager)
+    Wire(ImageManager, &TImageManager::RegisteredImagesLoaded, ctx, [ctx] { emit ctx->registeredImagesLoaded(); });
+  if (TProjectToolbarForm *project = ProjectToolbarForm())
+    Wire(ctx, &TKideContext::registeredImagesLoaded, project, [project] { project->UpdateImages(); });
+  if (TDesignerToolbarForm *designer = DesignerToolbarForm())
+    Wire(ctx, &TKideContext::registeredImagesLoaded, designer, [designer] { designer->UpdateImages(); });
+  // The project toolbar's commands follow the rooms they need.
+  if (TProjectToolbarForm *project = ProjectToolbarForm())
+    Wire(ctx, &TKideContext::roomsChanged, project, [project] { project->UpdateCommands(); });
+
   // A report that closes takes the selection shown from it along.
   Wire(ctx, &TKideContext::reportClosed, ctx, [ctx] {
     if (TKivoDesigner *d = ctx->CurrentDesigner(); d && d->Selection())

@@ -160,6 +160,7 @@ void TKivoProjectManager::Unload() {
   FForwardRefs.clear();
   FRenamed.clear();
   FDataChanged = false;
+  FFileName.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +284,10 @@ void TKivoProjectManager::ActivateReport(TKivoReport *report) {
     OpenProjectItemProc(report, true);
 }
 
-void TKivoProjectManager::SetDataChanged() { FDataChanged = true; }
+void TKivoProjectManager::SetDataChanged() {
+  FDataChanged = true;
+  ++FChangeCount;
+}
 
 void TKivoProjectManager::AddForwardRef(TKivoComponent *instance, TKivoPersistent *target, const TKivoPropInfo *prop,
                                         const QString &path) {

@@ -54,6 +54,15 @@ public:
   bool DataChanged() const { return FDataChanged; }
   void SetDataChanged();
   void ClearChanged() { FDataChanged = false; }
+  // Counts every SetDataChanged and is never reset, so whoever stored the project can
+  // tell later whether it changed since (the changed state above says only whether it
+  // changed since it was loaded).
+  std::uint64_t ChangeCount() const { return FChangeCount; }
+  // The file the host keeps the project in, for captions; empty when the host names
+  // none. Hosts that share the core set it after handing the project in, as unloading
+  // (and so loading another project) forgets it.
+  const QString &FileName() const { return FFileName; }
+  void SetFileName(const QString &fileName) { FFileName = fileName; }
   bool HostSave() const { return FHostSave; }
   void SetHostSave(bool v) { FHostSave = v; }
   bool Busy() const { return FBusy; }
@@ -76,6 +85,8 @@ private:
   void CloseAll();
   TKivoComponentRef FActiveReport;
   bool FDataChanged = false;
+  std::uint64_t FChangeCount = 0;
+  QString FFileName;
   bool FHostSave = false;
   bool FBusy = false;
   std::uint8_t FCompressionMethod = 0;

@@ -335,7 +335,9 @@ namespace {
 void WriteFileAtomically(const QString &fileName, const QByteArray &bytes) {
   QSaveFile file(fileName);
   bool ok = file.open(QIODevice::WriteOnly);
-  ok = ok && file.write(bytes) == bytes.size();
+  // Flushed before the commit, which does not notice that writing the buffered bytes
+  // failed (a full disk) and would replace the settings with an empty file.
+  ok = ok && file.write(bytes) == bytes.size() && file.flush();
   if (!ok)
     file.cancelWriting();
   if (!ok || !file.commit())

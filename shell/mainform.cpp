@@ -27,6 +27,10 @@
 #include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
 #include "shell/aboutdialog.h"
+#include "shell/designertoolbarform.h"
+#include "shell/imagemanager.h"
+#include "shell/themes.h"
+#include "shell/themesettings.h"
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
@@ -121,10 +125,11 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
   // Styles are the application's, as the host's windows share the designer's look.
-  const QString styleName = QStringLiteral("Fusion");
-  if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
-    if (QStyle *style = QStyleFactory::create(styleName))
-      QApplication::setStyle(style);
+  KivoEnsureTheme();
+  if (!ImageManager || !KivoApplyTheme(ImageManager->ThemeName()))
+    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
+      if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
 
   setWindowTitle(KivoTitle);
   QFont f = font();
@@ -361,6 +366,8 @@ void TMainForm::CreateActions() {
 void TMainForm::Initialize() {
   HelpFile = KivoHelpContentsFile();
   LoadState(true);
+  if (ImageManager)
+    ImageManager->LoadDesignerImages();
   if (KivoProjectDesignerList)
     KivoProjectDesignerList->RebuildDesigners();
   ApplicationEventHandler->Initialize();
@@ -385,6 +392,8 @@ void TMainForm::Initialize() {
   if (MenuManager)
     MenuManager->SetAddingToolMenu(false);
   BuildActionList();
+  if (ImageManager)
+    ImageManager->LoadRegisteredImages();
 }
 
 int TMainForm::ShowModal() {
@@ -469,7 +478,9 @@ void TMainForm::ConnectScreen() {
   });
 }
 
-void TMainForm::DpiChanged(int) {
+void TMainForm::DpiChanged(int newDpi) {
+  if (ImageManager)
+    ImageManager->ChangeScale(0, newDpi);
   if (TToolbarDock *dock = KivoToolbarDock())
     dock->ForceRealign();
 }
@@ -518,8 +529,14 @@ TKivoPropertyViewState TMainForm::PropertyViewState() const {
 
 void TMainForm::LoadState(bool FromCreate) {
   if (FromCreate) {
-    if (IKidePreferences *preferences = FContext->Preferences())
+    if (IKidePreferences *preferences = FContext->Preferences()) {
       preferences->LoadPreferences();
+    } else {
+      // Until the preferences room reads every setting, the switches of the designer
+      // toolbar and the theme still come back as the user left them.
+      KideReadDesignerToggles();
+      KivoReadThemeSettings();
+    }
     // The project editors load theirs with the environment's, as they save theirs with it.
     ApplicationEventHandler->LoadState();
   }
@@ -922,6 +939,8 @@ void TMainForm::PreferencesClick() {
     pen.setColor(KivoColorToQColor(GridColor));
     designer->SetGridPen(pen);
   }
+  if (TDesignerToolbarForm *designerToolbar = DesignerToolbarForm())
+    designerToolbar->UpdateChecks();
 }
 
 void TMainForm::AlignClick(int tag) {

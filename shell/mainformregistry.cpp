@@ -4,12 +4,14 @@
 #include "kvcore/kverror.h"
 #include "registry/kideregdesigner.h"
 #include "registry/kideregtoolwindow.h"
+#include "shell/imagemanager.h"
 #include "shell/mainform.h"
 #include "shell/toolbardock.h"
 
 #include <QLayout>
 #include <QSplitter>
 #include <QTabWidget>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -18,7 +20,12 @@ class TMainFormRegistryHost : public TToolbarRegistryHost {
 public:
   TMainFormRegistryHost(TMainForm *form, TToolbarDock *dock) : TToolbarRegistryHost(dock), FForm(form) {}
   QWidget *MainWindow() const override { return FForm; }
-  int ToolbarHeight() const override { return Dock() ? Dock()->RowSize() : 40; }
+  // The toolbar images' size and a margin of two on each side, at the screen's scale.
+  int ToolbarHeight() const override {
+    if (!ImageManager)
+      return Dock() ? Dock()->RowSize() : 40;
+    return ImageManager->ToolbarHeight() + static_cast<int>(std::nearbyint(4 * ImageManager->Scaling()));
+  }
   QWidget *ToolWindowArea(bool right) const override { return right ? FForm->panlRight : FForm->panlLeft; }
   QTabWidget *DesignerControl() const override { return FForm->DesignerControl(); }
   int ToolWindowAreaWidth(bool right) const override { return FForm->SideWidth(right); }

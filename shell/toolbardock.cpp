@@ -2,6 +2,7 @@
 
 #include "shell/componenttoolbar.h"
 #include "shell/designbutton.h"
+#include "shell/imagemanager.h"
 #include "shell/toolbarpalette.h"
 #include "shell/toolbarpanel.h"
 
@@ -34,6 +35,14 @@ TToolbarDock::TToolbarDock(QWidget *AOwner) : QWidget(AOwner) {
   FToolbarPalette->setObjectName(QStringLiteral("ToolbarPalette"));
   FToolbarPalette->move(FToolbarPalette->x(), FRowSize + 1);
   CurrentDock() = this;
+  // The image manager tells the dock of a new theme and of a new screen scale.
+  if (ImageManager) {
+    connect(ImageManager, &TImageManager::ThemeStyleChanged, this, [this] { UpdateStyle(); });
+    connect(ImageManager, &TImageManager::ToolbarRowSizeChanged, this, [this](int rowSize) {
+      SetRowSize(rowSize);
+      ForceRealign();
+    });
+  }
 }
 
 TToolbarDock::~TToolbarDock() = default;

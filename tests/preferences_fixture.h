@@ -1,7 +1,7 @@
 #pragma once
 // The whole environment with the preference dialog open on it (shown, not modal, so that
-// tests drive it with clicks and keys), and the image manager running so that the Theme
-// page has themes to offer.
+// tests drive it with clicks and keys). The image manager must run for the Theme page to
+// have themes to offer; it is started here should its start-table row be missing.
 
 #include "environment_fixture.h"
 
@@ -16,7 +16,6 @@
 class PreferencesTest : public EnvironmentTest {
 protected:
   void BeforeDesigner() override {
-    // Until the image manager has its row in the start table it is started here.
     if (!ImageManager) {
       ImageManagerStart();
       FStartedImages = true;

@@ -13,16 +13,6 @@ THostOptions ParseHostOptions(int argc, char **argv) {
         o.Screenshot = QString::fromLocal8Bit(argv[++i]);
       if (o.Screenshot.isEmpty())
         o.Error = QStringLiteral("--screenshot needs the name of the PNG file to write");
-    } else if (arg.startsWith(QLatin1String("--save-on-close="))) {
-      const QString v = arg.section(QLatin1Char('='), 1);
-      if (v == QLatin1String("ask"))
-        o.OnClose = TCloseAction::caAsk;
-      else if (v == QLatin1String("yes"))
-        o.OnClose = TCloseAction::caSave;
-      else if (v == QLatin1String("no"))
-        o.OnClose = TCloseAction::caDiscard;
-      else
-        o.Error = QStringLiteral("--save-on-close takes ask, yes or no, not \"%1\"").arg(v);
     } else if (arg.startsWith(QLatin1String("--")) || (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)) {
       o.Error = QStringLiteral("unknown option %1").arg(arg);
     } else if (o.File.isEmpty()) {
@@ -36,15 +26,15 @@ THostOptions ParseHostOptions(int argc, char **argv) {
 
 QString HostUsage() {
   return QStringLiteral(
-      "usage: kivo-designer [--save-on-close=ask|yes|no] [FILE]\n"
+      "usage: kivo-designer [FILE]\n"
       "       kivo-designer --screenshot OUT.png [FILE]\n"
       "\n"
-      "Opens the report project FILE in the designer (a new, empty project without FILE).\n"
-      "Save writes FILE back; Save As asks for a new name. Files are replaced atomically.\n"
+      "Opens the report project FILE in the designer (a new project of one report with one\n"
+      "page without FILE). Save (Ctrl+S) writes FILE, replacing it atomically; Save As asks\n"
+      "for a new name, and so does the first Save of a new project. A save that fails says\n"
+      "why and offers another place. Closing with unsaved changes asks Save, Discard or\n"
+      "Cancel while the window is still open.\n"
       "\n"
-      "  --save-on-close=ask  ask whether to save unsaved changes on close (default)\n"
-      "  --save-on-close=yes  save them without asking (FILE is needed for a new project)\n"
-      "  --save-on-close=no   discard them without asking\n"
       "  --screenshot OUT.png render the designer window with FILE to a PNG and quit;\n"
       "                       works without a display server, with default settings\n");
 }

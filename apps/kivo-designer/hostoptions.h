@@ -4,12 +4,9 @@
 
 #include <QString>
 
-enum class TCloseAction { caAsk, caSave, caDiscard };
-
 struct THostOptions {
   QString File;            // the project file; empty for a new project
   QString Screenshot;      // write the window to this PNG and quit
-  TCloseAction OnClose = TCloseAction::caAsk;
   bool Help = false;
   QString Error;           // set when the command line is wrong
 };

@@ -1,8 +1,11 @@
 // kivo-designer: opens a report project file in the Kivo designer and writes it back.
 //
 // It is a host like any other: it loads libkivo.so at run time and talks to it only
-// through the seven functions of kivo/kivo.h. Project files are the designer's byte
-// buffers, kept on disk unchanged.
+// through the seven functions of kivo/kivo.h, and shares the core package with it (to
+// check a file before the designer sees it, and to name the file in the caption). Project
+// files are the designer's byte buffers, kept on disk unchanged. Saving happens while the
+// window is open, through the save procedures: the designer asks Save, Discard or Cancel
+// before its window closes with unsaved work, so nothing is asked after it has gone.
 #include "hostoptions.h"
 #include "kivolibrary.h"
 #include "projectfile.h"
@@ -10,7 +13,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -18,45 +20,6 @@
 namespace {
 
 enum { ExitOk = 0, ExitUsage = 1, ExitFile = 2 };
-
-// After the window closed: the project as the designer holds it, when it differs from
-// what is on disk. Saving from the toolbar does not reset the designer's changed
-// state, so the bytes are compared with the file's.
-bool UnsavedProject(const TKivoLibrary &kivo, const THostProject &project, QByteArray &bytes) {
-  void *buffer = nullptr;
-  int32_t size = 0;
-  if (!kivo.DesignerSave(&buffer, &size) || !buffer || size < 0)
-    return false;
-  bytes = QByteArray(static_cast<const char *>(buffer), size);
-  return !project.OnDisk(bytes);
-}
-
-int SaveOnClose(const TKivoLibrary &kivo, THostProject &project, TCloseAction action, bool interactive) {
-  QByteArray bytes;
-  if (!UnsavedProject(kivo, project, bytes) || action == TCloseAction::caDiscard)
-    return ExitOk;
-  if (action == TCloseAction::caAsk) {
-    if (!interactive)
-      return ExitOk;
-    const QString name = project.Path().isEmpty() ? QStringLiteral("the new project") : QFileInfo(project.Path()).fileName();
-    const auto answer = QMessageBox::question(nullptr, QStringLiteral("Kivo Designer"),
-                                              QStringLiteral("Save the changes to %1?").arg(name),
-                                              QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
-    if (answer != QMessageBox::Save)
-      return ExitOk;
-  }
-  if (project.Path().isEmpty() && !project.AskPath()) {
-    if (!interactive)
-      HostMessage(false, QStringLiteral("a new project has no file name to be saved under; name one on the command line"));
-    return interactive ? ExitOk : ExitFile;
-  }
-  QString error;
-  if (!project.Write(bytes, error)) {
-    HostMessage(interactive, error);
-    return ExitFile;
-  }
-  return ExitOk;
-}
 
 } // namespace
 
@@ -90,8 +53,10 @@ int main(int argc, char **argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kivo-designer"));
-  const bool interactive = !screenshot && QGuiApplication::platformName() != QLatin1String("offscreen") &&
-                           QGuiApplication::platformName() != QLatin1String("minimal");
+  // Off screen nobody can answer a question, unless a key script (for tests) stands in.
+  const bool interactive = !screenshot && (!qEnvironmentVariableIsEmpty("KIVO_KEY_SCRIPT") ||
+                                           (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                            QGuiApplication::platformName() != QLatin1String("minimal")));
 
   TKivoLibrary kivo;
   QString error;
@@ -119,20 +84,18 @@ int main(int argc, char **argv) {
     project.SetDiskBytes(bytes);
 
   kivo.DesignerCreate(&project, &THostProject::SaveProc, &THostProject::SaveAsProc);
-  // Without a file the designer starts on the environment's own new, empty project.
+  // Without a file the designer starts on its own new project (a report with one page);
+  // a file named on the command line that does not exist yet is where it is saved.
   if (existing)
     kivo.DesignerLoad(bytes.constData(), static_cast<int32_t>(bytes.size()));
+  project.PublishFileName();
 
   bool shot = false;
   if (screenshot)
     ScheduleScreenshot(options.Screenshot, QSize(1024, 700), &shot);
   kivo.DesignerShow();
 
-  int result = ExitOk;
-  if (screenshot)
-    result = shot ? ExitOk : ExitFile;
-  else
-    result = SaveOnClose(kivo, project, options.OnClose, interactive);
+  const int result = screenshot && !shot ? ExitFile : ExitOk;
   kivo.DesignerFree();
   kivo.KivoFree();
   return result;

@@ -1,4 +1,5 @@
 #include "projectfile.h"
+#include "writefailure.h"
 
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -66,8 +68,15 @@ bool THostProject::Check(const QByteArray &bytes, QString &error) {
 
 bool THostProject::Write(const QByteArray &bytes, QString &error) {
   QSaveFile file(FPath);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = QStringLiteral("cannot write %1: %2").arg(FPath, file.errorString());
+  // The flush must succeed before the commit: Qt's commit does not notice that writing
+  // the buffered bytes failed (a full disk) and would put an empty file in the old one's
+  // place.
+  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+  if (!written)
+    file.cancelWriting();
+  if (!written || !file.commit()) {
+    const QString reason = DescribeWriteFailure(FPath, bytes.size(), file.errorString());
+    error = QStringLiteral("cannot save the project to %1: %2").arg(FPath, reason);
     return false;
   }
   SetDiskBytes(bytes);
@@ -94,10 +103,44 @@ bool THostProject::AskPath() {
   return true;
 }
 
-void THostProject::SaveWithMessage(const QByteArray &bytes) {
+bool THostProject::OfferSaveAs(const QString &error) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kivo Designer"), error + QLatin1Char('.'), QMessageBox::NoButton,
+                  DialogParent());
+  box.setObjectName(QStringLiteral("SaveFailed"));
+  box.setInformativeText(QStringLiteral("Your changes are still in the designer. Save them somewhere else?"));
+  QPushButton *saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(saveAs);
+  box.exec();
+  return box.clickedButton() == saveAs;
+}
+
+bool THostProject::Store(const QByteArray &bytes) {
+  const QString before = FPath;
+  const bool hadDiskBytes = FHaveDiskBytes;
   QString error;
-  if (!Write(bytes, error))
-    HostMessage(FInteractive, error);
+  while (!Write(bytes, error)) {
+    std::fprintf(stderr, "kivo-designer: %s\n", qUtf8Printable(error));
+    if (!FInteractive || !OfferSaveAs(error) || !AskPath()) {
+      FPath = before;
+      FHaveDiskBytes = hadDiskBytes;
+      return false;
+    }
+  }
+  return true;
+}
+
+void THostProject::Saved(const QByteArray &bytes, bool stored) {
+  if (stored)
+    PublishFileName();
+  // Bytes that are not on disk are work the designer must not count as saved.
+  else if (!OnDisk(bytes) && ProjectManager)
+    ProjectManager->SetDataChanged();
+}
+
+void THostProject::PublishFileName() const {
+  if (ProjectManager)
+    ProjectManager->SetFileName(FPath);
 }
 
 void THostProject::SaveProc(const void *buffer, int32_t size, void *userData) {
@@ -107,15 +150,26 @@ void THostProject::SaveProc(const void *buffer, int32_t size, void *userData) {
   if (self->FPath.isEmpty() && !self->AskPath()) {
     if (!self->FInteractive)
       HostMessage(false, QStringLiteral("the new project has no file name to be saved under"));
+    self->Saved(bytes, false);
     return;
   }
-  self->SaveWithMessage(bytes);
+  self->Saved(bytes, self->Store(bytes));
 }
 
 void THostProject::SaveAsProc(const void *buffer, int32_t size, void *userData) {
   auto *self = static_cast<THostProject *>(userData);
   const QByteArray bytes(static_cast<const char *>(buffer), size > 0 ? size : 0);
-  if (!self->AskPath())
+  const QString before = self->FPath;
+  const bool hadDiskBytes = self->FHaveDiskBytes;
+  if (!self->AskPath()) {
+    // Cancelled: the project is as saved as it was before.
+    self->Saved(bytes, false);
     return;
-  self->SaveWithMessage(bytes);
+  }
+  const bool stored = self->Store(bytes);
+  if (!stored) {
+    self->FPath = before;
+    self->FHaveDiskBytes = hadDiskBytes;
+  }
+  self->Saved(bytes, stored);
 }

@@ -27,12 +27,24 @@ public:
   // Asks the user for a file name to save under; false when cancelled or not interactive.
   bool AskPath();
 
-  // Given to DesignerCreate with this object as the host data.
+  // Given to DesignerCreate with this object as the host data. A save that does not
+  // reach the disk says why and, with a user to ask, offers another place; when the
+  // project is still not stored it is marked changed again in the designer, so the
+  // designer keeps asking before its window closes.
   static void SaveProc(const void *buffer, int32_t size, void *userData);
   static void SaveAsProc(const void *buffer, int32_t size, void *userData);
 
+  // Tells the designer's project (through the core the host shares with it) which file
+  // holds it, for the window's caption.
+  void PublishFileName() const;
+
 private:
-  void SaveWithMessage(const QByteArray &bytes);
+  // Writes the bytes to the file, or where the user chooses after a failure; false when
+  // they are stored nowhere (the path is then what it was).
+  bool Store(const QByteArray &bytes);
+  // After a failed write: shows why and whether to save elsewhere.
+  bool OfferSaveAs(const QString &error);
+  void Saved(const QByteArray &bytes, bool stored);
   QString FPath;
   bool FInteractive;
   QByteArray FDiskBytes;

@@ -3,8 +3,9 @@
  *
  *     kivo-host-c [--no-show] PROJECT.kvp
  *
- * Opens PROJECT.kvp in the designer, lets the user edit it, and writes it back when the
- * user saves (from the designer's toolbar, or when the window closes with changes).
+ * Opens PROJECT.kvp in the designer and writes it back each time the user saves while the
+ * window is open: the Save button or File > Save (Ctrl+S), and Save in the question the
+ * designer asks when its window closes with unsaved changes (Save, Discard or Cancel).
  * --no-show skips the window, for scripted runs: the project is loaded and handed back.
  *
  * This program links libkivo.so. A host may instead dlopen() it by absolute path and
@@ -20,7 +21,7 @@
  * back to them unchanged. */
 struct host_state {
   const char *path;
-  int saves; /* how many times the designer pushed the project to us */
+  int saves; /* how many saves from the designer reached the disk */
 };
 
 /* Writes size bytes to path through a temporary file renamed over it, so a failed write
@@ -65,13 +66,17 @@ static void *read_file(const char *path, int32_t *size) {
   return buffer;
 }
 
-/* The designer's Save command. The buffer is the library's and valid only during this
- * call: write (or copy) it now. */
+/* The designer's Save command, and the Save answer of its close question. The buffer is
+ * the library's and valid only during this call: write (or copy) it now. The designer
+ * counts the project as saved once this returns, so a host that cannot store it must
+ * tell the user now; this example only says so on standard error. */
 static void on_save(const void *buffer, int32_t size, void *user_data) {
   struct host_state *state = user_data;
-  state->saves++;
-  if (write_file(state->path, buffer, size) != 0)
+  if (write_file(state->path, buffer, size) != 0) {
     fprintf(stderr, "kivo-host-c: cannot write %s\n", state->path);
+    return;
+  }
+  state->saves++;
 }
 
 int main(int argc, char **argv) {
@@ -82,7 +87,6 @@ int main(int argc, char **argv) {
   int32_t size = 0;
   void *saved = NULL;
   int32_t saved_size = 0;
-  int result = 0;
 
   if (argi < argc && strcmp(argv[argi], "--no-show") == 0) {
     show = 0;
@@ -112,26 +116,24 @@ int main(int argc, char **argv) {
   DesignerLoad(project, size);
   free(project);
 
-  /* Shows the window and returns when the user closes it. */
-  if (show)
+  /* Shows the window and returns when the user closes it. Whatever the user saved has
+   * reached on_save by then; changes not saved were discarded by the user's own answer
+   * to the close question. */
+  if (show) {
     DesignerShow();
-
-  /* Changes the user made and did not save are fetched here. 0 means unchanged since
-   * DesignerLoad; the bytes belong to the library until the next DesignerSave or
-   * DesignerFree. */
-  if (DesignerSave(&saved, &saved_size)) {
-    if (write_file(state.path, saved, saved_size) != 0) {
-      fprintf(stderr, "kivo-host-c: cannot write %s\n", state.path);
-      result = 2;
-    } else {
-      printf("kivo-host-c: saved %ld bytes to %s\n", (long)saved_size, state.path);
-    }
-  } else {
-    printf("kivo-host-c: project unchanged (%d saves from the designer)\n", state.saves);
+    printf("kivo-host-c: saved %d time(s) to %s while the window was open\n", state.saves, state.path);
   }
+
+  /* DesignerSave tells whether the project changed since DesignerLoad (the bytes belong to
+   * the library until the next DesignerSave or DesignerFree). A host that gives a save
+   * procedure does not write these bytes back: they would undo a Discard. */
+  if (DesignerSave(&saved, &saved_size))
+    printf("kivo-host-c: project changed since it was loaded (%ld bytes now)\n", (long)saved_size);
+  else
+    printf("kivo-host-c: project unchanged\n");
 
   /* Free in reverse order. KivoFree alone would also free the designer. */
   DesignerFree();
   KivoFree();
-  return result;
+  return 0;
 }

@@ -8,7 +8,8 @@
  *     KivoCreate(NULL);                         once: the environment
  *     DesignerCreate(data, save, saveAs);       then, as often as you like in turn,
  *     DesignerLoad(bytes, size);                   hand in a project (optional: without
- *                                                  it the designer edits a new, empty one)
+ *                                                  it the designer starts on a new project
+ *                                                  of one report with one page)
  *     DesignerShow();                              shows the window; returns when it closes
  *     DesignerSave(&buffer, &size);                optional: fetch the edited project
  *     DesignerFree();
@@ -16,8 +17,12 @@
  *
  * Projects travel as byte buffers in the core package's project stream format; the
  * environment never asks the host to understand them. While DesignerShow runs, the
- * Save and Save As commands push the project to the host through the save procedures
- * given to DesignerCreate.
+ * Save and Save As commands (File menu, toolbar, Ctrl+S for Save) push the project to
+ * the host through the save procedures given to DesignerCreate. When the user closes the
+ * window while the project has changes not pushed since it was loaded or last saved,
+ * and the host gave a save procedure, the designer first asks Save, Discard or Cancel:
+ * Save pushes the project through the save procedure (the save-as one when there is no
+ * other) before the window closes, Cancel keeps the window open.
  *
  * Qt: the library shows Qt widgets. When the host already has a QApplication the
  * library uses it; otherwise KivoCreate makes one and KivoFree deletes it again. Choose
@@ -51,7 +56,11 @@ extern "C" {
 /*
  * A save procedure of the host. Buffer points at Size bytes of the saved project; it
  * belongs to the library and is valid only during the call, so copy what you keep.
- * UserData is the pointer given to DesignerCreate, passed back unchanged.
+ * UserData is the pointer given to DesignerCreate, passed back unchanged. The procedure
+ * returns nothing, and the designer counts the project as saved once it returns: a host
+ * that could not store the bytes should tell the user during the call. (A host that
+ * shares the core package, as apps/kivo-designer does, can mark the project changed
+ * again, so the designer keeps its unsaved mark and asks before closing.)
  */
 typedef void (*TDesignerSaveProc)(const void *Buffer, int32_t Size, void *UserData);
 
@@ -78,7 +87,8 @@ KIVO_EXPORT void DesignerCreate(void *UserData, TDesignerSaveProc SaveProc, TDes
  */
 KIVO_EXPORT void DesignerLoad(const void *Buffer, int32_t Size);
 
-/* Shows the designer's main window modally; returns once the user has closed it. */
+/* Shows the designer's main window modally; returns once the user has closed it (after
+ * the close question described above, when there was unsaved work and a save procedure). */
 KIVO_EXPORT void DesignerShow(void);
 
 /*
@@ -86,9 +96,10 @@ KIVO_EXPORT void DesignerShow(void);
  * then stores in *Buffer the address of the saved project and in *Size its byte count.
  * The bytes belong to the library and stay valid until the next DesignerSave or
  * DesignerFree. Returns 0 and stores NULL and 0 when nothing changed. Saving through the
- * save procedures does not count as unchanged: compare bytes if you need to know whether
- * the file on disk is current. On an internal failure returns 0 and leaves both slots as
- * they were.
+ * save procedures does not count as unchanged, and neither does a Discard in the close
+ * question: a host that gave a save procedure has had every change the user wanted to
+ * keep, and should not write these bytes back. On an internal failure returns 0 and
+ * leaves both slots as they were.
  */
 KIVO_EXPORT uint8_t DesignerSave(void **Buffer, int32_t *Size);
 

@@ -31,7 +31,7 @@ damaged)
     if [ $make = truncate ]; then head -c 300 "$sample" >"$work/damaged.kvp"
     else { printf 'XVPJ'; tail -c +5 "$sample"; } >"$work/damaged.kvp"; fi
     cp "$work/damaged.kvp" "$work/damaged.orig"
-    out=$(QT_QPA_PLATFORM=offscreen "$program" --save-on-close=yes "$work/damaged.kvp" 2>&1)
+    out=$(QT_QPA_PLATFORM=offscreen "$program" "$work/damaged.kvp" 2>&1)
     status=$?
     [ $status -eq 2 ] || fail "$make: exit status $status, wanted 2"
     printf '%s\n' "$out" | grep -q "damaged.kvp is not a project the designer can open" || fail "$make: $out"
@@ -40,9 +40,9 @@ damaged)
   done
   ;;
 usage)
-  "$program" --save-on-close=maybe >/dev/null 2>&1
+  "$program" --save-on-close=yes >/dev/null 2>&1
   [ $? -eq 1 ] || fail "a wrong switch was accepted"
-  "$program" --help | grep -q -- "--save-on-close" || fail "no usage text"
+  "$program" --help | grep -q -- "--screenshot" || fail "no usage text"
   ;;
 *)
   fail "unknown case $case_name"

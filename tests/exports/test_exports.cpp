@@ -157,13 +157,16 @@ TEST_F(ExportsTest, FullCycleRunsTwiceInOneProcess) {
   }
 }
 
-TEST_F(ExportsTest, SecondDesignerAfterFreeStartsOnAnEmptyProject) {
+TEST_F(ExportsTest, SecondDesignerAfterFreeStartsOnANewProject) {
   OpenSample();
   ShowAndClose();
   Kivo().DesignerFree();
   Kivo().DesignerCreate(nullptr, nullptr, nullptr);
   ASSERT_NE(DesignerWindow(), nullptr);
-  EXPECT_EQ(ProjectManager->ReportCount(), 0);
+  // A report with one page, nothing of the sample, and nothing to hand back yet.
+  ASSERT_EQ(ProjectManager->ReportCount(), 1);
+  EXPECT_EQ(ProjectManager->GetReport(0)->PageCount(), 1);
+  EXPECT_EQ(ProjectManager->GetReport(0)->GetPage(0)->ChildCount(), 0);
   ShowAndClose();
   void *buffer = reinterpret_cast<void *>(1);
   int32_t size = 5;

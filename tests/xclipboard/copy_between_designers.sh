@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One kivo-designer copies the sample's title band (with its title text inside) and a
 # second one, running at the same time, pastes it onto its own copy of the sample and saves
-# on close. The clipboard travels between the two processes through a real X server
+# it with Ctrl+S. The clipboard travels between the two processes through a real X server
 # (Xvfb, started here) with a window manager, and both are driven with keys as a user
 # drives them.
 #   copy_between_designers.sh PROGRAM CHECKER SAMPLE WORKDIR
@@ -70,19 +70,21 @@ keys() {
 
 # A: select the title band, give the page designer the focus (F11 from the property
 # panel, where selecting put it), copy. It stays open: it owns the clipboard.
-XDG_CONFIG_HOME="$work/config-a" "$program" --save-on-close=no "$work/a.kvp" >"$work/a.log" 2>&1 &
+XDG_CONFIG_HOME="$work/config-a" "$program" "$work/a.kvp" >"$work/a.log" 2>&1 &
 pid_a=$!
 pids+=($pid_a)
 wid_a=$(window_of $pid_a) || exit 1
 keys "$wid_a" ctrl+shift+p ctrl+shift+f F11 ctrl+c
 
-# B: select its page, focus the designer, paste, and close, saving.
-XDG_CONFIG_HOME="$work/config-b" "$program" --save-on-close=yes "$work/b.kvp" >"$work/b.log" 2>&1 &
+# B: select its page, focus the designer, paste, save, and close.
+XDG_CONFIG_HOME="$work/config-b" "$program" "$work/b.kvp" >"$work/b.log" 2>&1 &
 pid_b=$!
 pids+=($pid_b)
 wid_b=$(window_of $pid_b) || exit 1
 keys "$wid_b" ctrl+shift+p F11 ctrl+v
-# The paste asks the first process for the data; the window closes once it has come.
+# The paste asks the first process for the data; it is saved once it has come.
+sleep 1
+keys "$wid_b" ctrl+s
 sleep 1
 wmctrl -i -c "$wid_b"
 for _ in $(seq 100); do kill -0 $pid_b 2>/dev/null || break; sleep 0.1; done

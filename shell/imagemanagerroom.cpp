@@ -1,0 +1,51 @@
+#include "shell/imagemanagerroom.h"
+
+#include "context/kidecontext.h"
+#include "shell/imagemanager.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<TImageManagerRoom> GRoom;
+
+template <class F> int Index(F field) { return ImageManager ? field(*ImageManager) : -1; }
+} // namespace
+
+QIcon TImageManagerRoom::TreeIcon(int index) const {
+  return ImageManager ? ImageManager->TreeViewCollection().Icon(index) : QIcon();
+}
+
+int TImageManagerRoom::TreeImageIndex(const QString &imageName) const {
+  if (!ImageManager)
+    return -1;
+  const TKivoImageCollection &tree = ImageManager->TreeViewCollection();
+  const int index = tree.IndexOf(imageName);
+  return index >= 0 ? index : tree.IndexOf(QStringLiteral("ImageNotFound"));
+}
+
+int TImageManagerRoom::TreeImageSize() const { return ImageManager ? ImageManager->TreeViewImageList()->Width() : 20; }
+
+int TImageManagerRoom::StateBlankImage() const { return Index([](TImageManager &m) { return m.StateBlankImage; }); }
+int TImageManagerRoom::StateSelectImage() const { return Index([](TImageManager &m) { return m.StateSelectImage; }); }
+int TImageManagerRoom::StateInactiveImage() const { return Index([](TImageManager &m) { return m.StateInactiveImage; }); }
+int TImageManagerRoom::StateBothImage() const { return Index([](TImageManager &m) { return m.StateBothImage; }); }
+int TImageManagerRoom::ProjectImage() const { return Index([](TImageManager &m) { return m.Kivo16; }); }
+int TImageManagerRoom::ReportsImage() const { return Index([](TImageManager &m) { return m.Reports16; }); }
+int TImageManagerRoom::GlobalPagesImage() const { return Index([](TImageManager &m) { return m.GlobalPages16; }); }
+int TImageManagerRoom::DataViewsImage() const { return Index([](TImageManager &m) { return m.DataViews16; }); }
+int TImageManagerRoom::GlobalPageImage() const { return Index([](TImageManager &m) { return m.GlobalPage16; }); }
+
+void KideImageManagerStart() {
+  ImageManagerStart();
+  if (!GRoom)
+    GRoom = new TImageManagerRoom;
+  if (TKideContext *context = KideContext())
+    context->SetImageManager(GRoom, GRoom);
+}
+
+void KideImageManagerStop() {
+  if (TKideContext *context = KideContext(); context && context->ImageManager() == GRoom.data())
+    context->SetImageManager(nullptr, nullptr);
+  delete GRoom.data();
+  ImageManagerStop();
+}
