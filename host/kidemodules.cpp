@@ -1,6 +1,7 @@
 #include "host/kidemodules.h"
 
 #include "core/kideinterface.h"
+#include "preferences/kidepreferences.h"
 #include "host/kideshelldefs.h"
 #include "projecttree/kidedatawizard.h"
 #include "propertypanel/kidepropertypanelform.h"
@@ -27,6 +28,8 @@
 
 namespace {
 
+void StartPreferences();
+
 // One row per module. A module that arrives later takes its place in this order:
 // package manager; the twelve registration lists; shell definitions; image manager;
 // menu manager; design buttons; page designer control; toolbar popup; core hook
@@ -52,8 +55,12 @@ const TKideModule GModules[] = {
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
     {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
+    {"preferences", &StartPreferences, &PreferencesStop},
     {"main window module", &MainFormModuleStart, nullptr},
 };
+
+// The preferences keep the shell's recent-project list, made by the shell definitions.
+void StartPreferences() { PreferencesStart(KivoRecentProjects); }
 
 int GStarted = 0;
 

@@ -8,7 +8,7 @@ packages=(
   libxkbcommon-dev libgl-dev
   libzint-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool openbox wmctrl x11-utils
   postgresql postgresql-client
 )
 missing=()

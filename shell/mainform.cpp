@@ -142,6 +142,7 @@ void TMainForm::FormCreate() {
 
   CreateLayout();
   CreateMenus();
+  FEditCommands->WatchControlPopup(ControlPopup);
   CreateActions();
   FContext->SetMainWindow(this, this);
   KideConnectMainFormRegistries(this);

@@ -56,11 +56,12 @@ public:
 
 TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
   // A room that is built and not handed to the context here is a gap: its commands would
-  // reach nothing. The project tree and the preferences are not built yet.
+  // reach nothing. The project tree is not built yet.
   EXPECT_EQ(Context()->Rooms(),
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
-                         QStringLiteral("MenuManager"), QStringLiteral("RegistryHost"), QStringLiteral("HostSave"),
-                         QStringLiteral("DataWizard"), QStringLiteral("ImageManager")}));
+                         QStringLiteral("MenuManager"), QStringLiteral("Preferences"), QStringLiteral("RegistryHost"),
+                         QStringLiteral("HostSave"), QStringLiteral("DataWizard"), QStringLiteral("ImageManager"),
+                         QStringLiteral("Appearance")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());
@@ -145,6 +146,8 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        t.TypeWithoutEnter(t.Title, QStringLiteral("Width"), QStringLiteral("3"));
+       // The Edit commands act on components while the designer has the focus (F11 there).
+       EnvironmentTest::Form()->ToggleDesignerMI->trigger();
        const int before = t.Band->ChildCount();
        EnvironmentTest::Form()->DeleteMI->trigger();
        EXPECT_EQ(t.Band->ChildCount(), before - 1);
@@ -154,6 +157,7 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        t.TypeWithoutEnter(t.Title, QStringLiteral("Text"), QStringLiteral("Cut me"));
+       EnvironmentTest::Form()->ToggleDesignerMI->trigger();
        const int before = t.Band->ChildCount();
        EnvironmentTest::Form()->CutMI->trigger();
        EXPECT_EQ(t.Band->ChildCount(), before - 1);

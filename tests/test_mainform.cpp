@@ -152,11 +152,12 @@ TEST_F(MainFormTest, MenusAndCaptionsAreTheEnvironmentsOwn) {
 }
 
 TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
-  // No project tree and no preferences yet: what needs them is visibly unavailable.
+  // No project tree yet: what needs it is visibly unavailable; the preferences are there.
   ASSERT_EQ(Context()->ProjectTree(), nullptr);
   for (QAction *a : {Form()->GotoTreeNode1, Form()->GotoTreeNodeAI, Form()->ExpandAllAI, Form()->CollapseAllAI})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-  EXPECT_FALSE(Form()->PreferencesMI->isEnabled());
+  ASSERT_NE(Context()->Preferences(), nullptr);
+  EXPECT_TRUE(Form()->PreferencesMI->isEnabled());
 }
 
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
@@ -350,6 +351,15 @@ const TRouteCase RouteCases[] = {
     {"Ctrl+Insert copies", "designer", "text", Qt::Key_Insert, Qt::ControlModifier, false, TEffect::Copied, "text"},
     {"Ctrl+C runs Copy through its entry", "designer", "text", Qt::Key_C, Qt::ControlModifier, false,
      TEffect::Copied, "text"},
+    // The clipboard keys follow the focus: in the property editor they act on its text.
+    {"Ctrl+C in the property editor copies its text, not the component", "panel", "text", Qt::Key_C,
+     Qt::ControlModifier, false, TEffect::None, "text"},
+    {"Ctrl+X in the property editor cuts its text and leaves the component", "panel", "text", Qt::Key_X,
+     Qt::ControlModifier, false, TEffect::None, "text"},
+    {"Shift+Delete in the property editor cuts its text", "panel", "text", Qt::Key_Delete, Qt::ShiftModifier,
+     false, TEffect::None, "text"},
+    {"Ctrl+Insert in the property editor copies its text", "panel", "text", Qt::Key_Insert, Qt::ControlModifier,
+     false, TEffect::None, "text"},
     {"Ctrl+Z with nothing deleted changes nothing", "designer", "text", Qt::Key_Z, Qt::ControlModifier, false,
      TEffect::None, "text"},
     {"a key without entry reaches the control", "designer", "text", Qt::Key_F7, Qt::NoModifier, true, TEffect::None,
@@ -632,7 +642,9 @@ TEST_F(MainFormTest, FailingCommandShowsItsMessageInsteadOfLeavingTheSlot) {
   auto *mime = new QMimeData;
   mime->setData(KivoComponentClipboardFormat(), QByteArray("\x05garbage", 8));
   QApplication::clipboard()->setMimeData(mime);
+  ShowWindow();
   SelectOnly(Band);
+  Focus("designer");
   const int before = Band->ChildCount();
   Form()->PasteMI->trigger();
   ASSERT_EQ(Messages.size(), 1);

@@ -123,6 +123,10 @@ TEST_F(PageDesignerFormTest, EditCommandsActOnTheCurrentDesignersSelection) {
   TKivoDesignerSelection *sel = SelectionOf(FPage2);
   sel->ClearSelection();
   sel->SelectControl(static_cast<TKivoControl *>(child));
+  // The Edit commands act on components while the page designer has the focus.
+  ShowWindow();
+  FPage2->Designer()->setFocus();
+  QApplication::processEvents();
   Form()->DeleteMI->trigger();
   EXPECT_EQ(FPage2->ChildCount(), 0);
   Form()->UndoDeleteMI->trigger();
