@@ -152,12 +152,14 @@ TEST_F(DesignerToolbarTest, ToolbarHoldsTheSixSwitchesThenPreferences) {
   EXPECT_EQ(reg->ToolbarReg()->Description(), QStringLiteral("Designer"));
 }
 
-TEST_F(DesignerToolbarTest, PreferencesWaitsForThePreferencesRoom) {
-  ASSERT_EQ(Context()->Preferences(), nullptr);
-  EXPECT_FALSE(Tb()->actnPreferences->isEnabled());
+TEST_F(DesignerToolbarTest, PreferencesOpensThePreferenceDialog) {
+  ASSERT_NE(Context()->Preferences(), nullptr);
+  EXPECT_TRUE(Tb()->actnPreferences->isEnabled());
   TKivoDesignButton *button = ToolbarButton(QStringLiteral("Preferences"));
   ASSERT_NE(button, nullptr);
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(button->isEnabled());
+  Tb()->actnPreferences->trigger();
+  EXPECT_EQ(Dialogs, QStringList{QStringLiteral("PreferencesForm")});
 }
 
 TEST_F(DesignerToolbarTest, ShortCutEntriesRunTheSwitchesThroughTheirMenuItems) {
