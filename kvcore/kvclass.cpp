@@ -69,6 +69,8 @@ std::vector<TKivoComponent *> LiveKivoComponents() {
   for (TKivoComponent *c = GLiveComponents; c; c = c->FLiveNext)
     if (c->ClassType()->ExistingPrototype() != c)
       live.push_back(c);
+  // The list is newest first.
+  std::reverse(live.begin(), live.end());
   return live;
 }
 

@@ -312,8 +312,8 @@ private:
   QStringList FFieldNames;
 };
 
-// Every component alive in the process, the class infos' prototypes left out, in no
-// particular order. A package may unload only when none of these is of its classes.
+// Every component alive in the process, the class infos' prototypes left out, oldest
+// first. A package may unload only when none of these is of its classes.
 KVCORE_API std::vector<TKivoComponent *> LiveKivoComponents();
 
 // Component names are identifiers shown in tabs, trees and messages; no real one comes

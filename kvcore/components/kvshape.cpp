@@ -101,7 +101,8 @@ void TKivoShape::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
 KIVO_IMPLEMENT_CLASS(TKivoRectangle, TKivoShape::StaticClass(), KIVO_FACTORY(TKivoRectangle)) {
   using T = TKivoRectangle;
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("CornerRadius"), [](const T &o) { return o.CornerRadius(); },
-                                   [](T &o, double v) { o.SetCornerRadius(v); }));
+                                   [](T &o, double v) { o.SetCornerRadius(v); })
+                      .Measuring(TKivoMeasure::kmSize));
 }
 
 QPainterPath TKivoRectangle::ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const {
