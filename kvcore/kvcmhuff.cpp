@@ -111,11 +111,21 @@ void Compress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc
 }
 
 void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write) {
+  Decompress(memLevel, windowBits, read, write, -1);
+}
+
+void UnpackLimitError(std::int64_t maxOutput) {
+  KivoError(FormatS(Trans("The compressed data unpacks to more than %s bytes"), {QString::number(maxOutput)}));
+}
+
+void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write,
+                std::int64_t maxOutput) {
   const int bits = CheckedWindowBits(memLevel, windowBits, read, write);
   TInflater inflater(bits);
   z_stream &zs = inflater.Stream();
   auto in = NewBuffer();
   auto out = NewBuffer();
+  std::int64_t written = 0;
   bool ended = false;
   while (!ended) {
     const std::uint16_t got = read(in.get(), CBufSize);
@@ -139,7 +149,12 @@ void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadPr
       default: // Z_DATA_ERROR, Z_NEED_DICT, Z_STREAM_ERROR
         KivoError(Trans("The compressed data is damaged"));
       }
-      WriteAll(write, out.get(), CBufSize - zs.avail_out, "Cannot write decompressed data");
+      const unsigned produced = CBufSize - zs.avail_out;
+      // Checked before writing, so a bomb stops within one buffer of the limit.
+      if (maxOutput >= 0 && produced > maxOutput - written)
+        UnpackLimitError(maxOutput);
+      written += produced;
+      WriteAll(write, out.get(), produced, "Cannot write decompressed data");
     } while (!ended && zs.avail_out == 0);
   }
   // Whatever follows the checksum was not written by Compress.
