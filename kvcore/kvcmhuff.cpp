@@ -17,25 +17,13 @@ constexpr std::uint16_t CBufSize = 0xFFFF;
 // streams nearly as well as zlib's default and runs faster than it.
 constexpr int CCompressionLevel = 5;
 
-// Replaces each %s in turn, as the translated message texts expect.
-QString FormatS(QString text, std::initializer_list<QString> args) {
-  qsizetype from = 0;
-  for (const QString &arg : args) {
-    qsizetype at = text.indexOf(QLatin1String("%s"), from);
-    if (at < 0)
-      break;
-    text.replace(at, 2, arg);
-    from = at + arg.size();
-  }
-  return text;
-}
 
 // zlib takes 8 for deflate but writes 9 into the header, which an 8-bit inflate then
 // refuses; coding 8 as 9 on both sides keeps the pair symmetric.
 int CheckedWindowBits(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read,
                       TKivoCoderWriteProc write) {
   if (memLevel < 1 || memLevel > MAX_MEM_LEVEL || windowBits < 8 || windowBits > MAX_WBITS)
-    KivoError(FormatS(Trans("Invalid compression parameters: memory level %s, window bits %s"),
+    KivoError(KivoFormat(Trans("Invalid compression parameters: memory level %s, window bits %s"),
                       {QString::number(memLevel), QString::number(windowBits)}));
   if (!read || !write)
     KivoError(Trans("The compression coder needs a read and a write procedure"));
@@ -115,7 +103,7 @@ void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadPr
 }
 
 void UnpackLimitError(std::int64_t maxOutput) {
-  KivoError(FormatS(Trans("The compressed data unpacks to more than %s bytes"), {QString::number(maxOutput)}));
+  KivoError(KivoFormat(Trans("The compressed data unpacks to more than %s bytes"), {QString::number(maxOutput)}));
 }
 
 void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write,

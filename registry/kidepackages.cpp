@@ -349,7 +349,7 @@ QString KivoSpellModuleName(const QString &moduleName) {
 }
 
 QString KivoRegisterProcName(const QString &moduleName) {
-  return QString::fromLatin1(KIVO_PACKAGE_REGISTER_FORMAT).replace(QLatin1String("%s"), KivoSpellModuleName(moduleName));
+  return KivoFormat(QString::fromLatin1(KIVO_PACKAGE_REGISTER_FORMAT), {KivoSpellModuleName(moduleName)});
 }
 
 void KIDEPackagesStart() {}
