@@ -102,6 +102,7 @@ void OpenNewProject(TMainForm *form) {
   form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
   MarkSaved();
+  KideGuardExit();
 }
 
 // InDesigner is true exactly while the window is shown, also when showing fails.
@@ -153,6 +154,7 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   // Editors made while the window initialized are attached too.
   UpdateEventHandlers();
   OpenNewProject(form);
+  KideGuardExit();
 }
 
 void KideDesignerLoad(const void *buffer, std::int32_t size) {
@@ -178,6 +180,7 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
   MarkSaved();
+  KideGuardExit();
 }
 
 void KideDesignerShow() {
@@ -186,6 +189,7 @@ void KideDesignerShow() {
   TInDesignerScope scope;
   KideStartKeyScript();
   GMainForm->ShowModal();
+  KideGuardExit();
 }
 
 bool KideDesignerSave(void **buffer, std::int32_t *size) {
