@@ -24,6 +24,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in "$here"/fuzz/fuzz_*.cpp; do targets+=("$(basename "${f%.cpp}")"); done
 fi
 export QT_QPA_PLATFORM=offscreen
+# What system libraries keep for the life of the process is not ours to free.
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:${LSAN_OPTIONS:-}"
 mkdir -p "$build/logs"
 
 prepare_corpus() {
@@ -31,8 +33,11 @@ prepare_corpus() {
   mkdir -p "$corpus"
   local seeds="$here/fuzz/seeds/$t"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-  # The project reader starts from the generated sample project.
-  [ "$t" = fuzz_project_stream ] && cp -n "$build/examples/sample.kvp" "$corpus"/ 2>/dev/null || true
+  # The project readers start from the generated sample project.
+  case $t in fuzz_project_stream | fuzz_designer_load)
+    cp -n "$build/examples/sample.kvp" "$corpus"/ 2>/dev/null || true
+    cp -n "$here"/fuzz/seeds/fuzz_project_stream/* "$corpus"/ 2>/dev/null || true ;;
+  esac
   # The package reader starts from the packages the build made.
   [ "$t" = fuzz_package_table ] && cp -n "$build"/packages/*.so "$corpus"/ 2>/dev/null || true
   # The decoder starts from real coded data: the sample project and some text, coded

@@ -293,7 +293,8 @@ void TKidePreferences::LoadPackages() {
     TKivoSettingsLock lock(PackagesSection);
     packages = KivoSettings->ReadSectionValues();
   }
-  for (const auto &[description, file] : packages) {
+  for (const auto &[description, entry] : packages) {
+    const QString &file = entry; // a lambda may not capture a structured binding in C++17 terms
     const bool loaded = std::any_of(manager->PackageList().begin(), manager->PackageList().end(),
                                     [&file](const auto &p) { return p->FileName() == file; });
     if (loaded)
