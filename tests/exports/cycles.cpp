@@ -2,13 +2,12 @@
 // the library loaded does, and prints the resident size after cycle 10 and after the
 // last one. Exits with 1 when it grew by more than 5 MB in between.
 //
-//   kivo_export_cycles [CYCLES] [--environment] [--no-size-limit]
+//   kivo_export_cycles [CYCLES] [--environment]
 //
 // A cycle is DesignerCreate, DesignerLoad of the sample project, DesignerShow closed by
 // a posted close, DesignerFree, inside one KivoCreate ... KivoFree. With --environment
 // each cycle also runs KivoCreate and KivoFree (and so makes and deletes the Qt
-// application object). Run under LeakSanitizer to check that nothing stays behind, with
-// --no-size-limit, since the sanitizer's quarantine grows the resident size by design.
+// application object). Run under LeakSanitizer to check that nothing stays behind.
 #include "kivolib.h"
 
 #include <QTemporaryDir>
@@ -37,17 +36,14 @@ void Cycle() {
 int main(int argc, char **argv) {
   int cycles = 200;
   bool environment = false;
-  bool sizeLimit = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--environment") == 0)
       environment = true;
-    else if (std::strcmp(argv[i], "--no-size-limit") == 0)
-      sizeLimit = false;
     else
       cycles = std::atoi(argv[i]);
   }
   if (cycles < 10) {
-    std::fprintf(stderr, "usage: kivo_export_cycles [CYCLES>=10] [--environment] [--no-size-limit]\n");
+    std::fprintf(stderr, "usage: kivo_export_cycles [CYCLES>=10] [--environment]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -76,5 +72,5 @@ int main(int argc, char **argv) {
   std::printf("resident after cycle 10: %.1f MB\n", at10 / mb);
   std::printf("resident after cycle %d: %.1f MB\n", cycles, atEnd / mb);
   std::printf("growth: %+.2f MB (limit 5 MB)\n", (atEnd - at10) / mb);
-  return sizeLimit && atEnd - at10 > 5 * 1024 * 1024 ? 1 : 0;
+  return atEnd - at10 > 5 * 1024 * 1024 ? 1 : 0;
 }
