@@ -55,11 +55,11 @@ public:
 
 TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
   // A room that is built and not handed to the context here is a gap: its commands would
-  // reach nothing. The project tree and the preferences are not built yet.
+  // reach nothing. The preferences are not built yet.
   EXPECT_EQ(Context()->Rooms(),
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
-                         QStringLiteral("MenuManager"), QStringLiteral("RegistryHost"), QStringLiteral("HostSave"),
-                         QStringLiteral("DataWizard"), QStringLiteral("ImageManager")}));
+                         QStringLiteral("ProjectTree"), QStringLiteral("MenuManager"), QStringLiteral("RegistryHost"),
+                         QStringLiteral("HostSave"), QStringLiteral("DataWizard"), QStringLiteral("ImageManager")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());
