@@ -11,8 +11,13 @@
 #include "shell/projecttoolbarform.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -503,3 +508,100 @@ TEST_F(ProjectTreeTest, DoubleClickingAnotherReportActivatesItAndShowsItsPages) 
   EXPECT_EQ(ProjectManager->ActiveReport(), first);
   EXPECT_EQ(Page()->Name(), QStringLiteral("FirstPage"));
 }
+
+// ---------------------------------------------------------------------------------------
+// Refreshing a data view after its table changed
+
+struct TRefreshCase {
+  const char *What;
+  QStringList Change;       // SQL run on the table after the view was made
+  QString Question;         // the question asked, or empty for none
+  int Answer;               // the button the user presses
+  QStringList Fields;       // the view's fields afterwards
+};
+
+void PrintTo(const TRefreshCase &c, std::ostream *os) { *os << c.What; }
+
+class ProjectTreeRefreshTest : public ProjectTreeTest, public ::testing::WithParamInterface<TRefreshCase> {
+public:
+  void RunSql(const QStringList &statements) {
+    const QString name = QStringLiteral("refresh-test");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(Database());
+      ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+      for (const QString &s : statements) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+  QString Database() const { return ConfigDir() + QStringLiteral("/shop.db"); }
+};
+
+TEST_P(ProjectTreeRefreshTest, TheViewsFieldsFollowTheTableWhenTheUserAgrees) {
+  const TRefreshCase &c = GetParam();
+  OpenSample();
+  RunSql({QStringLiteral("CREATE TABLE items (id INTEGER, name VARCHAR(20), price NUMERIC(8, 2))")});
+  QDir().mkpath(ConfigDir() + QStringLiteral("/kivo"));
+  QFile ini(TKivoDataSystem::ConnectionsFile());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(QStringLiteral("[Shop]\nDriver=SQLite\nDatabase=%1\nTable=items\n").arg(Database()).toUtf8());
+  ini.close();
+  KivoDataSystem->UpdateConnections();
+  const TKivoDataConnection *shop = KivoDataSystem->FindConnection(QStringLiteral("Shop"));
+  ASSERT_NE(shop, nullptr);
+  TKivoBaseDataView *view = CreateDataView(*shop);
+  ASSERT_NE(Node(view), nullptr) << "a new view is listed with its fields";
+  EXPECT_EQ(ChildTexts(Node(view)), (QStringList{"id", "name", "price"}));
+
+  RunSql(c.Change);
+  QString asked;
+  AnswerDialog = [&](QDialog *d) {
+    if (auto *box = qobject_cast<QMessageBox *>(d))
+      asked = box->text();
+    return c.Answer;
+  };
+  Click(Node(view), Qt::RightButton);
+  ASSERT_TRUE(Tree()->DataViewPopup->isVisible());
+  Tree()->Refresh1->trigger();
+  Tree()->DataViewPopup->hide();
+
+  EXPECT_EQ(asked, c.Question);
+  EXPECT_EQ(Messages, QStringList()) << "no failure";
+  QStringList fields;
+  for (int i = 0; i < view->FieldCount(); ++i)
+    fields << view->Field(i)->FieldName();
+  EXPECT_EQ(fields, c.Fields);
+  ExpectMirrors(Node(view), view);
+}
+
+const TRefreshCase RefreshCases[] = {
+    {"a dropped and a retyped column are named and Yes applies both",
+     {"DROP TABLE items", "CREATE TABLE items (id INTEGER, name BLOB, added DATE)"},
+     "You are about to Delete fields: price\nReplace fields: name\n.  Do you wish to continue?",
+     QMessageBox::Yes,
+     {"id", "name", "added"}},
+    {"No leaves the fields as they were",
+     {"DROP TABLE items", "CREATE TABLE items (id INTEGER, name BLOB, added DATE)"},
+     "You are about to Delete fields: price\nReplace fields: name\n.  Do you wish to continue?",
+     QMessageBox::No,
+     {"id", "name", "price"}},
+    {"Cancel leaves the fields as they were",
+     {"ALTER TABLE items DROP COLUMN price"},
+     "You are about to Delete fields: price\n.  Do you wish to continue?",
+     QMessageBox::Cancel,
+     {"id", "name", "price"}},
+    {"a column added is taken without a question",
+     {"ALTER TABLE items ADD COLUMN stock INTEGER"},
+     "",
+     QMessageBox::No,
+     {"id", "name", "price", "stock"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ProjectTreeRefreshTest, ::testing::ValuesIn(RefreshCases),
+                         [](const ::testing::TestParamInfo<TRefreshCase> &info) {
+                           return PressName(::testing::TestParamInfo<TPressCase>({info.param.What, {}, {}, {}, {}}, info.index));
+                         });
