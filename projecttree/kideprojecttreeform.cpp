@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <unordered_set>
 
@@ -43,6 +44,14 @@ public:
 };
 
 bool IsProjectItem(const TKivoComponent *c) { return dynamic_cast<const TKivoProjectItem *>(c) != nullptr; }
+
+// The length a column's type declares ("VARCHAR(40)", "numeric(12, 2)"), the size a
+// dropped field is made wide for; 0 when the type names none.
+double DeclaredSize(const QString &columnType) {
+  static const QRegularExpression length(QStringLiteral("\\(\\s*(\\d{1,4})"));
+  const QRegularExpressionMatch m = length.match(columnType);
+  return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
 
 TKideDragKind DragKindOf(const TKivoComponent *item) {
   if (dynamic_cast<const TKivoMemoField *>(item))
@@ -499,8 +508,10 @@ void TProjectTreeForm::StartDrag(TKivoComponent *item, Qt::KeyboardModifiers shi
   drag.Item.Set(item);
   drag.Shift = shift;
   drag.Kind = DragKindOf(item);
-  if (auto *field = dynamic_cast<const TKivoDataField *>(item))
+  if (auto *field = dynamic_cast<const TKivoDataField *>(item)) {
     drag.FieldName = field->FieldName();
+    drag.FieldSize = DeclaredSize(field->ColumnType());
+  }
   if (FProjectTV)
     FProjectTV->ArmDrag(pos);
 }

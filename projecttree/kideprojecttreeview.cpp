@@ -50,6 +50,12 @@ void TProjectTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
 int TProjectTreeDelegate::StateWidth(const QStyleOptionViewItem &option) { return option.decorationSize.width() + 2; }
 
 void TProjectTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+  // The row's background first, under the state image too, so a highlight has no gap.
+  QStyleOptionViewItem full(option);
+  initStyleOption(&full, index);
+  const QWidget *widget = option.widget;
+  QStyle *style = widget ? widget->style() : QApplication::style();
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &full, painter, widget);
   const QIcon state = index.data(TProjectTreeModel::StateImageRole).value<QIcon>();
   const QSize size = option.decorationSize;
   if (!state.isNull()) {

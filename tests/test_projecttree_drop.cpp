@@ -113,6 +113,8 @@ const TTreeDropCase TreeDropCases[] = {
        EXPECT_EQ(text->DataView(), item->Parent());
        EXPECT_EQ(text->DataField(), QStringLiteral("name"));
        EXPECT_EQ(text->DesignText(), QStringLiteral("Customers.name"));
+       // VARCHAR(60): as wide as its size says, a tenth of an inch for each.
+       EXPECT_DOUBLE_EQ(text->Width(), 6.0);
      }},
     {"Ctrl on a memo field makes a data memo bound to it", "Customers.notes", Qt::ControlModifier, {1.0, 4.0},
      TKivoDataMemo::StaticClass(), "",
@@ -125,6 +127,7 @@ const TTreeDropCase TreeDropCases[] = {
      TKivoDataText::StaticClass(), "",
      [](TKivoComponent *made, TKivoComponent *) {
        EXPECT_EQ(static_cast<TKivoDataText *>(made)->DesignText(), QStringLiteral("Orders.total"));
+       EXPECT_DOUBLE_EQ(static_cast<TKivoDataText *>(made)->Width(), 1.2) << "NUMERIC(12, 2)";
      }},
     {"Alt on a field makes a text that names its column", "Customers.city", Qt::AltModifier, {1.0, 6.0},
      TKivoText::StaticClass(), "",
