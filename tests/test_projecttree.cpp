@@ -8,11 +8,15 @@
 #include "kvcore/kvdatafield.h"
 #include "kvcore/kvdataview.h"
 #include "kvcore/kvtoolevents.h"
+#include "projecttree/formgetdataview.h"
+#include "shell/imagemanager.h"
 #include "shell/projecttoolbarform.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -605,3 +609,58 @@ INSTANTIATE_TEST_SUITE_P(Changes, ProjectTreeRefreshTest, ::testing::ValuesIn(Re
                          [](const ::testing::TestParamInfo<TRefreshCase> &info) {
                            return PressName(::testing::TestParamInfo<TPressCase>({info.param.What, {}, {}, {}, {}}, info.index));
                          });
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ProjectTreeTest, TheDataViewDictionaryOffersANewDataObjectThroughTheWizard) {
+  OpenSample();
+  Click(Tree()->ReportLibraryNode(), Qt::RightButton);
+  EXPECT_FALSE(Tree()->NewDataObjectMI->isVisible()) << "only on the data view dictionary";
+  Tree()->ProjectTreePopup->hide();
+  Click(Tree()->DataViewDictionaryNode(), Qt::RightButton);
+  ASSERT_TRUE(Tree()->ProjectTreePopup->isVisible());
+  ASSERT_TRUE(Tree()->NewDataObjectMI->isVisible());
+  // The sample's order lines, from the database the build made.
+  QDir().mkpath(ConfigDir() + QStringLiteral("/kivo"));
+  QFile ini(TKivoDataSystem::ConnectionsFile());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Order Lines]\nDriver=SQLite\nDatabase=" KIVO_BINARY_DIR "/examples/sample.db\nTable=order_lines\n");
+  ini.close();
+  AnswerDialog = [](QDialog *d) {
+    auto *form = qobject_cast<TGetDataConnectionForm *>(d);
+    if (!form)
+      return int(QDialog::Rejected);
+    const QList<QListWidgetItem *> lines = form->ConnectionLB->findItems(QStringLiteral("Order Lines"), Qt::MatchExactly);
+    if (lines.isEmpty())
+      return int(QDialog::Rejected);
+    form->ConnectionLB->setCurrentItem(lines.front());
+    form->butnNext->setEnabled(true);
+    form->butnNext->click();
+    return form->result();
+  };
+  Tree()->NewDataObjectMI->trigger();
+  Tree()->ProjectTreePopup->hide();
+  EXPECT_EQ(Dialogs, QStringList{QStringLiteral("GetDataConnectionForm")});
+  ASSERT_EQ(ProjectManager->DataObjectCount(), 3);
+  TKivoDataObject *lines = ProjectManager->GetDataObject(2);
+  EXPECT_EQ(ChildTexts(Tree()->DataViewDictionaryNode()), (QStringList{"Customers", "Orders", lines->Name()}));
+  ExpectMirrors(Node(lines), lines);
+  EXPECT_EQ(Selected(), std::vector<TKivoComponent *>{lines});
+  EXPECT_TRUE(ShownSelected(Node(lines)));
+}
+
+TEST_F(ProjectTreeTest, NodesTakeTheirImagesAnewWhenTheImagesAreReloaded) {
+  OpenSample();
+  // Loading the images anew numbers them in another order; the nodes follow.
+  ImageManager->ReloadImages();
+  struct TCase {
+    const char *Path;
+    const char *Image;
+  };
+  for (const TCase &c : {TCase{"CustomerList", "TKivoReport"}, TCase{"Customers.notes", "TKivoMemoField"},
+                         TCase{"ListPage.TitleBand", "TKivoBand"}, TCase{"ListPage", "TKivoPage"}}) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(Node(Find(QString::fromLatin1(c.Path)))->Data.ImageIndex, Images()->TreeImageIndex(QString::fromLatin1(c.Image)));
+  }
+  EXPECT_EQ(Tree()->ProjectNode()->Data.ImageIndex, Images()->ProjectImage());
+}
