@@ -114,7 +114,8 @@ TProjectTreeForm::~TProjectTreeForm() {
   delete FProjectTV.data();
 }
 
-QAction *TProjectTreeForm::AddItem(QMenu *menu, const char *name, const char *caption, void (TProjectTreeForm::*handler)()) {
+QAction *TProjectTreeForm::AddItem(QMenu *menu, const char *name, const char *caption,
+                                   void (TProjectTreeForm::*handler)()) {
   QAction *a = menu->addAction(QString::fromLatin1(caption));
   a->setObjectName(QString::fromLatin1(name));
   connect(a, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -128,7 +129,8 @@ void TProjectTreeForm::BuildPopups() {
     return m;
   };
   ReportPopup = menu("ReportPopup");
-  ActivateReport1 = AddItem(ReportPopup, "ActivateReport1", "&Activate Report", &TProjectTreeForm::ActivateReport1Click);
+  ActivateReport1 =
+      AddItem(ReportPopup, "ActivateReport1", "&Activate Report", &TProjectTreeForm::ActivateReport1Click);
   DeleteReport1 = AddItem(ReportPopup, "DeleteReport1", "&Delete Report", &TProjectTreeForm::DeleteItemClick);
   PagePopup = menu("PagePopup");
   PageMenu1 = AddItem(PagePopup, "PageMenu1", "&Delete Page", &TProjectTreeForm::DeleteItemClick);
@@ -143,7 +145,8 @@ void TProjectTreeForm::BuildPopups() {
   ProjectTreePopup = menu("ProjectTreePopup");
   ExpandAllMI = AddItem(ProjectTreePopup, "ExpandAllMI", "&Expand All", &TProjectTreeForm::ExpandAll);
   CollapseAllMI = AddItem(ProjectTreePopup, "CollapseAllMI", "&Collapse All", &TProjectTreeForm::CollapseAll);
-  NewDataObjectMI = AddItem(ProjectTreePopup, "NewDataObjectMI", "New &Data Object...", &TProjectTreeForm::NewDataObjectClick);
+  NewDataObjectMI =
+      AddItem(ProjectTreePopup, "NewDataObjectMI", "New &Data Object...", &TProjectTreeForm::NewDataObjectClick);
   ProjectPopup = menu("ProjectPopup");
 }
 
@@ -399,7 +402,8 @@ void TProjectTreeForm::PrepareViewChange(bool newProject) {
     FProjectNode = AddNode(nullptr, ProjectManager);
   else
     FProjectNode = FModel->AddTreeNode(nullptr, QString(), nullptr, pcNone);
-  FReportLibraryNode = FModel->AddTreeNode(FProjectNode, Trans(QStringLiteral("Report Library")), nullptr, pcReportLibrary);
+  FReportLibraryNode =
+      FModel->AddTreeNode(FProjectNode, Trans(QStringLiteral("Report Library")), nullptr, pcReportLibrary);
   FGlobalPageCatalogNode =
       FModel->AddTreeNode(FProjectNode, Trans(QStringLiteral("Global Page Catalog")), nullptr, pcGlobalPageCatalog);
   FDataViewDictionaryNode =
@@ -697,13 +701,16 @@ void TProjectTreeForm::Refresh1Click() {
     return;
   QString text;
   if (!deleted.isEmpty())
-    text = Trans(QStringLiteral("Delete fields")) + QStringLiteral(": ") + deleted.join(QStringLiteral(", ")) + QLatin1Char('\n');
+    text = Trans(QStringLiteral("Delete fields")) + QStringLiteral(": ") + deleted.join(QStringLiteral(", ")) +
+           QLatin1Char('\n');
   if (!replaced.isEmpty())
-    text += Trans(QStringLiteral("Replace fields")) + QStringLiteral(": ") + replaced.join(QStringLiteral(", ")) + QLatin1Char('\n');
+    text += Trans(QStringLiteral("Replace fields")) + QStringLiteral(": ") + replaced.join(QStringLiteral(", ")) +
+            QLatin1Char('\n');
   if (!text.isEmpty()) {
     QMessageBox box(QMessageBox::Warning, KivoTitle,
                     KivoFormat(Trans(QStringLiteral("You are about to %s.  Do you wish to continue?")), {text}),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FProjectTV ? FProjectTV->window() : nullptr);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    FProjectTV ? FProjectTV->window() : nullptr);
     box.setObjectName(QStringLiteral("RefreshFieldsQuestion"));
     if (KivoExecDialog(&box) != QMessageBox::Yes)
       return;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-TProjectTreeModel::TProjectTreeModel(QObject *parent) : QAbstractItemModel(parent), FRoot(std::make_unique<TProjectNode>()) {}
+TProjectTreeModel::TProjectTreeModel(QObject *parent)
+    : QAbstractItemModel(parent), FRoot(std::make_unique<TProjectNode>()) {}
 
 TProjectTreeModel::~TProjectTreeModel() = default;
 

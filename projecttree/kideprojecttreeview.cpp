@@ -49,7 +49,8 @@ void TProjectTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
 
 int TProjectTreeDelegate::StateWidth(const QStyleOptionViewItem &option) { return option.decorationSize.width() + 2; }
 
-void TProjectTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+void TProjectTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const {
   // The row's background first, under the state image too, so a highlight has no gap.
   QStyleOptionViewItem full(option);
   initStyleOption(&full, index);

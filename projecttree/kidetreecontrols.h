@@ -7,8 +7,10 @@
 #include "kvcore/kvprocs.h"
 
 std::unique_ptr<TKivoControl> KideCreateTextControl(TKivoPage *page, TKivoComponent *item, const QString &fieldName);
-std::unique_ptr<TKivoControl> KideCreateDataTextControl(TKivoPage *page, TKivoComponent *item, const QString &fieldName);
-std::unique_ptr<TKivoControl> KideCreateDataMemoControl(TKivoPage *page, TKivoComponent *item, const QString &fieldName);
+std::unique_ptr<TKivoControl> KideCreateDataTextControl(TKivoPage *page, TKivoComponent *item,
+                                                        const QString &fieldName);
+std::unique_ptr<TKivoControl> KideCreateDataMemoControl(TKivoPage *page, TKivoComponent *item,
+                                                        const QString &fieldName);
 
 void KideTreeControlsInstall();
 void KideTreeControlsRemove();

@@ -16,9 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,10 +109,10 @@ TEST_F(ProjectTreeTest, NodesShowTheImagesOfTheirKind) {
 
 struct TPressCase {
   const char *What;
-  QStringList Before;   // selected before the press
-  QString On;           // the node pressed: a component's path or a category's caption
+  QStringList Before; // selected before the press
+  QString On;         // the node pressed: a component's path or a category's caption
   Qt::KeyboardModifiers Mods;
-  QStringList After;    // selected after it, in order
+  QStringList After; // selected after it, in order
 };
 
 void PrintTo(const TPressCase &c, std::ostream *os) { *os << c.What; }
@@ -144,7 +144,10 @@ const TPressCase PressCases[] = {
      "ListPage.TitleText",
      {},
      {"ListPage.TitleBand", "ListPage.TitleText"}},
-    {"Shift adds a component", {"ListPage.TitleBand"}, "ListPage.TitleText", Qt::ShiftModifier,
+    {"Shift adds a component",
+     {"ListPage.TitleBand"},
+     "ListPage.TitleText",
+     Qt::ShiftModifier,
      {"ListPage.TitleBand", "ListPage.TitleText"}},
     {"Shift on a selected component deselects it",
      {"ListPage.TitleBand", "ListPage.TitleText"},
@@ -156,8 +159,11 @@ const TPressCase PressCases[] = {
      "ListPage.TitleBand",
      Qt::ShiftModifier | Qt::ControlModifier,
      {"ListPage.TitleText", "ListPage.TitleRule", "ListPage.ListCode"}},
-    {"Shift and Ctrl on a data view select nothing", {"ListPage.Seal"}, "Customers",
-     Qt::ShiftModifier | Qt::ControlModifier, {"ListPage.Seal"}},
+    {"Shift and Ctrl on a data view select nothing",
+     {"ListPage.Seal"},
+     "Customers",
+     Qt::ShiftModifier | Qt::ControlModifier,
+     {"ListPage.Seal"}},
     {"Shift and Alt select every component of the class on its page",
      {"ListPage.Seal"},
      "ListPage.NameField",
@@ -246,11 +252,11 @@ TEST_P(ProjectTreePopupTest, ARightClickOpensTheMenuOfTheNodesKind) {
   OpenSample();
   TProjectNode *node = c.On == QLatin1String("KivoProject")      ? Tree()->ProjectNode()
                        : c.On == QLatin1String("Report Library") ? Tree()->ReportLibraryNode()
-                                                                  : Node(Find(c.On));
+                                                                 : Node(Find(c.On));
   Click(node, Qt::RightButton);
   QMenu *expected = c.Expected ? c.Expected() : nullptr;
-  const QList<QMenu *> menus{Tree()->ReportPopup,      Tree()->PagePopup,     Tree()->DataViewPopup,
-                             Tree()->DatabasePopup,    Tree()->ProjectTreePopup, Tree()->ProjectPopup,
+  const QList<QMenu *> menus{Tree()->ReportPopup,   Tree()->PagePopup,        Tree()->DataViewPopup,
+                             Tree()->DatabasePopup, Tree()->ProjectTreePopup, Tree()->ProjectPopup,
                              Form()->ControlPopup};
   for (QMenu *m : menus) {
     EXPECT_EQ(m->isVisible(), m == expected) << m->objectName().toStdString();
@@ -518,10 +524,10 @@ TEST_F(ProjectTreeTest, DoubleClickingAnotherReportActivatesItAndShowsItsPages) 
 
 struct TRefreshCase {
   const char *What;
-  QStringList Change;       // SQL run on the table after the view was made
-  QString Question;         // the question asked, or empty for none
-  int Answer;               // the button the user presses
-  QStringList Fields;       // the view's fields afterwards
+  QStringList Change; // SQL run on the table after the view was made
+  QString Question;   // the question asked, or empty for none
+  int Answer;         // the button the user presses
+  QStringList Fields; // the view's fields afterwards
 };
 
 void PrintTo(const TRefreshCase &c, std::ostream *os) { *os << c.What; }
@@ -605,10 +611,11 @@ const TRefreshCase RefreshCases[] = {
      {"id", "name", "price", "stock"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, ProjectTreeRefreshTest, ::testing::ValuesIn(RefreshCases),
-                         [](const ::testing::TestParamInfo<TRefreshCase> &info) {
-                           return PressName(::testing::TestParamInfo<TPressCase>({info.param.What, {}, {}, {}, {}}, info.index));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ProjectTreeRefreshTest, ::testing::ValuesIn(RefreshCases),
+    [](const ::testing::TestParamInfo<TRefreshCase> &info) {
+      return PressName(::testing::TestParamInfo<TPressCase>({info.param.What, {}, {}, {}, {}}, info.index));
+    });
 
 // ---------------------------------------------------------------------------------------
 
@@ -630,7 +637,8 @@ TEST_F(ProjectTreeTest, TheDataViewDictionaryOffersANewDataObjectThroughTheWizar
     auto *form = qobject_cast<TGetDataConnectionForm *>(d);
     if (!form)
       return int(QDialog::Rejected);
-    const QList<QListWidgetItem *> lines = form->ConnectionLB->findItems(QStringLiteral("Order Lines"), Qt::MatchExactly);
+    const QList<QListWidgetItem *> lines =
+        form->ConnectionLB->findItems(QStringLiteral("Order Lines"), Qt::MatchExactly);
     if (lines.isEmpty())
       return int(QDialog::Rejected);
     form->ConnectionLB->setCurrentItem(lines.front());
@@ -660,7 +668,8 @@ TEST_F(ProjectTreeTest, NodesTakeTheirImagesAnewWhenTheImagesAreReloaded) {
   for (const TCase &c : {TCase{"CustomerList", "TKivoReport"}, TCase{"Customers.notes", "TKivoMemoField"},
                          TCase{"ListPage.TitleBand", "TKivoBand"}, TCase{"ListPage", "TKivoPage"}}) {
     SCOPED_TRACE(c.Path);
-    EXPECT_EQ(Node(Find(QString::fromLatin1(c.Path)))->Data.ImageIndex, Images()->TreeImageIndex(QString::fromLatin1(c.Image)));
+    EXPECT_EQ(Node(Find(QString::fromLatin1(c.Path)))->Data.ImageIndex,
+              Images()->TreeImageIndex(QString::fromLatin1(c.Image)));
   }
   EXPECT_EQ(Tree()->ProjectNode()->Data.ImageIndex, Images()->ProjectImage());
 }

@@ -41,11 +41,11 @@ QString ContainerPath(const TKivoComponent *c) {
 
 struct TTreeDropCase {
   const char *What;
-  QString Item;                // dragged
-  Qt::KeyboardModifiers Mods;  // held at the press
-  TKivoPoint Drop;             // on the list page, page units
-  const TKivoClassInfo *Made;  // nil: nothing is dragged, nothing made
-  QString Container;           // where the new control lies
+  QString Item;               // dragged
+  Qt::KeyboardModifiers Mods; // held at the press
+  TKivoPoint Drop;            // on the list page, page units
+  const TKivoClassInfo *Made; // nil: nothing is dragged, nothing made
+  QString Container;          // where the new control lies
   std::function<void(TKivoComponent *made, TKivoComponent *item)> Check;
 };
 
@@ -106,8 +106,12 @@ TEST_P(ProjectTreeDropTest, ADraggedItemBecomesAControlWhereItIsDropped) {
 }
 
 const TTreeDropCase TreeDropCases[] = {
-    {"Ctrl on a text field makes a data text bound to it", "Customers.name", Qt::ControlModifier, {6.3, 1.65},
-     TKivoDataText::StaticClass(), "CustomerBand",
+    {"Ctrl on a text field makes a data text bound to it",
+     "Customers.name",
+     Qt::ControlModifier,
+     {6.3, 1.65},
+     TKivoDataText::StaticClass(),
+     "CustomerBand",
      [](TKivoComponent *made, TKivoComponent *item) {
        auto *text = static_cast<TKivoDataText *>(made);
        EXPECT_EQ(text->DataView(), item->Parent());
@@ -116,26 +120,51 @@ const TTreeDropCase TreeDropCases[] = {
        // VARCHAR(60): as wide as its size says, a tenth of an inch for each.
        EXPECT_DOUBLE_EQ(text->Width(), 6.0);
      }},
-    {"Ctrl on a memo field makes a data memo bound to it", "Customers.notes", Qt::ControlModifier, {1.0, 4.0},
-     TKivoDataMemo::StaticClass(), "",
+    {"Ctrl on a memo field makes a data memo bound to it",
+     "Customers.notes",
+     Qt::ControlModifier,
+     {1.0, 4.0},
+     TKivoDataMemo::StaticClass(),
+     "",
      [](TKivoComponent *made, TKivoComponent *item) {
        auto *memo = static_cast<TKivoDataMemo *>(made);
        EXPECT_EQ(memo->DataView(), item->Parent());
        EXPECT_EQ(memo->DataField(), QStringLiteral("notes"));
      }},
-    {"Ctrl on a number field of another view binds that view", "Orders.total", Qt::ControlModifier, {1.0, 5.0},
-     TKivoDataText::StaticClass(), "",
+    {"Ctrl on a number field of another view binds that view",
+     "Orders.total",
+     Qt::ControlModifier,
+     {1.0, 5.0},
+     TKivoDataText::StaticClass(),
+     "",
      [](TKivoComponent *made, TKivoComponent *) {
        EXPECT_EQ(static_cast<TKivoDataText *>(made)->DesignText(), QStringLiteral("Orders.total"));
        EXPECT_DOUBLE_EQ(static_cast<TKivoDataText *>(made)->Width(), 1.2) << "NUMERIC(12, 2)";
      }},
-    {"Alt on a field makes a text that names its column", "Customers.city", Qt::AltModifier, {1.0, 6.0},
-     TKivoText::StaticClass(), "",
-     [](TKivoComponent *made, TKivoComponent *) { EXPECT_EQ(static_cast<TKivoText *>(made)->Text(), QStringLiteral("city")); }},
-    {"Alt on a graphic field makes a text", "Customers.logo", Qt::AltModifier, {1.0, 6.0}, TKivoText::StaticClass(), "",
-     [](TKivoComponent *made, TKivoComponent *) { EXPECT_EQ(static_cast<TKivoText *>(made)->Text(), QStringLiteral("logo")); }},
-    {"Ctrl on a component makes a mirror of it inside a band", "ListPage.TitleText", Qt::ControlModifier, {1.0, 0.6},
-     TKivoText::StaticClass(), "TitleBand",
+    {"Alt on a field makes a text that names its column",
+     "Customers.city",
+     Qt::AltModifier,
+     {1.0, 6.0},
+     TKivoText::StaticClass(),
+     "",
+     [](TKivoComponent *made, TKivoComponent *) {
+       EXPECT_EQ(static_cast<TKivoText *>(made)->Text(), QStringLiteral("city"));
+     }},
+    {"Alt on a graphic field makes a text",
+     "Customers.logo",
+     Qt::AltModifier,
+     {1.0, 6.0},
+     TKivoText::StaticClass(),
+     "",
+     [](TKivoComponent *made, TKivoComponent *) {
+       EXPECT_EQ(static_cast<TKivoText *>(made)->Text(), QStringLiteral("logo"));
+     }},
+    {"Ctrl on a component makes a mirror of it inside a band",
+     "ListPage.TitleText",
+     Qt::ControlModifier,
+     {1.0, 0.6},
+     TKivoText::StaticClass(),
+     "TitleBand",
      [](TKivoComponent *made, TKivoComponent *item) {
        auto *mirror = static_cast<TKivoControl *>(made);
        EXPECT_EQ(mirror->Mirror(), item);

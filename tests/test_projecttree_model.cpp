@@ -78,8 +78,9 @@ TEST_F(ProjectTreeModelTest, FindNodeAnswersAsAPreOrderWalkAfterAnyChanges) {
   std::vector<std::unique_ptr<TKivoComponent>> components;
   for (int i = 0; i < 60; ++i)
     components.push_back(CreateKivo<TKivoText>());
-  TProjectNode *categories[] = {model.AddTreeNode(nullptr, QStringLiteral("Report Library"), nullptr, pcReportLibrary),
-                                model.AddTreeNode(nullptr, QStringLiteral("Data View Dictionary"), nullptr, pcDataViewDictionary)};
+  TProjectNode *categories[] = {
+      model.AddTreeNode(nullptr, QStringLiteral("Report Library"), nullptr, pcReportLibrary),
+      model.AddTreeNode(nullptr, QStringLiteral("Data View Dictionary"), nullptr, pcDataViewDictionary)};
   std::mt19937 random(20260101);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
@@ -143,12 +144,12 @@ TEST_F(ProjectTreeModelTest, StatesAreToldOnceForEachParent) {
     states.emplace_back(model.AddTreeNode(i % 2 ? a : b, QStringLiteral("c"), components.back().get()), 7);
   }
   int told = 0;
-  QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex &from, const QModelIndex &to,
-                                                                 const QList<int> &roles) {
-    ++told;
-    EXPECT_EQ(from.parent(), to.parent());
-    EXPECT_EQ(roles, QList<int>{TProjectTreeModel::StateImageRole});
-  });
+  QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                     ++told;
+                     EXPECT_EQ(from.parent(), to.parent());
+                     EXPECT_EQ(roles, QList<int>{TProjectTreeModel::StateImageRole});
+                   });
   model.SetStates(states);
   EXPECT_EQ(told, 2);
   for (const auto &[node, state] : states)
