@@ -127,6 +127,8 @@ signals:
   void reportClosed(TKivoComponent *report);
   // An ordering command moved a component among its siblings (align codes 13 to 16).
   void componentOrderChanged(TKivoComponent *component, int alignType);
+  // A component was moved into another container (dropped over another band or the page).
+  void componentParentChanged(TKivoComponent *component);
   // A class was chosen on a component toolbar, or creation ended (nil).
   void creationModeChanged(const TKivoClassInfo *cls);
   // The image manager gave the registered components their tree images anew.

@@ -272,6 +272,65 @@ void TKIDEDesignerSelection::StartDragAll() {
   ++FDragGeneration;
 }
 
+namespace {
+// The innermost control at pt (page frame) within control that takes a child of cls,
+// passing over what is being dragged: a control never goes into itself, its own children
+// or another control moving with it.
+TKivoControl *DropContainerAt(TKivoControl *control, const TKivoPoint &pt, const TKivoClassInfo *cls,
+                              const std::unordered_set<const TKivoComponent *> &dragged) {
+  if (!control || dragged.count(control) || !KivoPageRect(control).Contains(pt))
+    return nullptr;
+  for (int i = control->ChildCount() - 1; i >= 0; --i)
+    if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
+      if (TKivoControl *hit = DropContainerAt(child, pt, cls, dragged))
+        return hit;
+  return KivoContainerAccepts(control, cls) ? control : nullptr;
+}
+} // namespace
+
+bool TKIDEDesignerSelection::DropDragged() {
+  TKIDEDesigner *d = Des();
+  TKivoPage *page = d ? d->Page() : nullptr;
+  if (!FDragging || !page)
+    return false;
+  bool moved = false;
+  for (const TDragItem &item : FDragList) {
+    auto *control = static_cast<TKivoControl *>(item.Control.Get());
+    if (!control || control->Page() != page ||
+        (FEQ(control->Left(), item.DragStart.X) && FEQ(control->Top(), item.DragStart.Y)))
+      continue;
+    const TKivoRect r = KivoPageRect(control);
+    const TKivoPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    TKivoComponent *target = nullptr;
+    for (int i = page->ChildCount() - 1; i >= 0 && !target; --i)
+      if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
+        target = DropContainerAt(child, middle, control->ClassType(), FDragSet);
+    if (!target && page->AcceptsChild(control->ClassType()) && control->AcceptsParent(page->ClassType()))
+      target = page;
+    TKivoComponent *parent = control->Parent();
+    if (!target || !parent || target == parent)
+      continue;
+    TKivoPoint origin;
+    if (target != page) {
+      const TKivoRect t = KivoPageRect(static_cast<TKivoControl *>(target));
+      origin = {t.Left, t.Top};
+    }
+    std::unique_ptr<TKivoComponent> owned = parent->TakeChild(control);
+    target->InsertChild(std::move(owned));
+    control->SetPos(r.Left - origin.X, r.Top - origin.Y);
+    moved = true;
+    if (TKideContext *context = Context())
+      emit context->componentParentChanged(control);
+  }
+  if (moved) {
+    MarkChanged();
+    d->ViewEx()->InvalidateHitIndex();
+    d->Pips()->Reset();
+    d->update();
+  }
+  return moved;
+}
+
 void TKIDEDesignerSelection::EndDragAll() {
   if (!FDragging)
     return;

@@ -3,6 +3,7 @@
 #include "context/ikidehostsave.h"
 #include "context/kidecontext.h"
 #include "designer/kidepagedesignerform.h"
+#include "projecttree/kideprojecttreeform.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "shell/designertoolbarform.h"
 #include "shell/projecttoolbarform.h"
@@ -138,6 +139,8 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
 
   // The tool forms, each in the application-owned list so that they stay until the
   // environment is freed; a second designer instance reuses them.
+  if (!ProjectTreeForm())
+    KideAddApplicationOwned(new TProjectTreeForm(context));
   if (!PropertyPanelForm())
     KideAddApplicationOwned(new TPropertyPanelForm(context));
   if (!PageDesignerForm())

@@ -1,9 +1,10 @@
 #include "host/kidemodules.h"
 
 #include "core/kideinterface.h"
-#include "preferences/kidepreferences.h"
 #include "host/kideshelldefs.h"
+#include "preferences/kidepreferences.h"
 #include "projecttree/kidedatawizard.h"
+#include "projecttree/kideprojecttreeroom.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcompeditor.h"
@@ -33,7 +34,7 @@ void StartPreferences();
 // One row per module. A module that arrives later takes its place in this order:
 // package manager; the twelve registration lists; shell definitions; image manager;
 // menu manager; design buttons; page designer control; toolbar popup; core hook
-// procedures; data connection wizard; preferences; main window module.
+// procedures; data connection wizard; project tree; preferences; main window module.
 const TKideModule GModules[] = {
     {"package manager", &KIDEPackagesStart, &KIDEPackagesStop},
     {"components", &KIDERegComponentStart, &KIDERegComponentStop},
@@ -55,6 +56,7 @@ const TKideModule GModules[] = {
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
     {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
+    {"project tree", &KideProjectTreeStart, &KideProjectTreeStop},
     {"preferences", &StartPreferences, &PreferencesStop},
     {"main window module", &MainFormModuleStart, nullptr},
 };

@@ -139,6 +139,12 @@ QIcon TImageManager::ButtonImage(const QString &imageName) {
   return FButtonILC->Icon(LoadImage(*FButtonILC, imageName));
 }
 
+int TImageManager::TreeImage(const QString &imageName) {
+  if (FImageNames.empty())
+    return -1;
+  return LoadImage(*FTreeViewILC, imageName);
+}
+
 void TImageManager::LoadDesignerImages() {
   FButtonILC->Clear();
   TKivoImageList *tree = TreeViewImageList();

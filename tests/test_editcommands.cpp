@@ -1,9 +1,10 @@
 // The Edit commands in the whole environment: each command goes where the focus is (the
-// selected components while the page designer has it, the property panel's value while
+// selected components while the page designer or the project tree has it, the property panel's value while
 // the panel has it, an ordinary text box otherwise; Undo Delete always to the
 // components), the Edit menu's enabled states, and where pasted components land.
 #include "environment_fixture.h"
 
+#include "context/ikideprojecttree.h"
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvdesigner.h"
@@ -39,6 +40,7 @@ protected:
   }
   void FocusOn(const QString &where) {
     QWidget *w = where == QLatin1String("designer") ? static_cast<QWidget *>(Designer())
+                 : where == QLatin1String("tree")   ? Context()->ProjectTree()->TreeControl()
                  : where == QLatin1String("panel")  ? static_cast<QWidget *>(PanelEditor())
                                                     : static_cast<QWidget *>(Box);
     w->setFocus();
@@ -73,7 +75,7 @@ enum class TCommand { Copy, Cut, Paste, Delete, UndoDelete };
 struct TFocusCase {
   const char *What;
   TCommand Command;
-  const char *FocusOn; // "designer", "panel" or "box"
+  const char *FocusOn; // "designer", "tree", "panel" or "box"
   int BandDelta;       // components the title band gained (negative: lost)
   bool TitleGone;
   bool ClipboardComponents;
@@ -127,21 +129,29 @@ TEST_P(EditFocusRuleTest, CommandGoesWhereTheFocusIs) {
 const TFocusCase FocusCases[] = {
     {"Copy in the designer copies the components", TCommand::Copy, "designer", 0, false, true, "<none>",
      "<as before>", "box text"},
+    {"Copy in the project tree copies the components", TCommand::Copy, "tree", 0, false, true, "<none>",
+     "<as before>", "box text"},
     {"Copy in the property panel copies the value", TCommand::Copy, "panel", 0, false, false, "TitleText",
      "TitleText", "box text"},
     {"Copy in a text box copies its text", TCommand::Copy, "box", 0, false, false, "box text", "<as before>",
      "box text"},
     {"Cut in the designer copies and deletes the components", TCommand::Cut, "designer", -1, true, true, "<none>",
      "<as before>", "box text"},
+    {"Cut in the project tree copies and deletes the components", TCommand::Cut, "tree", -1, true, true, "<none>",
+     "<as before>", "box text"},
     {"Cut in the property panel takes the value and leaves the component", TCommand::Cut, "panel", 0, false, false,
      "TitleText", "", "box text"},
     {"Cut in a text box cuts its text", TCommand::Cut, "box", 0, false, false, "box text", "<as before>", ""},
     {"Paste in the designer pastes the components", TCommand::Paste, "designer", 1, false, true, "clip",
      "TitleText1", "box text"},
+    {"Paste in the project tree pastes the components", TCommand::Paste, "tree", 1, false, true, "clip",
+     "TitleText1", "box text"},
     {"Paste in the property panel pastes the text into the value", TCommand::Paste, "panel", 0, false, true, "clip",
      "clip", "box text"},
     {"Paste in a text box pastes the text", TCommand::Paste, "box", 0, false, true, "clip", "<as before>", "clip"},
     {"Delete in the designer deletes the components", TCommand::Delete, "designer", -1, true, true, "clip",
+     "<as before>", "box text"},
+    {"Delete in the project tree deletes the components", TCommand::Delete, "tree", -1, true, true, "clip",
      "<as before>", "box text"},
     {"Delete in the property panel empties the value", TCommand::Delete, "panel", 0, false, true, "clip", "",
      "box text"},
@@ -149,6 +159,8 @@ const TFocusCase FocusCases[] = {
      "<as before>", ""},
     {"Undo Delete in the designer restores the components", TCommand::UndoDelete, "designer", 1, false, true, "clip",
      "TitleText", "box text"},
+    {"Undo Delete in the project tree restores the components", TCommand::UndoDelete, "tree", 1, false, true,
+     "clip", "TitleText", "box text"},
     {"Undo Delete in the property panel restores the components too", TCommand::UndoDelete, "panel", 1, false, true,
      "clip", "TitleText", "box text"},
     {"Undo Delete in a text box restores the components too", TCommand::UndoDelete, "box", 1, false, true, "clip",

@@ -56,12 +56,12 @@ public:
 
 TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
   // A room that is built and not handed to the context here is a gap: its commands would
-  // reach nothing. The project tree is not built yet.
+  // reach nothing.
   EXPECT_EQ(Context()->Rooms(),
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
-                         QStringLiteral("MenuManager"), QStringLiteral("Preferences"), QStringLiteral("RegistryHost"),
-                         QStringLiteral("HostSave"), QStringLiteral("DataWizard"), QStringLiteral("ImageManager"),
-                         QStringLiteral("Appearance")}));
+                         QStringLiteral("ProjectTree"), QStringLiteral("MenuManager"), QStringLiteral("Preferences"),
+                         QStringLiteral("RegistryHost"), QStringLiteral("HostSave"), QStringLiteral("DataWizard"),
+                         QStringLiteral("ImageManager"), QStringLiteral("Appearance")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());

@@ -3,6 +3,8 @@
 // panel, the select commands, help, the Tools and context menus, the timeout dialog.
 #include "environment_fixture.h"
 
+#include "context/ikideprojecttree.h"
+
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvdefine.h"
@@ -152,10 +154,19 @@ TEST_F(MainFormTest, MenusAndCaptionsAreTheEnvironmentsOwn) {
 }
 
 TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
-  // No project tree yet: what needs it is visibly unavailable; the preferences are there.
-  ASSERT_EQ(Context()->ProjectTree(), nullptr);
-  for (QAction *a : {Form()->GotoTreeNode1, Form()->GotoTreeNodeAI, Form()->ExpandAllAI, Form()->CollapseAllAI})
+  // Every room is built: the commands of one are available exactly while it is there.
+  const QList<QAction *> treeCommands{Form()->GotoTreeNode1, Form()->GotoTreeNodeAI, Form()->ExpandAllAI,
+                                      Form()->CollapseAllAI};
+  ASSERT_NE(Context()->ProjectTree(), nullptr);
+  for (QAction *a : treeCommands)
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  IKideProjectTree *tree = Context()->ProjectTree();
+  auto *treeObject = dynamic_cast<QObject *>(tree);
+  Context()->SetProjectTree(nullptr, nullptr);
+  for (QAction *a : treeCommands)
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  Context()->SetProjectTree(tree, treeObject);
+  EXPECT_TRUE(Form()->ExpandAllAI->isEnabled());
   ASSERT_NE(Context()->Preferences(), nullptr);
   EXPECT_TRUE(Form()->PreferencesMI->isEnabled());
 }
