@@ -1,5 +1,7 @@
 #include "projecttree/formgetdataview.h"
 
+#include "context/kideguard.h"
+
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdataview.h"
 #include "kvcore/kvdefine.h"
@@ -133,7 +135,7 @@ void TGetDataConnectionForm::FillConnectionList(bool warnings) {
         text.replace(QStringLiteral("%1:s"), c->Name());
         QMessageBox box(QMessageBox::Warning, KivoTitle, text, QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("DuplicateConnectionWarning"));
-        box.exec();
+        KivoExecDialog(&box);
       }
       previous = c->Name();
     }
@@ -228,6 +230,6 @@ bool TGetDataConnectionForm::Guarded(const std::function<void()> &fn) {
   }
   QMessageBox box(QMessageBox::Critical, KivoTitle, message, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("DataConnectionError"));
-  box.exec();
+  KivoExecDialog(&box);
   return false;
 }

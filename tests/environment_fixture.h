@@ -34,7 +34,9 @@ class EnvironmentTest : public KivoTest {
 protected:
   void SetUp() override {
     KivoTest::SetUp();
-    qputenv("KIVO_PATH", QByteArray(KIVO_SOURCE_DIR "/resources"));
+    // Laid out as the product runs: the help pages beside the library, the sample
+    // database in the examples folder next to it.
+    qputenv("KIVO_PATH", QByteArray(KIVO_BINARY_DIR "/lib"));
     KivoShowMessageHook = [this](QWidget *, const QString &m) { Messages << m; };
     KivoExecDialogHook = [this](QDialog *d) {
       Dialogs << d->objectName();

@@ -456,14 +456,14 @@ TEST_F(MainFormTest, F1OpensTheCurrentPropertysHelpPage) {
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
   ASSERT_EQ(Opened.size(), 1);
-  EXPECT_EQ(Opened[0].toLocalFile(), QStringLiteral(KIVO_SOURCE_DIR "/resources/help/introduction.htm"));
+  EXPECT_EQ(Opened[0].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/introduction.htm"));
 
   SelectOnly(Title); // with a selection, the current property's topic
   GoTo(QStringLiteral("Width"));
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
   ASSERT_EQ(Opened.size(), 2);
-  EXPECT_EQ(Opened[1].toLocalFile(), QStringLiteral(KIVO_SOURCE_DIR "/resources/help/Width.htm"));
+  EXPECT_EQ(Opened[1].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/Width.htm"));
 
   GoTo(QStringLiteral("Locked")); // no page of its own: the introduction
   QTest::keyClick(PanelEditor(), Qt::Key_F1);
