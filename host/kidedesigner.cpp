@@ -4,8 +4,14 @@
 #include "context/kidecontext.h"
 #include "designer/kidepagedesignerform.h"
 #include "propertypanel/kidepropertypanelform.h"
+#include "shell/aligntoolbarform.h"
+#include "shell/colortoolbarform.h"
 #include "shell/designertoolbarform.h"
+#include "shell/filltoolbarform.h"
+#include "shell/fonttoolbarform.h"
+#include "shell/linetoolbarform.h"
 #include "shell/projecttoolbarform.h"
+#include "shell/zoomtoolbarform.h"
 
 #include "host/kideenvironment.h"
 #include "host/kidekeyscript.h"
@@ -145,6 +151,18 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
     KideAddApplicationOwned(new TProjectToolbarForm(context));
   if (!DesignerToolbarForm())
     KideAddApplicationOwned(new TDesignerToolbarForm(context));
+  if (!AlignmentPaletteForm())
+    KideAddApplicationOwned(new TAlignmentPaletteForm(context));
+  if (!ZoomToolbarForm())
+    KideAddApplicationOwned(new TZoomToolbarForm(context));
+  if (!ColorToolbarForm())
+    KideAddApplicationOwned(new TColorToolbarForm(context));
+  if (!LineEditorForm())
+    KideAddApplicationOwned(new TLineEditorForm(context));
+  if (!FillEditorForm())
+    KideAddApplicationOwned(new TFillEditorForm(context));
+  if (!FontEditorForm())
+    KideAddApplicationOwned(new TFontEditorForm(context));
   KideWireRooms(context);
 
   CallRegisters(QStringLiteral("*"));
