@@ -470,6 +470,7 @@ void TKIDEDesignerPainter::PaintTicks(QPainter &p, int length, bool vertical) {
   auto toPixel = [&](double inch) { return vertical ? view->YI2D(inch) : view->XI2D(inch); };
   // Where the designer's pixel 0 lies on the ruler: the horizontal one starts past the corner.
   const int origin = vertical ? 2 : 27;
+  FPaintedOrigin[vertical ? 1 : 0] = toPixel(0) + origin;
   const double low = toPage(0) * uf, high = toPage(P) * uf;
   const double ppu = high != low ? P / (high - low) : P;
   const double S = P > 0 ? TickSpacing(ppu) : 0;

@@ -176,6 +176,7 @@ void TFontEditorForm::AfterPropertiesModified() {
   if (!font) {
     FontNameCB->setEnabled(false);
     FontNameCB->setCurrentIndex(-1);
+    FontNameCB->setPlaceholderText(QString());
     FontSizeCB->setEnabled(false);
     FontSizeCB->setCurrentIndex(-1);
     FontSizeCB->setEditText(QString());
@@ -189,6 +190,8 @@ void TFontEditorForm::AfterPropertiesModified() {
   }
   FontNameCB->setEnabled(true);
   FontNameCB->setCurrentIndex(FontNameCB->findText(font->Name(), Qt::MatchFixedString));
+  // A typeface this screen lacks is chosen by no item; the box still names it.
+  FontNameCB->setPlaceholderText(font->Name());
   FontSizeCB->setEnabled(true);
   FontSizeCB->setEditText(QString::number(std::abs(font->Size())));
   FontSizeCB->lineEdit()->setModified(false);
