@@ -94,6 +94,8 @@ void TFontEditorForm::CreateControls() {
     FontSizeCB->setProperty("tag", SizeTag);
     FontSizeCB->setEditable(true);
     FontSizeCB->setInsertPolicy(QComboBox::NoInsert);
+  // What the user typed is what counts: "5" must not be completed to a listed "50".
+  FontSizeCB->setCompleter(nullptr);
     FontSizeCB->setFixedWidth(44);
     FontSizeCB->setToolTip(Trans(QStringLiteral("Font Size")));
     for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})

@@ -95,6 +95,8 @@ void TZoomToolbarForm::CreateZoomBox() {
   ZoomCB->setEditable(true);
   // A typed factor is a command, never a new list entry.
   ZoomCB->setInsertPolicy(QComboBox::NoInsert);
+  // What the user typed is what counts: "5" must not be completed to a listed "50".
+  ZoomCB->setCompleter(nullptr);
   ZoomCB->setFixedWidth(57);
   ZoomCB->setToolTip(Trans(QStringLiteral("Zoom")));
   for (int factor : FixedFactors)
