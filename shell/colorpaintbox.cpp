@@ -41,7 +41,7 @@ void TColorPaintBox::SetColor(TColor color) {
 TColor TColorPaintBox::FillColor() const {
   // $FF00FF is the transparent colour of the platform's bitmaps; a swatch of it would
   // show what lies behind, so it is filled with the next colour.
-  return FColor == 0x00FF00FF ? 0x00FE00FF : FColor;
+  return FColor == 0x00FF00FF ? 0x00FF00FE : FColor;
 }
 
 void TColorPaintBox::paintEvent(QPaintEvent *) {

@@ -79,7 +79,7 @@ TColor KivoShadeToColor(TColor color, int percent) {
   TColor out = 0;
   for (int shift : {0, 8, 16}) {
     const int c = (color >> shift) & 0xFF;
-    const int shaded = 255 - static_cast<int>(std::lround((255 - c) * p / 100.0));
+    const int shaded = c + static_cast<int>(Round((255 - c) * (100 - p) / 100.0));
     out |= shaded << shift;
   }
   return out;
@@ -195,7 +195,7 @@ void TColorPickerDialog::Refresh() {
     return;
   const TColor current = CurrentColor();
   QPalette pal = ColorShape->palette();
-  pal.setColor(QPalette::Window, KivoColorToQColor(current == 0x00FF00FF ? 0x00FE00FF : current));
+  pal.setColor(QPalette::Window, KivoColorToQColor(current == 0x00FF00FF ? 0x00FF00FE : current));
   ColorShape->setPalette(pal);
   ColorLabel->setText(Trans(QStringLiteral("Current Color")) + QStringLiteral(" - ") + ColorText());
 }

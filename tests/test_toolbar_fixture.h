@@ -45,6 +45,15 @@ protected:
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, button, {}, w->rect().center());
   }
+  // A double click as the platform delivers it: a click, then the second press as a double
+  // click, and its release.
+  static void DoubleClick(QWidget *w) {
+    ASSERT_NE(w, nullptr);
+    const QPoint at = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  }
   // A project without reports, so no page is open in any designer.
   static void LoadEmptyProject() {
     TKivoProjectManager pm;
