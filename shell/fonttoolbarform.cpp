@@ -168,6 +168,14 @@ bool TFontEditorForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TFontEditorForm::ShowSize(const QString &text) {
+  // The box's item is the one its text names: a box left untouched then finds nothing to
+  // choose when its editing ends, and sets no size of its own accord.
+  FontSizeCB->setCurrentIndex(FontSizeCB->findText(text));
+  FontSizeCB->setEditText(text);
+  FontSizeCB->lineEdit()->setModified(false);
+}
+
 void TFontEditorForm::AfterPropertiesModified() {
   if (!FontNameCB || !FontSizeCB)
     return;
@@ -180,9 +188,7 @@ void TFontEditorForm::AfterPropertiesModified() {
     FontNameCB->setCurrentIndex(-1);
     FontNameCB->setPlaceholderText(QString());
     FontSizeCB->setEnabled(false);
-    FontSizeCB->setCurrentIndex(-1);
-    FontSizeCB->setEditText(QString());
-    FontSizeCB->lineEdit()->setModified(false);
+    ShowSize(QString());
     for (QAction *action : alstFont) {
       action->setEnabled(false);
       action->setChecked(false);
@@ -195,8 +201,7 @@ void TFontEditorForm::AfterPropertiesModified() {
   // A typeface this screen lacks is chosen by no item; the box still names it.
   FontNameCB->setPlaceholderText(font->Name());
   FontSizeCB->setEnabled(true);
-  FontSizeCB->setEditText(QString::number(std::abs(font->Size())));
-  FontSizeCB->lineEdit()->setModified(false);
+  ShowSize(QString::number(std::abs(font->Size())));
   FShownStyle = font->Style() & (fsBold | fsItalic | fsUnderline);
   for (QAction *action : styles) {
     action->setEnabled(true);

@@ -57,6 +57,8 @@ protected:
 private:
   QAction *NewAction(const char *name, int tag, const QString &hint, const char *imageName);
   void StyleClick(QAction *sender);
+  // Shows a size in the size box as no edit of the user's.
+  void ShowSize(const QString &text);
   void Run(const std::function<void()> &fn);
 
   TKideContext *FContext;

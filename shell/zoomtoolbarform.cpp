@@ -184,7 +184,11 @@ bool TZoomToolbarForm::eventFilter(QObject *watched, QEvent *event) {
 void TZoomToolbarForm::ShowFactor(const TKivoDesigner *designer) {
   if (!ZoomCB)
     return;
-  ZoomCB->setEditText(KivoZoomText(designer->ZoomFactor()));
+  // The box's item is the one its text names: a box left untouched then finds nothing to
+  // choose when its editing ends, and zooms nothing of its own accord.
+  const QString text = KivoZoomText(designer->ZoomFactor());
+  ZoomCB->setCurrentIndex(ZoomCB->findText(text));
+  ZoomCB->setEditText(text);
   ZoomCB->lineEdit()->setModified(false);
 }
 
@@ -216,6 +220,7 @@ void TZoomToolbarForm::AfterPageChange() {
     ShowFactor(designer);
   } else {
     ZoomCB->setEnabled(false);
+    ZoomCB->setCurrentIndex(-1);
     ZoomCB->setEditText(QString());
     ZoomCB->lineEdit()->setModified(false);
   }

@@ -15,7 +15,9 @@
 #include "kvcore/kvstream.h"
 #include "kvcore/kvtool.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QTest>
 
@@ -53,6 +55,18 @@ protected:
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
     QTest::mouseDClick(w, Qt::LeftButton, {}, at);
     QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  }
+  // Opens a box's list and clicks one of its items, as a user chooses.
+  static void ChooseItem(QComboBox *box, int index) {
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex item = list->model()->index(index, 0);
+    ASSERT_TRUE(item.isValid());
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QApplication::processEvents();
   }
   // A project without reports, so no page is open in any designer.
   static void LoadEmptyProject() {

@@ -91,11 +91,18 @@ TEST_F(ZoomToolbarTest, LeavingTheBoxUntouchedChangesNothing) {
   // Another page's designer may be the current one by the time the focus leaves; a box
   // that was not edited must not carry its factor over.
   Box()->setFocus();
-  Designer->SetZoomFactor(130);
-  Zoom->ZoomCB->setEditText(QStringLiteral("75"));
-  Box()->setModified(false);
+  ASSERT_EQ(Zoom->ZoomCB->currentText(), QStringLiteral("75"));
+  // The designer's zoom changes behind the box's back, as when another page's designer
+  // becomes the current one before the box hears of it.
+  Designer->TKivoDesigner::SetZoomFactor(130);
   LeaveBox();
   EXPECT_EQ(Factor(), 130);
+  // Nor does a box showing a factor that is no list entry.
+  Designer->SetZoomFactor(130);
+  Box()->setFocus();
+  Designer->TKivoDesigner::SetZoomFactor(90);
+  LeaveBox();
+  EXPECT_EQ(Factor(), 90);
 }
 
 TEST_F(ZoomToolbarTest, AChoiceFromTheListZoomsAtOnce) {
