@@ -105,10 +105,12 @@ TEST_P(ColorMarkTest, TheSwatchesMarkTheSelectionsColours) {
   EXPECT_EQ(Captions(), c.Captions);
   EXPECT_EQ(Colors->ForeColorBox->Active(), c.ForeShown);
   EXPECT_EQ(Colors->BackColorBox->Active(), c.BackShown);
-  if (c.ForeShown)
+  if (c.ForeShown) {
     EXPECT_EQ(Colors->ForeColorBox->Color(), c.Fore);
-  if (c.BackShown)
+  }
+  if (c.BackShown) {
     EXPECT_EQ(Colors->BackColorBox->Color(), c.Back);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColorMarkTest, ::testing::ValuesIn(MarkCases),

@@ -32,8 +32,9 @@ protected:
     for (int style = 0; style < TFillEditorForm::StyleCount; ++style) {
       TFillShape *shape = Fills->FillShape[static_cast<size_t>(style)];
       EXPECT_EQ(shape->PenColor(), ink) << when << " style " << style;
-      if (style != TFillEditorForm::ClearStyle)
+      if (style != TFillEditorForm::ClearStyle) {
         EXPECT_EQ(shape->BrushColor(), ink) << when << " style " << style;
+      }
     }
   }
   std::vector<int> LoweredPanels() const {
