@@ -11,6 +11,7 @@
 #include "kvcore/kvproj.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -244,6 +245,7 @@ private:
 } // namespace
 
 void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &value) {
+  bool changed = false;
   {
     TKideMirrorIndex mirrors;
     TPropCache props(propName);
@@ -256,12 +258,17 @@ void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &v
       SetPropValue(c, p, value);
       KideOverrideProp(c, propName);
       mirrors.Reflect(c);
+      changed = true;
       return true;
     });
   }
-  // The notice goes out unless a caller holds it for a change of several values. Colours,
-  // fills, lines and justification move nothing, so the page only repaints.
-  if (FHold == 0)
+  // A selection without the property (a band has no colour) has changed nothing, and the
+  // project does not read as unsaved for it. The notice goes out unless a caller holds it
+  // for a change of several values; colours, fills, lines and justification move nothing,
+  // so the page only repaints.
+  if (changed)
+    FChangedHeld = true;
+  if (FHold == 0 && std::exchange(FChangedHeld, false))
     Changed(false);
 }
 
@@ -320,6 +327,7 @@ TKivoFont *TKideSelectionCommands::GetFont() const {
 }
 
 void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
+  bool changed = false;
   {
     TKideMirrorIndex mirrors;
     const QString name = QStringLiteral("Font");
@@ -335,9 +343,11 @@ void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
       // Mirrors follow whole properties, so the font as a whole becomes the control's own.
       KideOverrideProp(c, name);
       mirrors.Reflect(c);
+      changed = true;
       return true;
     });
   }
   // A new size or typeface may resize a text that sizes itself.
-  Changed(true);
+  if (changed)
+    Changed(true);
 }

@@ -71,4 +71,5 @@ private:
 
   TKideContext *FContext;
   int FHold = 0; // while above 0 a setter is part of a larger change and tells nothing
+  bool FChangedHeld = false; // a held setter changed something, to be told when the hold ends
 };

@@ -172,6 +172,7 @@ void TColorToolbarForm::LoadState() {
   for (int i = 0; i < 8; ++i)
     ColorBox[static_cast<size_t>(FirstCustom + i)]->SetColor(
         KivoSettings->ReadInteger(CustomKey(i), KivoCustomColorDefaults[static_cast<size_t>(i)]));
+  AfterPropertiesModified();
 }
 
 void TColorToolbarForm::SaveState() {
@@ -194,8 +195,11 @@ void TColorToolbarForm::ColorPanelRightDown(TColorPaintBox *sender) {
 void TColorToolbarForm::CustomColorPanelDblClick(TColorPaintBox *sender) {
   TColorPickerDialog picker(KideCommandOwner(FContext));
   picker.UserColor = sender->Color();
-  if (picker.Execute())
-    sender->SetColor(picker.UserColor);
+  if (!picker.Execute())
+    return;
+  sender->SetColor(picker.UserColor);
+  // The marks follow: the swatch may now carry the selection's colour, or no longer.
+  AfterPropertiesModified();
 }
 
 void TColorToolbarForm::ColorPanelDblClick(TColorPaintBox *sender) {

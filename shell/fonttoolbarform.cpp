@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,7 +97,8 @@ void TFontEditorForm::CreateControls() {
     FontSizeCB->setInsertPolicy(QComboBox::NoInsert);
   // What the user typed is what counts: "5" must not be completed to a listed "50".
   FontSizeCB->setCompleter(nullptr);
-    FontSizeCB->setFixedWidth(44);
+    // 44 pixels, or what the largest size needs in the font of this screen.
+    FontSizeCB->setFixedWidth(std::max(44, FontSizeCB->fontMetrics().horizontalAdvance(QStringLiteral("1638")) + 34));
     FontSizeCB->setToolTip(Trans(QStringLiteral("Font Size")));
     for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
       FontSizeCB->addItem(QString::number(size));

@@ -97,7 +97,8 @@ void TZoomToolbarForm::CreateZoomBox() {
   ZoomCB->setInsertPolicy(QComboBox::NoInsert);
   // What the user typed is what counts: "5" must not be completed to a listed "50".
   ZoomCB->setCompleter(nullptr);
-  ZoomCB->setFixedWidth(57);
+  // 57 pixels, or what the widest factor needs in the font of this screen.
+  ZoomCB->setFixedWidth(std::max(57, ZoomCB->fontMetrics().horizontalAdvance(QStringLiteral("1600.0")) + 34));
   ZoomCB->setToolTip(Trans(QStringLiteral("Zoom")));
   for (int factor : FixedFactors)
     ZoomCB->addItem(QString::number(factor));

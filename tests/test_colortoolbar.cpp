@@ -11,6 +11,7 @@
 #include "shell/colortoolbar.h"
 #include "shell/colortoolbarform.h"
 
+#include "kvcore/components/kvband.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/kvsettings.h"
 
@@ -145,6 +146,16 @@ TEST_F(ColorToolbarTest, ALeftClickSetsTheForegroundAndARightClickTheBackgroundO
   EXPECT_TRUE(Messages.isEmpty());
 }
 
+TEST_F(ColorToolbarTest, ASelectionWithoutColoursChangesNothingAndStaysSaved) {
+  auto *band = Add<TKivoBand>(QStringLiteral("Band"), 0, 5, 7, 1);
+  Select({band});
+  ProjectManager->ClearChanged();
+  Click(Swatch(9));
+  Click(Swatch(12), Qt::RightButton);
+  EXPECT_FALSE(ProjectManager->DataChanged()) << "a band has no colour to change";
+  EXPECT_FALSE(Colors->ForeColorBox->Active());
+}
+
 TEST_F(ColorToolbarTest, AValueTypedInThePanelIsCommittedBeforeTheColourIsSet) {
   TypeInPanel(A, QStringLiteral("Left"), QStringLiteral("2.5"));
   Click(Swatch(2));
@@ -168,6 +179,9 @@ TEST_F(ColorToolbarTest, DoubleClickingACustomSwatchRedefinesItAndTheSelectionKe
   EXPECT_EQ(Dialogs, QStringList{QStringLiteral("ColorPickerDialog")});
   EXPECT_EQ(Swatch(18)->Color(), 0x3366CC);
   EXPECT_EQ(A->ForeColor(), old) << "the click before the double click set the swatch's old colour";
+  EXPECT_TRUE(Swatch(18)->Caption().isEmpty()) << "the redefined swatch no longer carries the selection's colour";
+  EXPECT_TRUE(Colors->ForeColorBox->Active());
+  EXPECT_EQ(Colors->ForeColorBox->Color(), old);
   // A cancelled picker leaves the swatch.
   AnswerPicker(std::nullopt);
   DoubleClick(Swatch(18));
