@@ -1,9 +1,11 @@
 // Saving and loading whole projects of 1,000, 10,000 and 100,000 components, and the
-// peak memory a load takes per component.
+// peak memory a load takes against the size of the file, stored and coded, for a page of
+// the smallest components a stream can hold and for coded bombs.
 //
 //   bench_project                      timings (Google Benchmark)
-//   bench_project --peak-memory        peak resident memory of a load, per component
+//   bench_project --peak-memory        peak resident memory of each load, in a fresh process
 #include "core/kideinterface.h"
+#include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvstream.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -108,8 +111,9 @@ long StatusKiB(const char *field) {
   return -1;
 }
 
-// Loads FILE in a fresh process and prints how far the peak resident size rose.
-int LoadAndMeasure(const char *file, int components) {
+// Loads FILE in a fresh process and prints how far the peak resident size rose, also
+// against the size of the file.
+int LoadAndMeasure(const char *file, const char *what) {
   QFile f(QString::fromLocal8Bit(file));
   if (!f.open(QIODevice::ReadOnly))
     return 1;
@@ -117,26 +121,83 @@ int LoadAndMeasure(const char *file, int components) {
   const long before = StatusKiB("VmHWM:");
   TKivoProjectManager pm;
   TReadOnlyMemoryStream in(bytes.constData(), bytes.size());
-  pm.LoadFromStream(in);
+  QString outcome = QStringLiteral("loaded");
+  try {
+    pm.LoadFromStream(in);
+  } catch (const EKivoError &e) {
+    outcome = QStringLiteral("refused: ") + e.Message();
+  }
   const long after = StatusKiB("VmHWM:");
-  std::printf("%8d components: stream %9lld bytes, load peak +%7ld KiB, %.0f bytes per component\n", components,
-              static_cast<long long>(bytes.size()), after - before, (after - before) * 1024.0 / components);
+  std::printf("%-34s file %9lld bytes, load peak +%7ld KiB = %5.1f x the file; %s\n", what,
+              static_cast<long long>(bytes.size()), after - before, (after - before) * 1024.0 / bytes.size(),
+              qPrintable(outcome));
   return 0;
+}
+
+// A page of nameless texts with nothing but defaults: about four bytes of stream each,
+// the least a component can take.
+std::unique_ptr<TKivoProjectManager> MakeMinimalProject(int components) {
+  auto pm = std::make_unique<TKivoProjectManager>();
+  TKivoPage *page = pm->NewReport()->NewPage();
+  const TKivoClassInfo *text = FindKivoClass(QStringLiteral("TKivoText"));
+  for (int i = 0; i < components; ++i) {
+    std::unique_ptr<TKivoComponent> c = CreateKivoComponent(text);
+    c->SetOwner(page);
+    page->InsertChild(std::move(c));
+  }
+  return pm;
+}
+
+// A coded project body of zeros in flushed deflate blocks, about a thousand to one, with
+// no end: only a limit stops reading it.
+QByteArray MakeBomb(std::int64_t codedBytes) {
+  z_stream zs{};
+  deflateInit2(&zs, 9, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY);
+  const QByteArray zeros(1 << 20, '\0');
+  auto flushed = [&] {
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+    zs.avail_in = static_cast<uInt>(zeros.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FULL_FLUSH);
+    out.truncate(out.size() - zs.avail_out);
+    return out;
+  };
+  QByteArray coded = flushed();
+  const QByteArray chunk = flushed();
+  deflateEnd(&zs);
+  while (coded.size() < codedBytes)
+    coded += chunk;
+  return QByteArray("KVPJ\x01\x00\x02", 7) + coded;
+}
+
+int Measure(const char *self, const QByteArray &bytes, const std::string &what) {
+  const std::string file = "/tmp/kivo-bench-load.kvp";
+  QFile out(QString::fromStdString(file));
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
+    return 1;
+  out.close();
+  const std::string cmd = std::string(self) + " --load-measure " + file + " '" + what + "'";
+  const int rc = std::system(cmd.c_str());
+  QFile::remove(QString::fromStdString(file));
+  return rc == 0 ? 0 : 1;
 }
 
 int PeakMemory(const char *self) {
   for (int n : {1000, 10000, 100000}) {
-    const std::string file = "/tmp/kivo-bench-" + std::to_string(n) + ".kvp";
-    QFile out(QString::fromStdString(file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(Save(*MakeProject(n))) < 0)
+    auto pm = MakeProject(n);
+    if (Measure(self, Save(*pm), std::to_string(n) + " components, stored") != 0)
       return 1;
-    out.close();
-    const std::string cmd = std::string(self) + " --load-measure " + file + " " + std::to_string(n);
-    if (std::system(cmd.c_str()) != 0)
+    pm->SetCompressionMethod(2);
+    if (Measure(self, Save(*pm), std::to_string(n) + " components, coded") != 0)
       return 1;
-    QFile::remove(QString::fromStdString(file));
   }
-  return 0;
+  if (Measure(self, Save(*MakeMinimalProject(250000)), "250000 minimal components, stored") != 0)
+    return 1;
+  if (Measure(self, MakeBomb(1 << 20), "coded bomb of 1 MiB") != 0)
+    return 1;
+  return Measure(self, MakeBomb(16 << 20), "coded bomb of 16 MiB");
 }
 
 } // namespace
@@ -146,7 +207,7 @@ int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
   InstallKideInterface();
   if (argc == 4 && std::strcmp(argv[1], "--load-measure") == 0)
-    return LoadAndMeasure(argv[2], std::atoi(argv[3]));
+    return LoadAndMeasure(argv[2], argv[3]);
   if (argc == 2 && std::strcmp(argv[1], "--peak-memory") == 0)
     return PeakMemory(argv[0]);
   benchmark::Initialize(&argc, argv);

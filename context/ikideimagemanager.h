@@ -11,9 +11,9 @@ public:
   virtual ~IKideImageManager() = default;
   // The tree image at the index, drawn at any size; a null icon for an unknown index.
   virtual QIcon TreeIcon(int index) const = 0;
-  // The tree index of an image loaded under that name (a component class name, or one of
-  // the project tree's own images); the "ImageNotFound" image's index when that name is
-  // not loaded, -1 when neither is.
+  // The tree index of the image of that name (a component class name, or one of the
+  // project tree's own images), loaded on first request; the "ImageNotFound" image's
+  // index when no image has that name, -1 when no image is registered at all.
   virtual int TreeImageIndex(const QString &imageName) const = 0;
   // The size the tree's images are shown at, in device-independent pixels.
   virtual int TreeImageSize() const = 0;

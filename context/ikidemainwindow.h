@@ -8,6 +8,7 @@ class QObject;
 class QPoint;
 class QTabWidget;
 class QWidget;
+class IKideShortCutList;
 class TKivoComponent;
 
 class IKideMainWindow {
@@ -26,4 +27,6 @@ public:
   virtual void SelectComponent(TKivoComponent *component) = 0;
   // The caption: the product title, and the project's name when it has one.
   virtual void SetCaption(const QString &caption) = 0;
+  // Every command's shortcut entry, in command order; nil before the list is built.
+  virtual IKideShortCutList *ShortCuts() = 0;
 };

@@ -34,6 +34,7 @@ QStringList TKideContext::Rooms() const {
   add("HostSave", HostSave());
   add("DataWizard", DataWizard());
   add("ImageManager", ImageManager());
+  add("Appearance", Appearance());
   return rooms;
 }
 

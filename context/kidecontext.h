@@ -16,9 +16,12 @@
 #include "context/kidetreedrag.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
+class IKideAppearance;
 class IKideDataWizard;
 class IKideHostSave;
 class IKideImageManager;
@@ -52,6 +55,7 @@ public:
   IKideHostSave *HostSave() const { return Room(FHostSave); }
   IKideDataWizard *DataWizard() const { return Room(FDataWizard); }
   IKideImageManager *ImageManager() const { return Room(FImageManager); }
+  IKideAppearance *Appearance() const { return Room(FAppearance); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
   void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
@@ -62,6 +66,7 @@ public:
   void SetHostSave(IKideHostSave *room, QObject *object) { SetRoom(FHostSave, room, object); }
   void SetDataWizard(IKideDataWizard *room, QObject *object) { SetRoom(FDataWizard, room, object); }
   void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
+  void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
 
@@ -97,6 +102,11 @@ public:
 
   TKideTreeDrag &TreeDrag() { return FTreeDrag; }
 
+  // --- where a paste puts the components: at this screen point while a paste from the
+  // component context menu runs (see TKidePasteAt), beside what they would cover otherwise
+  const std::optional<QPoint> &PastePoint() const { return FPastePoint; }
+  void SetPastePoint(const std::optional<QPoint> &screenPoint) { FPastePoint = screenPoint; }
+
   // The commands on the current selection that need no window.
   TKideSelectionCommands &SelectionCommands() { return FSelectionCommands; }
 
@@ -117,6 +127,8 @@ signals:
   void reportClosed(TKivoComponent *report);
   // An ordering command moved a component among its siblings (align codes 13 to 16).
   void componentOrderChanged(TKivoComponent *component, int alignType);
+  // A component was moved into another container (dropped over another band or the page).
+  void componentParentChanged(TKivoComponent *component);
   // A class was chosen on a component toolbar, or creation ended (nil).
   void creationModeChanged(const TKivoClassInfo *cls);
   // The image manager gave the registered components their tree images anew.
@@ -150,6 +162,7 @@ private:
   TRoom<IKideHostSave> FHostSave;
   TRoom<IKideDataWizard> FDataWizard;
   TRoom<IKideImageManager> FImageManager;
+  TRoom<IKideAppearance> FAppearance;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;
@@ -157,6 +170,7 @@ private:
   const TKivoClassInfo *FCreationClass = nullptr;
   bool FRepeatCreation = false;
   TKideTreeDrag FTreeDrag;
+  std::optional<QPoint> FPastePoint;
   TKideSelectionCommands FSelectionCommands{this};
 };
 
@@ -177,6 +191,24 @@ public:
   }
   TKideSelectionUpdate(const TKideSelectionUpdate &) = delete;
   TKideSelectionUpdate &operator=(const TKideSelectionUpdate &) = delete;
+
+private:
+  QPointer<TKideContext> FContext;
+};
+
+// Sets the context's paste point for the life of the guard, also when an exception passes.
+class TKidePasteAt {
+public:
+  TKidePasteAt(TKideContext *context, const std::optional<QPoint> &screenPoint) : FContext(context) {
+    if (FContext)
+      FContext->SetPastePoint(screenPoint);
+  }
+  ~TKidePasteAt() {
+    if (FContext)
+      FContext->SetPastePoint(std::nullopt);
+  }
+  TKidePasteAt(const TKidePasteAt &) = delete;
+  TKidePasteAt &operator=(const TKidePasteAt &) = delete;
 
 private:
   QPointer<TKideContext> FContext;

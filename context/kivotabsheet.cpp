@@ -2,9 +2,15 @@
 
 #include <QVBoxLayout>
 
-TKivoTabSheet::TKivoTabSheet(QWidget *parent) : QWidget(parent) {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+TKivoTabSheet::TKivoTabSheet(QWidget *parent) : QWidget(parent) {}
+
+QLayout *TKivoTabSheet::SheetLayout() {
+  // Made on first use: a report may hold thousands of tabs that are never filled.
+  if (!layout()) {
+    auto *made = new QVBoxLayout(this);
+    made->setContentsMargins(0, 0, 0, 0);
+  }
+  return layout();
 }
 
 void TKivoTabSheet::SetDesigner(TKivoDesigner *designer) {
@@ -14,6 +20,6 @@ void TKivoTabSheet::SetDesigner(TKivoDesigner *designer) {
   // A designer already placed inside the tab (with its rulers) stays where it is.
   if (designer && !isAncestorOf(designer)) {
     designer->setParent(this);
-    layout()->addWidget(designer);
+    SheetLayout()->addWidget(designer);
   }
 }

@@ -18,6 +18,9 @@ public:
   int Tag() const { return FTag; }
   void SetTag(int tag) { FTag = tag; }
 
+  // The sheet's layout, which fills it with what is added.
+  QLayout *SheetLayout();
+
 private:
   QPointer<TKivoDesigner> FDesigner;
   int FTag = 0;

@@ -7,6 +7,7 @@
 #include "kvcore/kvtrans.h"
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -49,17 +50,28 @@ private:
   TStream *FOldDest;
 };
 
+// How many more bytes dest takes, or -1 when it sets no limit.
+std::int64_t Room(const TStream &dest) {
+  const std::int64_t max = dest.MaxSize();
+  return max < 0 ? -1 : std::max<std::int64_t>(0, max - dest.Position());
+}
+
 void CopyRest(TStream &source, TStream &dest) {
+  const std::int64_t room = Room(dest);
+  std::int64_t copied = 0;
   std::vector<char> block(static_cast<size_t>(CCopyBlock));
   for (;;) {
     const std::int64_t got = source.Read(block.data(), CCopyBlock);
     if (got <= 0)
       break;
+    if (room >= 0 && got > room - copied)
+      UnpackLimitError(room);
     dest.WriteBuffer(block.data(), got);
+    copied += got;
   }
 }
 
-using TCoderProc = void (*)(std::uint8_t, std::uint8_t, TKivoCoderReadProc, TKivoCoderWriteProc);
+using TCoderProc = void (*)(std::uint8_t, std::uint8_t, TKivoCoderReadProc, TKivoCoderWriteProc, std::int64_t);
 
 void TransferStream(std::uint8_t method, TStream &source, TStream &dest, TCoderProc coder) {
   switch (method) {
@@ -70,7 +82,9 @@ void TransferStream(std::uint8_t method, TStream &source, TStream &dest, TCoderP
     break;
   case 2: {
     TCoderStreams streams(source, dest);
-    coder(CCoderMemLevel, CCoderWindowBits, &CoderRead, &CoderWrite);
+    // A destination with a limit stops the decompressor there, so a small input that
+    // unpacks to gigabytes fails as soon as it passes what dest may hold.
+    coder(CCoderMemLevel, CCoderWindowBits, &CoderRead, &CoderWrite, Room(dest));
     break;
   }
   default:
@@ -80,8 +94,16 @@ void TransferStream(std::uint8_t method, TStream &source, TStream &dest, TCoderP
 
 } // namespace
 
+namespace {
+// Compressing takes no limit: the output of coding is never much larger than its input.
+void CompressAny(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write,
+                 std::int64_t) {
+  Compress(memLevel, windowBits, read, write);
+}
+} // namespace
+
 void KideCompressStream(std::uint8_t method, TStream &source, TStream &dest) {
-  TransferStream(method, source, dest, &Compress);
+  TransferStream(method, source, dest, &CompressAny);
 }
 
 void KideUncompressStream(std::uint8_t method, TStream &source, TStream &dest) {

@@ -7,7 +7,8 @@
 class TStream;
 
 // Transfers the source, from its current position to its end, into dest by method.
-// An unknown method raises the core's error before anything is written.
+// An unknown method raises the core's error before anything is written. Unpacking into
+// a dest with a MaxSize raises the core's error as soon as the data would pass it.
 void KideCompressStream(std::uint8_t method, TStream &source, TStream &dest);
 void KideUncompressStream(std::uint8_t method, TStream &source, TStream &dest);
 

@@ -439,7 +439,13 @@ void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, cons
     FSizingPip = nullptr;
     PanelModified(Context(), false);
     break;
-  case TKideInputMode::Dragging: sel->EndDragAll(); break;
+  case TKideInputMode::Dragging:
+    // Where the controls were let go, a lost release included, they join the container
+    // they lie over, so none stays outside the one that shows it.
+    if (sel->DropDragged())
+      PanelModified(Context(), false);
+    sel->EndDragAll();
+    break;
   case TKideInputMode::Idle: break;
   }
 }
@@ -507,7 +513,8 @@ void TKIDEDesignerInput::DragDrop(const QObject *, const QPoint &p) {
     if (!factory)
       return;
     if (auto c = factory(page, drag.Item.Get(), drag.FieldName)) {
-      if (sized)
+      // An item without a size keeps the width the factory gave, never none at all.
+      if (sized && drag.FieldSize > 0)
         c->SetWidth(drag.FieldSize / 10);
       made = std::move(c);
     }

@@ -41,16 +41,27 @@ const char *const GlyphRows[12][8] = {
     {"...", "...", "...", "...", "...", "##.", "##.", "..."},
 };
 
-QImage MakeGlyph(int n) {
-  const int w = static_cast<int>(std::strlen(GlyphRows[n][0]));
+int GlyphWidth(int n) { return static_cast<int>(std::strlen(GlyphRows[n][0])); }
+
+// A glyph at the screen's pixel ratio: each dot a block of device pixels, so the labels
+// stay as crisp at 150 % and 200 % as at 100 %.
+QImage MakeGlyph(int n, qreal ratio) {
+  const int w = GlyphWidth(n);
   // Transparent where the glyph is white, so that drawing it leaves the ruler's colour,
   // as combining a black-on-white glyph with the ruler by a bitwise and would.
-  QImage img(w, 8, QImage::Format_ARGB32_Premultiplied);
+  QImage img(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(8 * ratio)),
+             QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < w; ++x)
-      if (GlyphRows[n][y][x] == '#')
-        img.setPixel(x, y, qRgb(0, 0, 0));
+      if (GlyphRows[n][y][x] == '#') {
+        const int x0 = static_cast<int>(std::lround(x * ratio)), x1 = static_cast<int>(std::lround((x + 1) * ratio));
+        const int y0 = static_cast<int>(std::lround(y * ratio)), y1 = static_cast<int>(std::lround((y + 1) * ratio));
+        for (int py = y0; py < y1; ++py)
+          for (int px = x0; px < x1; ++px)
+            img.setPixel(px, py, qRgb(0, 0, 0));
+      }
+  img.setDevicePixelRatio(ratio);
   return img;
 }
 
@@ -85,11 +96,20 @@ TKIDEDesignerPainter::TKIDEDesignerPainter(TKIDEDesigner *designer) : TKivoDesig
     if (!img.isNull() && img.width() > 0 && img.height() > 0)
       BackBitmap = img.convertToFormat(QImage::Format_RGB32);
   }
+  MakeGlyphs(1.0);
+}
+
+void TKIDEDesignerPainter::MakeGlyphs(qreal ratio) {
+  if (ratio == FGlyphRatio)
+    return;
+  FGlyphRatio = ratio;
   QTransform quarter;
   quarter.rotate(-90);
   for (int n = 0; n < 12; ++n) {
-    HDigits[static_cast<size_t>(n)] = MakeGlyph(n);
-    VDigits[static_cast<size_t>(n)] = HDigits[static_cast<size_t>(n)].transformed(quarter);
+    const auto i = static_cast<size_t>(n);
+    HDigits[i] = MakeGlyph(n, ratio);
+    VDigits[i] = HDigits[i].transformed(quarter);
+    VDigits[i].setDevicePixelRatio(ratio);
   }
 }
 
@@ -134,8 +154,17 @@ bool TKIDEDesignerPainter::RenderFrame() {
   m.PageW = m.Page ? m.Page->Width() : 0;
   m.PageH = m.Page ? m.Page->Height() : 0;
   m.Sel = d->SelectionEx();
-  if (FFrame.size() != QSize(m.W, m.H))
-    FFrame = QImage(m.W, m.H, QImage::Format_RGB32);
+  // Composed at the screen's pixel ratio, so a 150 % or 200 % screen shows the page as
+  // sharp as the controls around it; drawing goes on in the designer's own pixels.
+  const qreal ratio = d->devicePixelRatioF();
+  const QSize deviceSize(static_cast<int>(std::ceil(m.W * ratio)), static_cast<int>(std::ceil(m.H * ratio)));
+  auto fit = [&](QImage &image) {
+    if (image.size() != deviceSize || image.devicePixelRatio() != ratio) {
+      image = QImage(deviceSize, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+    }
+  };
+  fit(FFrame);
 
   const bool dragging = m.Sel && m.Sel->Dragging() && !m.Sel->DragList().empty();
   if (dragging) {
@@ -144,8 +173,7 @@ bool TKIDEDesignerPainter::RenderFrame() {
     const QRect geometry(m.AddLeft, m.AddTop, m.W, m.H);
     if (!FStaticValid || FStaticGeneration != m.Sel->DragGeneration() || FStaticGeometry != geometry ||
         FStaticZoom != d->ZoomFactor()) {
-      if (FStatic.size() != FFrame.size())
-        FStatic = QImage(m.W, m.H, QImage::Format_RGB32);
+      fit(FStatic);
       QPainter sp(&FStatic);
       PaintBackground(sp, m);
       PaintComponents(sp, m, TPaintPart::BeforeDrag);
@@ -385,7 +413,8 @@ void TKIDEDesignerPainter::DrawPips(QPainter &p) {
   // Thousands of selected controls have tens of thousands of handles: on the frame itself
   // they are written as pixels, which costs a small part of a fill call each.
   auto *image = dynamic_cast<QImage *>(p.device());
-  const bool direct = image && image->format() == QImage::Format_RGB32 && p.transform().isIdentity() &&
+  // (At a screen's pixel ratio other than 1 the painter scales, and the fills do it.)
+  const bool direct = image && image->format() == QImage::Format_RGB32 && p.deviceTransform().isIdentity() &&
                       !p.hasClipping() && p.compositionMode() == QPainter::CompositionMode_SourceOver;
   auto draw = [&](const std::vector<QRect> &rects, TColor color) {
     if (rects.empty())
@@ -460,12 +489,14 @@ void TKIDEDesignerPainter::DrawLabel(QPainter &p, int x, int y, const QString &t
     const QImage &g = vertical ? VDigits[static_cast<size_t>(n)] : HDigits[static_cast<size_t>(n)];
     if (g.isNull())
       continue;
+    // Glyphs advance by their width in the ruler's pixels, whatever the screen's ratio.
+    const int advance = GlyphWidth(static_cast<int>(n));
     if (vertical) {
-      y -= g.height();
+      y -= advance;
       p.drawImage(x, y, g);
     } else {
       p.drawImage(x, y, g);
-      x += g.width();
+      x += advance;
     }
   }
 }
@@ -522,6 +553,7 @@ void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
   if (!d)
     return;
   d->ViewEx()->Reset();
+  MakeGlyphs(box.devicePixelRatioF());
   const QPalette &pal = box.palette();
   const int W = box.width();
   p.fillRect(box.rect(), pal.color(QPalette::Button));
@@ -542,6 +574,7 @@ void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
   if (!d)
     return;
   d->ViewEx()->Reset();
+  MakeGlyphs(box.devicePixelRatioF());
   const QPalette &pal = box.palette();
   const int H = box.height();
   p.fillRect(box.rect(), pal.color(QPalette::Button));

@@ -22,7 +22,8 @@ public:
   void Paint(QPainter &target);
   // Composes the frame off screen without showing it; false when the view asked to wait
   // for the next paint (or painting is held). The frame is one pixel wider and taller
-  // than the designer.
+  // than the designer, in the designer's pixels; it holds that many times the screen's
+  // pixel ratio in device pixels (its devicePixelRatio), so it is sharp on any screen.
   bool RenderFrame();
   const QImage &Frame() const { return FFrame; }
 
@@ -74,6 +75,8 @@ private:
   void DrawLabel(QPainter &p, int x, int y, const QString &text, bool vertical);
   void UpdateMarkX(int pos);
   void UpdateMarkY(int pos);
+  // The label glyphs for a screen of this pixel ratio, made again only when it changes.
+  void MakeGlyphs(qreal ratio);
 
   QImage BackBitmap;
   int FLastXRulerPos = -1;
@@ -81,6 +84,7 @@ private:
   int FPaintedOrigin[2] = {-1, -1};
   std::array<QImage, 12> HDigits;
   std::array<QImage, 12> VDigits;
+  qreal FGlyphRatio = 0;
   QString DigitsStr = QStringLiteral("0123456789-.");
   bool FHoldPaint = false;
 

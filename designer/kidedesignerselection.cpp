@@ -50,6 +50,63 @@ TKivoComponent *FindByPath(const QString &path, TKivoPage *fallbackPage) {
     return fallbackPage->FindComponent(path.mid(prefix.size()));
   return nullptr;
 }
+// Whether a control other than the pasted ones sits in the container exactly where c is.
+bool Covers(const TKivoComponent *container, const TKivoControl *c, const std::vector<TKivoControl *> &pasted) {
+  for (const auto &child : container->Children()) {
+    auto *other = dynamic_cast<const TKivoControl *>(child.get());
+    if (other && other != c && std::find(pasted.begin(), pasted.end(), other) == pasted.end() &&
+        FEQ(other->Left(), c->Left()) && FEQ(other->Top(), c->Top()))
+      return true;
+  }
+  return false;
+}
+
+void MoveAll(const std::vector<TKivoControl *> &controls, double dx, double dy) {
+  for (TKivoControl *c : controls)
+    c->SetPos(c->Left() + dx, c->Top() + dy);
+}
+
+// Pasted copies would lie exactly over their originals, where nobody sees them arrive:
+// they are put where the context menu was opened, or else moved down and right, step by
+// step, until none of them covers another control.
+void PlacePasted(TKIDEDesigner *designer, TKivoComponent *target, const std::vector<TKivoComponentRef> &pasted) {
+  std::vector<TKivoControl *> controls;
+  for (const TKivoComponentRef &r : pasted)
+    if (auto *c = dynamic_cast<TKivoControl *>(r.Get()))
+      controls.push_back(c);
+  if (controls.empty() || !designer)
+    return;
+  TKideContext *context = KideContext();
+  if (context && context->PastePoint()) {
+    const QPoint p = designer->mapFromGlobal(*context->PastePoint());
+    if (designer->rect().contains(p)) {
+      double left = controls.front()->Left(), top = controls.front()->Top();
+      for (const TKivoControl *c : controls) {
+        left = std::min(left, c->Left());
+        top = std::min(top, c->Top());
+      }
+      // Children sit in their container's coordinates.
+      const auto *container = dynamic_cast<const TKivoControl *>(target);
+      const TKivoRect origin = container && !dynamic_cast<const TKivoPage *>(target) ? KivoPageRect(container)
+                                                                                     : TKivoRect{};
+      const double x = designer->View()->XD2I(p.x()) - origin.Left;
+      const double y = designer->View()->YD2I(p.y()) - origin.Top;
+      MoveAll(controls, x - left, y - top);
+      return;
+    }
+  }
+  const double dx = designer->GetSnapHorz() > 0 ? designer->GetSnapHorz() : 0.1;
+  const double dy = designer->GetSnapVert() > 0 ? designer->GetSnapVert() : 0.1;
+  // A bounded walk: a container full of copies in a diagonal ends it as well.
+  for (int step = 0; step < 100; ++step) {
+    const bool covered = std::any_of(controls.begin(), controls.end(),
+                                     [&](const TKivoControl *c) { return Covers(target, c, controls); });
+    if (!covered)
+      return;
+    MoveAll(controls, dx, dy);
+  }
+}
+
 } // namespace
 
 TKIDEDesignerSelection::TKIDEDesignerSelection(TKIDEDesigner *designer) : TKivoDesignerSelection(designer) {}
@@ -213,6 +270,65 @@ void TKIDEDesignerSelection::StartDragAll() {
   }
   FDragging = true;
   ++FDragGeneration;
+}
+
+namespace {
+// The innermost control at pt (page frame) within control that takes a child of cls,
+// passing over what is being dragged: a control never goes into itself, its own children
+// or another control moving with it.
+TKivoControl *DropContainerAt(TKivoControl *control, const TKivoPoint &pt, const TKivoClassInfo *cls,
+                              const std::unordered_set<const TKivoComponent *> &dragged) {
+  if (!control || dragged.count(control) || !KivoPageRect(control).Contains(pt))
+    return nullptr;
+  for (int i = control->ChildCount() - 1; i >= 0; --i)
+    if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
+      if (TKivoControl *hit = DropContainerAt(child, pt, cls, dragged))
+        return hit;
+  return KivoContainerAccepts(control, cls) ? control : nullptr;
+}
+} // namespace
+
+bool TKIDEDesignerSelection::DropDragged() {
+  TKIDEDesigner *d = Des();
+  TKivoPage *page = d ? d->Page() : nullptr;
+  if (!FDragging || !page)
+    return false;
+  bool moved = false;
+  for (const TDragItem &item : FDragList) {
+    auto *control = static_cast<TKivoControl *>(item.Control.Get());
+    if (!control || control->Page() != page ||
+        (FEQ(control->Left(), item.DragStart.X) && FEQ(control->Top(), item.DragStart.Y)))
+      continue;
+    const TKivoRect r = KivoPageRect(control);
+    const TKivoPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    TKivoComponent *target = nullptr;
+    for (int i = page->ChildCount() - 1; i >= 0 && !target; --i)
+      if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
+        target = DropContainerAt(child, middle, control->ClassType(), FDragSet);
+    if (!target && page->AcceptsChild(control->ClassType()) && control->AcceptsParent(page->ClassType()))
+      target = page;
+    TKivoComponent *parent = control->Parent();
+    if (!target || !parent || target == parent)
+      continue;
+    TKivoPoint origin;
+    if (target != page) {
+      const TKivoRect t = KivoPageRect(static_cast<TKivoControl *>(target));
+      origin = {t.Left, t.Top};
+    }
+    std::unique_ptr<TKivoComponent> owned = parent->TakeChild(control);
+    target->InsertChild(std::move(owned));
+    control->SetPos(r.Left - origin.X, r.Top - origin.Y);
+    moved = true;
+    if (TKideContext *context = Context())
+      emit context->componentParentChanged(control);
+  }
+  if (moved) {
+    MarkChanged();
+    d->ViewEx()->InvalidateHitIndex();
+    d->Pips()->Reset();
+    d->update();
+  }
+  return moved;
 }
 
 void TKIDEDesignerSelection::EndDragAll() {
@@ -432,6 +548,7 @@ void TKIDEDesignerSelection::PasteSelection() {
     FreeComponents(pasted);
     throw;
   }
+  PlacePasted(Des(), target, pasted);
   for (const TKivoComponentRef &r : pasted)
     SelectControl(r.Get());
   if (TKIDEDesigner *d = Des())

@@ -52,6 +52,10 @@ public:
 
   // Dragging: the top-level controls of this designer's page follow MoveSelection.
   void StartDragAll();
+  // Each dragged control that moved goes into the innermost container under its middle
+  // that takes it (the page when none does), keeping its place on the page, as a new
+  // control would; true when any changed container. Done before EndDragAll.
+  bool DropDragged();
   void EndDragAll();
   bool Dragging() const { return FDragging; }
   const std::vector<TDragItem> &DragList() const { return FDragList; }

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -43,7 +44,7 @@ void Fill(QWidget *container, QWidget *child) {
 }
 
 TKivoTabSheet *ActiveTab() {
-  QTabWidget *pc = KideEditorPC();
+  TKidePageControl *pc = KideEditorPC();
   return pc ? qobject_cast<TKivoTabSheet *>(pc->currentWidget()) : nullptr;
 }
 
@@ -51,32 +52,11 @@ bool Within(const QWidget *container, const QWidget *w) {
   return container && w && (w == container || container->isAncestorOf(w));
 }
 
-// Keys with which a tab bar or a tab widget moves to another tab.
-bool ChangesTab(const QKeyEvent *event) {
-  const Qt::KeyboardModifiers mods = event->modifiers();
-  switch (event->key()) {
-  case Qt::Key_Tab:
-  case Qt::Key_Backtab:
-  case Qt::Key_PageUp:
-  case Qt::Key_PageDown:
-    return mods & Qt::ControlModifier;
-  case Qt::Key_Left:
-  case Qt::Key_Right:
-  case Qt::Key_Up:
-  case Qt::Key_Down:
-  case Qt::Key_Home:
-  case Qt::Key_End:
-    return !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-  default:
-    return false;
-  }
-}
-
 } // namespace
 
 TPageDesignerForm *PageDesignerForm() { return GForm.data(); }
 
-QTabWidget *KideEditorPC() { return GForm ? GForm->EditorPC : nullptr; }
+TKidePageControl *KideEditorPC() { return GForm ? GForm->EditorPC : nullptr; }
 
 void KideRegisterPageDesigner() {
   RegisterKivoProjectEditor(TKivoPageDesignerEditor::StaticClass());
@@ -84,48 +64,6 @@ void KideRegisterPageDesigner() {
 }
 
 // ---------------------------------------------------------------------------
-
-TKidePageTabBar::TKidePageTabBar(TPageDesignerForm *form) : FForm(form) { setElideMode(Qt::ElideRight); }
-
-void TKidePageTabBar::mousePressEvent(QMouseEvent *event) {
-  const int index = tabAt(event->position().toPoint());
-  if (index >= 0 && index != currentIndex() && !FForm->EditorPCChanging()) {
-    event->accept();
-    return;
-  }
-  QTabBar::mousePressEvent(event);
-  FForm->EditorPCMouseDown();
-}
-
-void TKidePageTabBar::keyPressEvent(QKeyEvent *event) {
-  if (ChangesTab(event) && count() > 1 && !FForm->EditorPCChanging()) {
-    event->accept();
-    return;
-  }
-  QTabBar::keyPressEvent(event);
-}
-
-void TKidePageTabBar::wheelEvent(QWheelEvent *event) {
-  if (count() > 1 && !FForm->EditorPCChanging()) {
-    event->accept();
-    return;
-  }
-  QTabBar::wheelEvent(event);
-}
-
-TKidePageControl::TKidePageControl(TPageDesignerForm *form, QWidget *parent) : QTabWidget(parent), FForm(form) {
-  setObjectName(QStringLiteral("EditorPC"));
-  setDocumentMode(true);
-  setTabBar(new TKidePageTabBar(form));
-}
-
-void TKidePageControl::keyPressEvent(QKeyEvent *event) {
-  if (ChangesTab(event) && (event->modifiers() & Qt::ControlModifier) && count() > 1 && !FForm->EditorPCChanging()) {
-    event->accept();
-    return;
-  }
-  QTabWidget::keyPressEvent(event);
-}
 
 TPageDesignerForm::TPageDesignerForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("PageDesignerForm"));
@@ -135,7 +73,7 @@ TPageDesignerForm::TPageDesignerForm(TKideContext *context, QWidget *parent) : Q
   Fill(this, PageDesignerPanel);
   EditorPC = new TKidePageControl(this, PageDesignerPanel);
   Fill(PageDesignerPanel, EditorPC);
-  connect(EditorPC, &QTabWidget::currentChanged, this, [this](int) { EditorPCChange(); });
+  connect(EditorPC, &TKidePageControl::currentChanged, this, [this](int) { EditorPCChange(); });
   connect(qApp, &QApplication::focusChanged, this, &TPageDesignerForm::FocusChanged);
   GForm = this;
   FContext->SetPageDesignerWindow(this, this);
@@ -188,6 +126,10 @@ void TPageDesignerForm::EditorPCChange() {
   TKivoTabSheet *tab = ActiveTab();
   if (NoEditorPCChange || !EditorPC->currentWidget())
     return;
+  // A page's designer is made when its tab is first shown; tabs passed over while pages
+  // open or close (the change held) never need one.
+  if (auto *pageTab = qobject_cast<TKidePageTab *>(tab))
+    pageTab->EnsureDesigner();
   // The designer becomes current before its page is selected, so that the property
   // panel, which shows the current designer's selection, shows the page.
   FContext->SetCurrentDesigner(tab && tab->Tag() == 2 ? tab->Designer() : nullptr);
@@ -227,9 +169,9 @@ void TPageDesignerForm::EditorPCChange() {
 }
 
 void TPageDesignerForm::OpenPage(TKivoPage *page) {
-  TKivoTabSheet *tab = KideBuildPageTab(FContext, page);
-  EditorPC->addTab(tab, KidePageCaption(page->Name()));
-  EditorPC->setTabToolTip(EditorPC->indexOf(tab), KidePageCaption(page->Name()));
+  TKidePageTab *tab = KideBuildPageTab(FContext, page);
+  const int index = EditorPC->addTab(tab, KidePageCaption(page->Name()));
+  EditorPC->setTabToolTip(index, KidePageCaption(page->Name()));
   if (!page->IsGlobalPage()) {
     AddComponent(page);
     std::vector<TKivoComponent *> stack;
@@ -244,7 +186,9 @@ void TPageDesignerForm::OpenPage(TKivoPage *page) {
     }
   }
   page->SetVisible(true);
-  EditorPC->setCurrentWidget(tab);
+  // While a project loads, the report's current page is shown once at the end.
+  if (!NoEditorPCChange)
+    EditorPC->setCurrentWidget(tab);
 }
 
 void TPageDesignerForm::ClosePage(TKivoPage *page) {

@@ -5,43 +5,15 @@
 // designer tab.
 
 #include "context/ikidepagedesignerwindow.h"
+#include "designer/kidepagecontrol.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
 
 #include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QWidget>
 
 class TKideContext;
 class TPageDesignerForm;
-
-// The tab bar of the page control: asks the project editors before a click, a key or the
-// wheel changes the tab, and tells the window about a press afterwards.
-class TKidePageTabBar : public QTabBar {
-public:
-  explicit TKidePageTabBar(TPageDesignerForm *form);
-
-protected:
-  void mousePressEvent(QMouseEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
-  void wheelEvent(QWheelEvent *event) override;
-
-private:
-  TPageDesignerForm *FForm;
-};
-
-// The page control, with the tab bar above; Ctrl+Tab and Ctrl+Page Up/Down ask first too.
-class TKidePageControl : public QTabWidget {
-public:
-  TKidePageControl(TPageDesignerForm *form, QWidget *parent);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
-private:
-  TPageDesignerForm *FForm;
-};
 
 class TPageDesignerForm : public QWidget, public IKidePageDesignerWindow {
   Q_OBJECT
@@ -53,7 +25,7 @@ public:
   QWidget *PageDesignerPanel = nullptr;
   bool DisablePCSelection = false;
   bool SkipEditorPCMouseDown = false;
-  QTabWidget *EditorPC = nullptr;
+  TKidePageControl *EditorPC = nullptr;
   bool NoEditorPCChange = false;
 
   // Whether the active tab may change (the project editors decide).
@@ -96,6 +68,6 @@ public:
 
 // The window while it exists, and its page control.
 TPageDesignerForm *PageDesignerForm();
-QTabWidget *KideEditorPC();
+TKidePageControl *KideEditorPC();
 // Registers the page designer and its editor (the "IDE" registration group).
 void KideRegisterPageDesigner();

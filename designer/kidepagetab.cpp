@@ -2,7 +2,6 @@
 
 #include "context/ikidemainwindow.h"
 #include "context/kidecontext.h"
-#include "context/kivotabsheet.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerlist.h"
@@ -22,11 +21,21 @@ QString KidePageCaption(const QString &name) {
   return name.left(CaptionLength - 1) + QChar(0x2026);
 }
 
-TKivoTabSheet *KideBuildPageTab(TKideContext *context, TKivoPage *page) {
-  auto *tab = new TKivoTabSheet();
-  tab->SetTag(2);
-  auto *area = new QWidget(tab);
-  tab->layout()->addWidget(area);
+TKidePageTab::TKidePageTab(TKideContext *context, TKivoPage *page) : FContext(context), FPage(page) {
+  SetTag(2);
+  page->SetTab(this);
+}
+
+TKidePageTab *KideBuildPageTab(TKideContext *context, TKivoPage *page) { return new TKidePageTab(context, page); }
+
+TKIDEDesigner *TKidePageTab::EnsureDesigner() {
+  if (auto *designer = static_cast<TKIDEDesigner *>(Designer()))
+    return designer;
+  auto *page = static_cast<TKivoPage *>(FPage.Get());
+  if (!page)
+    return nullptr;
+  auto *area = new QWidget(this);
+  SheetLayout()->addWidget(area);
   auto *grid = new QGridLayout(area);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
@@ -40,7 +49,7 @@ TKivoTabSheet *KideBuildPageTab(TKideContext *context, TKivoPage *page) {
   client->setLineWidth(1);
   auto *clientLayout = new QGridLayout(client);
   clientLayout->setContentsMargins(1, 1, 1, 1);
-  auto *designer = new TKIDEDesigner(context, page, client);
+  auto *designer = new TKIDEDesigner(FContext, page, client);
   clientLayout->addWidget(designer);
 
   auto *hBar = new QScrollBar(Qt::Horizontal, area);
@@ -61,19 +70,18 @@ TKivoTabSheet *KideBuildPageTab(TKideContext *context, TKivoPage *page) {
   grid->addWidget(hBar, 2, 0, 1, 2);
   grid->addWidget(corner, 2, 2);
 
-  tab->SetDesigner(designer);
-  page->SetTab(tab);
+  SetDesigner(designer);
   page->SetDesigner(designer);
   designer->SetXRuler(xRuler);
   designer->SetYRuler(yRuler);
   designer->SetHorzScrollBar(hBar);
   designer->SetVertScrollBar(vBar);
   // The status bar belongs to whichever main window is there when the pointer moves.
-  designer->Input()->SetMouseStatusEvent([context = QPointer<TKideContext>(context)](const QString &text) {
+  designer->Input()->SetMouseStatusEvent([context = FContext](const QString &text) {
     if (IKideMainWindow *window = context ? context->MainWindow() : nullptr)
       window->MouseChange(text);
   });
   KideDesignerListAdd(designer);
   designer->SetZoomFactor(75);
-  return tab;
+  return designer;
 }

@@ -3,6 +3,7 @@
 #include "context/ikidehostsave.h"
 #include "context/kidecontext.h"
 #include "designer/kidepagedesignerform.h"
+#include "projecttree/kideprojecttreeform.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "shell/aligntoolbarform.h"
 #include "shell/colortoolbarform.h"
@@ -108,6 +109,7 @@ void OpenNewProject(TMainForm *form) {
   form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
   MarkSaved();
+  KideGuardExit();
 }
 
 // InDesigner is true exactly while the window is shown, also when showing fails.
@@ -143,6 +145,8 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
 
   // The tool forms, each in the application-owned list so that they stay until the
   // environment is freed; a second designer instance reuses them.
+  if (!ProjectTreeForm())
+    KideAddApplicationOwned(new TProjectTreeForm(context));
   if (!PropertyPanelForm())
     KideAddApplicationOwned(new TPropertyPanelForm(context));
   if (!PageDesignerForm())
@@ -171,6 +175,7 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
   // Editors made while the window initialized are attached too.
   UpdateEventHandlers();
   OpenNewProject(form);
+  KideGuardExit();
 }
 
 void KideDesignerLoad(const void *buffer, std::int32_t size) {
@@ -196,6 +201,7 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
   MarkSaved();
+  KideGuardExit();
 }
 
 void KideDesignerShow() {
@@ -204,6 +210,7 @@ void KideDesignerShow() {
   TInDesignerScope scope;
   KideStartKeyScript();
   GMainForm->ShowModal();
+  KideGuardExit();
 }
 
 bool KideDesignerSave(void **buffer, std::int32_t *size) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QToolTip>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -61,7 +62,29 @@ void FreeApplicationOwned() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A host may end without KivoFree, or call it from an atexit handler of its own: the
+// application object and the windows would then go after Qt's own statics (and ours made
+// on first use), which crashes. Handlers run in the reverse order of their registration,
+// so this one is registered again after each step that may make such statics, and runs
+// before any of them is destroyed.
+void FreeAtExit() {
+  if (!GExists)
+    return;
+  try {
+    KideEnvironmentFree();
+  } catch (...) {
+    // The process is ending; nobody is left to tell.
+  }
+}
+
 } // namespace
+
+void KideGuardExit() {
+  // Statics are made on the first rounds; a host that cycles for ever needs no more.
+  static int registrations = 0;
+  if (registrations < 256 && std::atexit(FreeAtExit) == 0)
+    ++registrations;
+}
 
 bool KideDisplayAvailable() {
   const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0).trimmed();
@@ -92,6 +115,7 @@ void KideEnvironmentCreate() {
   KivoDataSystem = GDataSystem.get();
   if (ImageManager)
     ImageManager->ProcessModule(KivoLibraryImageModule);
+  KideGuardExit();
 }
 
 void KideEnvironmentFree() {

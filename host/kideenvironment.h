@@ -11,6 +11,9 @@ void KideEnvironmentCreate();
 // and the application object when the environment made it.
 void KideEnvironmentFree();
 bool KideEnvironmentExists();
+// Makes sure an environment still there when the process ends is freed before the
+// statics it uses: called after every step that may have made new ones.
+void KideGuardExit();
 
 // Whether a Qt application can be made here: a platform that needs no display server,
 // or a display server that the environment names. Checked before making one, because

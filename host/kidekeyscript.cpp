@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,6 +20,7 @@ constexpr qint64 MaxScriptBytes = 64 * 1024;
 constexpr int MaxLineLength = 1024;
 constexpr int WaitLimit = 20000; // milliseconds a wait step may take
 constexpr int StepPause = 30;    // between steps, so what a key started can settle
+constexpr int KeyScriptFailed = 3; // the exit status of a script that failed
 
 struct TStep {
   int Line = 0;
@@ -26,30 +28,27 @@ struct TStep {
   QString Argument;
 };
 
-void Report(int line, const QString &what) {
+// Ends the process: a script stands in for a user, and without it nobody would ever
+// answer the window it stopped in.
+[[noreturn]] void Report(int line, const QString &what) {
   std::fprintf(stderr, "kivo key script, line %d: %s\n", line, qUtf8Printable(what));
   std::fflush(stderr);
+  std::_Exit(KeyScriptFailed);
 }
 
-// The script's steps; empty with a message when it cannot be read.
+// The script's steps; a script that cannot be read ends the process.
 std::vector<TStep> ReadScript(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly))
     Report(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return {};
-  }
-  if (file.size() > MaxScriptBytes) {
+  if (file.size() > MaxScriptBytes)
     Report(0, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(MaxScriptBytes));
-    return {};
-  }
   std::vector<TStep> steps;
   const QList<QByteArray> lines = file.readAll().split('\n');
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (lines[i].size() > MaxLineLength) {
+    if (lines[i].size() > MaxLineLength)
       Report(number, QStringLiteral("the line is longer than %1 bytes").arg(MaxLineLength));
-      return {};
-    }
     const QString line = QString::fromUtf8(lines[i]).trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
       continue;
@@ -57,10 +56,8 @@ std::vector<TStep> ReadScript(const QString &path) {
     TStep step{number, line.left(space).toLower(), space < 0 ? QString() : line.mid(space + 1)};
     static const QStringList known = {QStringLiteral("wait"), QStringLiteral("key"), QStringLiteral("type"),
                                       QStringLiteral("sleep"), QStringLiteral("close")};
-    if (!known.contains(step.Command)) {
+    if (!known.contains(step.Command))
       Report(number, QStringLiteral("unknown step \"%1\"").arg(step.Command));
-      return {};
-    }
     steps.push_back(step);
   }
   return steps;
@@ -109,11 +106,7 @@ private:
     QTimer::singleShot(delay, this, [this] { Run(); });
   }
 
-  void Fail(const QString &what) {
-    Report(FSteps[std::min(FIndex, FSteps.size() - 1)].Line, what);
-    FIndex = FSteps.size();
-    deleteLater();
-  }
+  [[noreturn]] void Fail(const QString &what) { Report(FSteps[std::min(FIndex, FSteps.size() - 1)].Line, what); }
 
   void Run() {
     if (FIndex >= FSteps.size()) {
@@ -128,11 +121,11 @@ private:
       bool ok = false;
       const int ms = step.Argument.toInt(&ok);
       if (!ok || ms < 0)
-        return Fail(QStringLiteral("sleep needs a number of milliseconds"));
+        Fail(QStringLiteral("sleep needs a number of milliseconds"));
       ++FIndex;
       return Next(ms);
     } else if (!FWindow) {
-      return Fail(QStringLiteral("no window to send keys to: wait for one first"));
+      Fail(QStringLiteral("no window to send keys to: wait for one first"));
     }
     // A key may open a modal window whose loop runs until a later step answers it, so the
     // next step is due before this one acts.
@@ -142,7 +135,7 @@ private:
       const QKeySequence sequence = QKeySequence::fromString(step.Argument, QKeySequence::PortableText);
       if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
         --FIndex;
-        return Fail(QStringLiteral("\"%1\" names no key").arg(step.Argument));
+        Fail(QStringLiteral("\"%1\" names no key").arg(step.Argument));
       }
       const QKeyCombination combination = sequence[0];
       SendKey(FWindow, combination.key(), combination.keyboardModifiers());
@@ -170,11 +163,8 @@ private:
         FClock.invalidate();
         return true;
       }
-    if (FClock.elapsed() > WaitLimit) {
-      FClock.invalidate();
-      Fail(QStringLiteral("no window titled \"%1\" came within %2 seconds").arg(title).arg(WaitLimit / 1000));
-      return false;
-    }
+    if (FClock.elapsed() > WaitLimit)
+      Fail(QStringLiteral("no window showing \"%1\" came within %2 seconds").arg(title).arg(WaitLimit / 1000));
     Next(50);
     return false;
   }

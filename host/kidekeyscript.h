@@ -14,8 +14,9 @@
 //
 // Blank lines and lines starting with "#" are skipped. The keys travel as key events
 // to the focused control of the window, through the window's own key routing, as typed
-// keys do. A script that cannot be read, or a step that fails, ends the playing with a
-// message on standard error naming the line.
+// keys do. A script that cannot be read, or a step that fails, ends the process with
+// status 3 and a message on standard error naming the line: nobody else would answer
+// the window the script stopped in.
 
 // Starts playing the script, if there is one; the steps run once the event loop does.
 void KideStartKeyScript();

@@ -2,7 +2,9 @@
 
 #include "core/kideinterface.h"
 #include "host/kideshelldefs.h"
+#include "preferences/kidepreferences.h"
 #include "projecttree/kidedatawizard.h"
+#include "projecttree/kideprojecttreeroom.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcompeditor.h"
@@ -27,10 +29,12 @@
 
 namespace {
 
+void StartPreferences();
+
 // One row per module. A module that arrives later takes its place in this order:
 // package manager; the twelve registration lists; shell definitions; image manager;
 // menu manager; design buttons; page designer control; toolbar popup; core hook
-// procedures; data connection wizard; preferences; main window module.
+// procedures; data connection wizard; project tree; preferences; main window module.
 const TKideModule GModules[] = {
     {"package manager", &KIDEPackagesStart, &KIDEPackagesStop},
     {"components", &KIDERegComponentStart, &KIDERegComponentStop},
@@ -52,8 +56,13 @@ const TKideModule GModules[] = {
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
     {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
+    {"project tree", &KideProjectTreeStart, &KideProjectTreeStop},
+    {"preferences", &StartPreferences, &PreferencesStop},
     {"main window module", &MainFormModuleStart, nullptr},
 };
+
+// The preferences keep the shell's recent-project list, made by the shell definitions.
+void StartPreferences() { PreferencesStart(KivoRecentProjects); }
 
 int GStarted = 0;
 

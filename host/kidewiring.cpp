@@ -5,6 +5,7 @@
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "designer/kidepagedesignerform.h"
+#include "projecttree/kideprojecttreeform.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvtoolevents.h"
@@ -129,9 +130,29 @@ void KideWireRooms(TKideContext *ctx) {
          [zoom] { KivoGuard(nullptr, [zoom] { zoom->AfterPageChange(); }); });
   }
 
-  // The project toolbar's commands follow the rooms they need.
+  // The toolbars' commands follow the rooms they need: the host's save procedures, the
+  // data connection wizard, the preferences.
   if (TProjectToolbarForm *project = ProjectToolbarForm())
     Wire(ctx, &TKideContext::roomsChanged, project, [project] { project->UpdateCommands(); });
+  if (TDesignerToolbarForm *designer = DesignerToolbarForm())
+    Wire(ctx, &TKideContext::roomsChanged, designer, [designer] { designer->UpdateCommands(); });
+
+  // The project tree shows the selection in its nodes and follows what the core announces.
+  if (TProjectTreeForm *tree = ProjectTreeForm()) {
+    auto guarded = [tree](auto fn) { KivoGuard(tree->TreeControl(), fn); };
+    Wire(ctx, &TKideContext::selectionChanged, tree, [tree, guarded] { guarded([tree] { tree->MirrorSelection(); }); });
+    Wire(ctx, &TKideContext::componentAdded, tree,
+         [tree, guarded](TKivoComponent *c) { guarded([tree, c] { tree->ComponentAdded(c); }); });
+    Wire(ctx, &TKideContext::pageOpened, tree, [tree, guarded](TKivoPage *p) { guarded([tree, p] { tree->ComponentAdded(p); }); });
+    Wire(ctx, &TKideContext::componentRenamed, tree, [tree, guarded](TKivoComponent *c, const QString &name) {
+      guarded([tree, c, &name] { tree->ComponentRenamed(c, name); });
+    });
+    Wire(ctx, &TKideContext::componentOrderChanged, tree,
+         [tree, guarded](TKivoComponent *c, int) { guarded([tree, c] { tree->ComponentMoved(c); }); });
+    Wire(ctx, &TKideContext::componentParentChanged, tree,
+         [tree, guarded](TKivoComponent *c) { guarded([tree, c] { tree->ComponentMoved(c); }); });
+    Wire(ctx, &TKideContext::registeredImagesLoaded, tree, [tree, guarded] { guarded([tree] { tree->UpdateImageIndexes(); }); });
+  }
 
   // A report that closes takes the selection shown from it along.
   Wire(ctx, &TKideContext::reportClosed, ctx, [ctx] {

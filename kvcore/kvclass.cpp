@@ -40,7 +40,15 @@ KIVO_IMPLEMENT_CLASS(TKivoComponent, TKivoPersistent::StaticClass(), nullptr) {
                                  [](T &o, std::int64_t v) { o.SetTag(static_cast<int>(v)); }));
 }
 
-TKivoComponent::TKivoComponent() = default;
+namespace {
+TKivoComponent *GLiveComponents = nullptr;
+} // namespace
+
+TKivoComponent::TKivoComponent() : FLiveNext(GLiveComponents) {
+  if (GLiveComponents)
+    GLiveComponents->FLivePrev = this;
+  GLiveComponents = this;
+}
 
 TKivoComponent::~TKivoComponent() {
   // Children go first, so that nothing below sees a half-destroyed parent.
@@ -48,6 +56,22 @@ TKivoComponent::~TKivoComponent() {
     FChildren.pop_back();
   if (FRefCell)
     *FRefCell = nullptr;
+  if (FLivePrev)
+    FLivePrev->FLiveNext = FLiveNext;
+  else
+    GLiveComponents = FLiveNext;
+  if (FLiveNext)
+    FLiveNext->FLivePrev = FLivePrev;
+}
+
+std::vector<TKivoComponent *> LiveKivoComponents() {
+  std::vector<TKivoComponent *> live;
+  for (TKivoComponent *c = GLiveComponents; c; c = c->FLiveNext)
+    if (c->ClassType()->ExistingPrototype() != c)
+      live.push_back(c);
+  // The list is newest first.
+  std::reverse(live.begin(), live.end());
+  return live;
 }
 
 const std::shared_ptr<TKivoComponent *> &TKivoComponent::RefCell() {
@@ -59,6 +83,7 @@ const std::shared_ptr<TKivoComponent *> &TKivoComponent::RefCell() {
 void TKivoComponent::SetName(const QString &name) {
   if (name == FName)
     return;
+  CheckComponentNameLength(name);
   if (KivoNameChangeProc)
     KivoNameChangeProc(this, name);
   FName = name;
@@ -173,10 +198,15 @@ QString TKivoComponent::ReferencePath() const {
 
 KIVO_IMPLEMENT_CLASS(TKivoControl, TKivoComponent::StaticClass(), nullptr) {
   using T = TKivoControl;
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Left"), [](const T &o) { return o.Left(); }, [](T &o, double v) { o.SetLeft(v); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Top"), [](const T &o) { return o.Top(); }, [](T &o, double v) { o.SetTop(v); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Width"), [](const T &o) { return o.Width(); }, [](T &o, double v) { o.SetWidth(v); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Height"), [](const T &o) { return o.Height(); }, [](T &o, double v) { o.SetHeight(v); }));
+  using enum TKivoMeasure;
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Left"), [](const T &o) { return o.Left(); }, [](T &o, double v) { o.SetLeft(v); })
+                      .Measuring(kmPosition));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Top"), [](const T &o) { return o.Top(); }, [](T &o, double v) { o.SetTop(v); })
+                      .Measuring(kmPosition));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Width"), [](const T &o) { return o.Width(); }, [](T &o, double v) { o.SetWidth(v); })
+                      .Measuring(kmSize));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Height"), [](const T &o) { return o.Height(); }, [](T &o, double v) { o.SetHeight(v); })
+                      .Measuring(kmSize));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Visible"), TypeInfoBoolean(), [](const T &o) { return o.Visible(); },
                                  [](T &o, std::int64_t v) { o.SetVisible(v != 0); }));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Locked"), TypeInfoBoolean(), [](const T &o) { return o.Locked(); },
@@ -280,14 +310,20 @@ KIVO_IMPLEMENT_CLASS(TKivoPage, TKivoControl::StaticClass(), KIVO_FACTORY(TKivoP
                                  [](T &o, std::int64_t v) { o.SetPaperSize(static_cast<int>(v)); }));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Orientation"), orientation, [](const T &o) { return static_cast<int>(o.Orientation()); },
                                  [](T &o, std::int64_t v) { o.SetOrientation(v ? TKivoOrientation::poLandscape : TKivoOrientation::poPortrait); }));
+  // Margins are offsets from the paper's edges; a negative one reaches past the edge.
+  using enum TKivoMeasure;
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("MarginLeft"), [](const T &o) { return o.MarginLeft(); },
-                                   [](T &o, double v) { auto m = o.Margins(); m.Left = v; o.SetMargins(m); }));
+                                   [](T &o, double v) { auto m = o.Margins(); m.Left = v; o.SetMargins(m); })
+                      .Measuring(kmPosition));
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("MarginTop"), [](const T &o) { return o.MarginTop(); },
-                                   [](T &o, double v) { auto m = o.Margins(); m.Top = v; o.SetMargins(m); }));
+                                   [](T &o, double v) { auto m = o.Margins(); m.Top = v; o.SetMargins(m); })
+                      .Measuring(kmPosition));
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("MarginRight"), [](const T &o) { return o.MarginRight(); },
-                                   [](T &o, double v) { auto m = o.Margins(); m.Right = v; o.SetMargins(m); }));
+                                   [](T &o, double v) { auto m = o.Margins(); m.Right = v; o.SetMargins(m); })
+                      .Measuring(kmPosition));
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("MarginBottom"), [](const T &o) { return o.MarginBottom(); },
-                                   [](T &o, double v) { auto m = o.Margins(); m.Bottom = v; o.SetMargins(m); }));
+                                   [](T &o, double v) { auto m = o.Margins(); m.Bottom = v; o.SetMargins(m); })
+                      .Measuring(kmPosition));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("BackColor"), TypeInfoColor(), [](const T &o) { return o.BackColor(); },
                                  [](T &o, std::int64_t v) { o.SetBackColor(static_cast<TColor>(v)); }));
   cls.AddProperty(kvprop::Var<T>(QStringLiteral("BackPicture"), TypeInfoBytes(), [](const T &o) { return QVariant(o.BackPicture()); },
@@ -302,6 +338,12 @@ bool TKivoPage::AcceptsChild(const TKivoClassInfo *childClass) const {
 
 bool TKivoPage::AcceptsParent(const TKivoClassInfo *parentClass) const {
   return parentClass && parentClass->InheritsFrom(TKivoReport::StaticClass());
+}
+
+void TKivoPage::SetMargins(const TKivoRect &m) {
+  using enum TKivoMeasure;
+  FMargins = {KivoClampToRange(kmPosition, m.Left, FMargins.Left), KivoClampToRange(kmPosition, m.Top, FMargins.Top),
+              KivoClampToRange(kmPosition, m.Right, FMargins.Right), KivoClampToRange(kmPosition, m.Bottom, FMargins.Bottom)};
 }
 
 void TKivoPage::SetPaperSize(int id) { FPaperSize = id; }
@@ -406,10 +448,11 @@ void TKivoReport::LoadPage(TKivoPage *page) {
 }
 
 void TKivoReport::UnloadPage(TKivoPage *page) {
-  auto it = std::find(FLoaded.begin(), FLoaded.end(), page);
-  if (it == FLoaded.end())
+  // Closing a project unloads from the back, so look there first.
+  auto it = std::find(FLoaded.rbegin(), FLoaded.rend(), page);
+  if (it == FLoaded.rend())
     return;
-  FLoaded.erase(it);
+  FLoaded.erase(std::next(it).base());
   page->FLoaded = false;
   if (OpenProjectItemProc)
     OpenProjectItemProc(page, false);
@@ -435,6 +478,11 @@ KIVO_IMPLEMENT_CLASS(TKivoDataObject, TKivoProjectItem::StaticClass(), KIVO_FACT
 }
 
 // ---------------------------------------------------------------------------
+
+void CheckComponentNameLength(const QString &name) {
+  if (name.size() > KivoMaxNameLength)
+    KivoError(Trans("A name can have at most %1 characters; this one has %2").arg(KivoMaxNameLength).arg(name.size()));
+}
 
 QString BaseComponentName(const TKivoClassInfo *cls) {
   QString n = cls->ClassName();

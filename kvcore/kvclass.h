@@ -76,6 +76,7 @@ public:
 
   const QString &Name() const { return FName; }
   // Renames and tells the environment (the project tree and the page tabs follow).
+  // Raises the core's error for a name longer than KivoMaxNameLength.
   void SetName(const QString &name);
   // Renames without telling anyone; for readers building a tree not yet shown.
   void SetNameQuiet(const QString &name) { FName = name; }
@@ -124,6 +125,11 @@ public:
   const std::shared_ptr<TKivoComponent *> &RefCell();
 
 private:
+  friend std::vector<TKivoComponent *> LiveKivoComponents();
+  // Every component is on one list from construction to destruction, so that what still
+  // uses a class can be found before the class's code goes away.
+  TKivoComponent *FLivePrev = nullptr;
+  TKivoComponent *FLiveNext = nullptr;
   QString FName;
   int FTag = 0;
   TKivoComponent *FParent = nullptr;
@@ -148,10 +154,12 @@ public:
   double Top() const { return FTop; }
   double Width() const { return FWidth; }
   double Height() const { return FHeight; }
-  virtual void SetLeft(double v) { FLeft = v; }
-  virtual void SetTop(double v) { FTop = v; }
-  virtual void SetWidth(double v) { FWidth = v < 0 ? 0 : v; }
-  virtual void SetHeight(double v) { FHeight = v < 0 ? 0 : v; }
+  // Each is brought into the range of its measure (kmPosition, kmSize); a value that is
+  // not a number changes nothing.
+  virtual void SetLeft(double v) { FLeft = KivoClampToRange(TKivoMeasure::kmPosition, v, FLeft); }
+  virtual void SetTop(double v) { FTop = KivoClampToRange(TKivoMeasure::kmPosition, v, FTop); }
+  virtual void SetWidth(double v) { FWidth = KivoClampToRange(TKivoMeasure::kmSize, v, FWidth); }
+  virtual void SetHeight(double v) { FHeight = KivoClampToRange(TKivoMeasure::kmSize, v, FHeight); }
   void SetPos(double left, double top) { SetLeft(left); SetTop(top); }
   void SetBounds(double left, double top, double width, double height);
   // Bounds relative to the parent control.
@@ -214,7 +222,8 @@ public:
   double MarginTop() const { return FMargins.Top; }
   double MarginRight() const { return FMargins.Right; }
   double MarginBottom() const { return FMargins.Bottom; }
-  void SetMargins(const TKivoRect &m) { FMargins = m; }
+  // Each margin is brought into the kmPosition range; one that is not a number stays.
+  void SetMargins(const TKivoRect &m);
   const TKivoRect &Margins() const { return FMargins; }
   TColor BackColor() const { return FBackColor; }
   void SetBackColor(TColor c) { FBackColor = c; }
@@ -302,6 +311,16 @@ private:
   QString FSQL;
   QStringList FFieldNames;
 };
+
+// Every component alive in the process, the class infos' prototypes left out, oldest
+// first. A package may unload only when none of these is of its classes.
+KVCORE_API std::vector<TKivoComponent *> LiveKivoComponents();
+
+// Component names are identifiers shown in tabs, trees and messages; no real one comes
+// near this many characters.
+constexpr qsizetype KivoMaxNameLength = 255;
+// Raises the core's error when name is longer than KivoMaxNameLength.
+KVCORE_API void CheckComponentNameLength(const QString &name);
 
 // The base name new components of a class get: the class name without its "TKivo"
 // or "T" prefix ("TKivoText" gives "Text").

@@ -17,25 +17,13 @@ constexpr std::uint16_t CBufSize = 0xFFFF;
 // streams nearly as well as zlib's default and runs faster than it.
 constexpr int CCompressionLevel = 5;
 
-// Replaces each %s in turn, as the translated message texts expect.
-QString FormatS(QString text, std::initializer_list<QString> args) {
-  qsizetype from = 0;
-  for (const QString &arg : args) {
-    qsizetype at = text.indexOf(QLatin1String("%s"), from);
-    if (at < 0)
-      break;
-    text.replace(at, 2, arg);
-    from = at + arg.size();
-  }
-  return text;
-}
 
 // zlib takes 8 for deflate but writes 9 into the header, which an 8-bit inflate then
 // refuses; coding 8 as 9 on both sides keeps the pair symmetric.
 int CheckedWindowBits(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read,
                       TKivoCoderWriteProc write) {
   if (memLevel < 1 || memLevel > MAX_MEM_LEVEL || windowBits < 8 || windowBits > MAX_WBITS)
-    KivoError(FormatS(Trans("Invalid compression parameters: memory level %s, window bits %s"),
+    KivoError(KivoFormat(Trans("Invalid compression parameters: memory level %s, window bits %s"),
                       {QString::number(memLevel), QString::number(windowBits)}));
   if (!read || !write)
     KivoError(Trans("The compression coder needs a read and a write procedure"));
@@ -111,11 +99,21 @@ void Compress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc
 }
 
 void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write) {
+  Decompress(memLevel, windowBits, read, write, -1);
+}
+
+void UnpackLimitError(std::int64_t maxOutput) {
+  KivoError(KivoFormat(Trans("The compressed data unpacks to more than %s bytes"), {QString::number(maxOutput)}));
+}
+
+void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read, TKivoCoderWriteProc write,
+                std::int64_t maxOutput) {
   const int bits = CheckedWindowBits(memLevel, windowBits, read, write);
   TInflater inflater(bits);
   z_stream &zs = inflater.Stream();
   auto in = NewBuffer();
   auto out = NewBuffer();
+  std::int64_t written = 0;
   bool ended = false;
   while (!ended) {
     const std::uint16_t got = read(in.get(), CBufSize);
@@ -139,7 +137,12 @@ void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadPr
       default: // Z_DATA_ERROR, Z_NEED_DICT, Z_STREAM_ERROR
         KivoError(Trans("The compressed data is damaged"));
       }
-      WriteAll(write, out.get(), CBufSize - zs.avail_out, "Cannot write decompressed data");
+      const unsigned produced = CBufSize - zs.avail_out;
+      // Checked before writing, so a bomb stops within one buffer of the limit.
+      if (maxOutput >= 0 && produced > maxOutput - written)
+        UnpackLimitError(maxOutput);
+      written += produced;
+      WriteAll(write, out.get(), produced, "Cannot write decompressed data");
     } while (!ended && zs.avail_out == 0);
   }
   // Whatever follows the checksum was not written by Compress.

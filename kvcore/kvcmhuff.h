@@ -25,3 +25,12 @@ KVCORE_API void Compress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCo
 // procedure sees the output.
 KVCORE_API void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read,
                            TKivoCoderWriteProc write);
+// The same, stopping at a limit: data that unpacks to more than maxOutput bytes raises
+// the core's error, and the write procedure never receives more than maxOutput bytes in
+// all. A negative maxOutput sets no limit.
+KVCORE_API void Decompress(std::uint8_t memLevel, std::uint8_t windowBits, TKivoCoderReadProc read,
+                           TKivoCoderWriteProc write, std::int64_t maxOutput);
+
+// The error Decompress raises for output beyond maxOutput; the stream callbacks raise
+// the same for stored data.
+[[noreturn]] KVCORE_API void UnpackLimitError(std::int64_t maxOutput);

@@ -29,8 +29,8 @@ inline bool FEQ(double a, double b) { return std::fabs(a - b) < KivoFloatToleran
 inline bool FNE(double a, double b) { return !FEQ(a, b); }
 
 // Zoom factors a designer accepts, in percent.
-constexpr double KivoMinZoom = 10.0;
-constexpr double KivoMaxZoom = 1600.0;
+constexpr double KivoMinZoom = KivoMeasureRange(TKivoMeasure::kmZoom).Min;
+constexpr double KivoMaxZoom = KivoMeasureRange(TKivoMeasure::kmZoom).Max;
 
 // The rectangle spanned by two corners in any order.
 KVCORE_API TKivoRect KivoRect(double x1, double y1, double x2, double y2);

@@ -130,6 +130,8 @@ QString TKivoReader::ReadName(bool allowEnd) {
     QString n = FHelper.ReadString();
     if (n.isEmpty())
       Damaged(Trans("an empty name"));
+    if (n.size() > KivoMaxNameLength)
+      Damaged(Trans("a class or property name of %1 characters").arg(n.size()));
     FNames.append(n);
     return n;
   }
@@ -153,37 +155,51 @@ std::unique_ptr<TKivoComponent> TKivoReader::ReadDetached(TKivoComponent *owner,
   return ReadTree(owner, parentClass, sourceOwner, 0);
 }
 
-QString TKivoReader::UniqueName(TKivoComponent *scope, const QString &name, const TKivoClassInfo *cls) {
-  if (scope != FNameScope) {
-    FNameScope = scope;
-    FTakenNames.clear();
-    if (scope) {
-      FTakenNames.insert(scope->Name().toLower());
-      std::vector<const TKivoComponent *> stack{scope};
-      while (!stack.empty()) {
-        const TKivoComponent *c = stack.back();
-        stack.pop_back();
-        for (const auto &child : c->Children()) {
-          FTakenNames.insert(child->Name().toLower());
-          stack.push_back(child.get());
-        }
+TKivoReader::TNameScope &TKivoReader::ScopeNames(TKivoComponent *scope) {
+  auto it = FScopes.find(scope);
+  if (it != FScopes.end() && (!scope || it->Scope.Get() == scope))
+    return *it;
+  TNameScope &names = FScopes[scope];
+  names = TNameScope{};
+  if (scope) {
+    names.Scope.Set(scope);
+    names.Taken.insert(scope->Name().toLower());
+    std::vector<const TKivoComponent *> stack{scope};
+    while (!stack.empty()) {
+      const TKivoComponent *c = stack.back();
+      stack.pop_back();
+      for (const auto &child : c->Children()) {
+        names.Taken.insert(child->Name().toLower());
+        stack.push_back(child.get());
       }
     }
   }
+  return names;
+}
+
+QString TKivoReader::UniqueName(TKivoComponent *scope, const QString &name, const TKivoClassInfo *cls) {
+  TNameScope &names = ScopeNames(scope);
   QString result = name;
-  if (result.isEmpty() || FTakenNames.contains(result.toLower())) {
+  if (result.isEmpty() || names.Taken.contains(result.toLower())) {
     QString base = name;
     while (!base.isEmpty() && base.back().isDigit())
       base.chop(1);
     if (base.isEmpty())
       base = BaseComponentName(cls);
-    for (int i = 1;; ++i) {
+    // Room for any number, so the new name keeps within the length limit.
+    base.truncate(KivoMaxNameLength - 10);
+    // Names are only ever added while the reader lives, so every number below the one
+    // remembered is still taken.
+    int &next = names.Next[base.toLower()];
+    int i = std::max(next, 1);
+    for (;; ++i) {
       result = base + QString::number(i);
-      if (!FTakenNames.contains(result.toLower()))
+      if (!names.Taken.contains(result.toLower()))
         break;
     }
+    next = i + 1;
   }
-  FTakenNames.insert(result.toLower());
+  names.Taken.insert(result.toLower());
   return result;
 }
 
@@ -199,6 +215,8 @@ std::unique_ptr<TKivoComponent> TKivoReader::ReadTree(TKivoComponent *owner, con
   if (parentClass && !c->AcceptsParent(parentClass))
     KivoError(Trans("A component of class %1 cannot be placed in %2").arg(KivoPrintable(className), parentClass->ClassName()));
   const QString name = FHelper.ReadString();
+  if (name.size() > KivoMaxNameLength)
+    Damaged(Trans("a component name of %1 characters").arg(name.size()));
   if (FPasting && FRefs && !name.isEmpty()) {
     const QString oldPath = IsScopeItem(c.get()) || sourceOwner.isEmpty() ? name : sourceOwner + QLatin1Char('.') + name;
     FRefs->AddRenamed(oldPath, c.get());
@@ -298,6 +316,8 @@ void TKivoReader::SetValue(TKivoPersistent *obj, TKivoComponent *component, cons
     double v = FHelper.ReadDouble();
     if (!std::isfinite(v))
       Damaged(Trans("invalid number for %1").arg(prop->Name));
+    if (!KivoInRange(prop->Measure, v))
+      Damaged(Trans("%1, not %2").arg(KivoRangeMessage(prop->Name, prop->Measure), QString::number(v)));
     prop->SetFloat(obj, v);
     break;
   }

@@ -58,11 +58,20 @@ private:
   QString ReadName(bool allowEnd);
   QString UniqueName(TKivoComponent *scope, const QString &name, const TKivoClassInfo *cls);
 
+  // The names taken in one scope, gathered once per reader and kept up to date with the
+  // names it hands out, and for each base name the first number not yet tried: pasting n
+  // components of one name costs n steps, not n squared.
+  struct TNameScope {
+    TKivoComponentRef Scope; // reads nil once the scope is gone, so a new one at its address is not mistaken for it
+    QSet<QString> Taken;     // lower case
+    QHash<QString, int> Next;
+  };
+  TNameScope &ScopeNames(TKivoComponent *scope);
+
   TStreamHelper &FHelper;
   TKivoProjectManager *FRefs;
   bool FPasting;
   bool FRenaming;
   QStringList FNames;
-  TKivoComponent *FNameScope = nullptr;
-  QSet<QString> FTakenNames;
+  QHash<const TKivoComponent *, TNameScope> FScopes;
 };

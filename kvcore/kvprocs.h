@@ -45,7 +45,7 @@ extern KVCORE_API TKivoCreateShortCutProc CreateShortCutProc;
 
 // Factories for items dragged from the project tree onto a page: a text control for any
 // item, a data text or a data memo control for a field of a data view. Each makes a control
-// for the page, or nothing; the data system installs them, and an unset factory makes no
+// for the page, or nothing; the environment installs them, and an unset factory makes no
 // control.
 using TKivoCreateControlProc = std::unique_ptr<TKivoControl> (*)(TKivoPage *page, TKivoComponent *item,
                                                                   const QString &fieldName);

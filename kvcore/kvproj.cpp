@@ -26,7 +26,8 @@ private:
 KIVO_IMPLEMENT_CLASS(TKivoProjectManager, TKivoComponent::StaticClass(), KIVO_FACTORY(TKivoProjectManager)) {
   using T = TKivoProjectManager;
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("UnitsFactor"), [](const T &o) { return o.UnitsFactor(); },
-                                   [](T &o, double v) { o.SetUnitsFactor(v); }));
+                                   [](T &o, double v) { o.SetUnitsFactor(v); })
+                      .Measuring(TKivoMeasure::kmUnitsFactor));
   cls.AddProperty(kvprop::Ref<T, TKivoReport>(QStringLiteral("ActiveReport"), TKivoReport::StaticClass()->RefTypeInfo(),
                                               [](const T &o) { return o.ActiveReport(); },
                                               [](T &o, TKivoReport *r) { o.SetActiveReportQuiet(r); }));
@@ -49,16 +50,18 @@ bool TKivoProjectManager::AcceptsChild(const TKivoClassInfo *childClass) const {
 void TKivoProjectManager::SaveToStream(TStream &stream) {
   TFlagScope busy(*this);
   TStreamHelper out(stream);
-  out.WriteRaw(KivoProjectMagic, 4);
-  out.Write16(KivoProjectVersion);
-  out.WriteByte(FCompressionMethod);
-
+  auto writeHeader = [&out](std::uint8_t method) {
+    out.WriteRaw(KivoProjectMagic, 4);
+    out.Write16(KivoProjectVersion);
+    out.WriteByte(method);
+  };
   auto writeBody = [this](TStream &target) {
     TStreamHelper h(target);
     TKivoWriter writer(h);
     writer.WriteComponent(this, true);
   };
   if (FCompressionMethod == 0) {
+    writeHeader(0);
     writeBody(stream);
     return;
   }
@@ -67,7 +70,16 @@ void TKivoProjectManager::SaveToStream(TStream &stream) {
   TMemoryStream body;
   writeBody(body);
   body.SetPosition(0);
-  CompressStreamProc(FCompressionMethod, body, stream);
+  TMemoryStream coded;
+  CompressStreamProc(FCompressionMethod, body, coded);
+  // A body that packs tighter than any reader accepts goes out plain, so that it loads.
+  if (FCompressionMethod == 2 && body.Size() > KivoMaxUnpackedSize(coded.Size())) {
+    writeHeader(0);
+    out.WriteRaw(body.Memory(), body.Size());
+    return;
+  }
+  writeHeader(FCompressionMethod);
+  out.WriteRaw(coded.Memory(), coded.Size());
 }
 
 void TKivoProjectManager::LoadFromStream(TStream &stream) {
@@ -89,6 +101,8 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
     const std::uint8_t method = in.ReadByte();
 
     TMemoryStream unpacked;
+    // What the coded bytes may unpack to; a bomb fails at the limit, not at the end.
+    unpacked.SetMaxSize(KivoMaxUnpackedSize(in.Remaining()));
     TStream *body = &stream;
     if (method != 0) {
       if (!UncompressStreamProc)
@@ -134,9 +148,15 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
     FActiveReport.Set(fresh->ActiveReport());
   }
   // The active report's pages open for designing, as they were when it was last shown.
-  if (TKivoReport *report = ActiveReport())
-    for (int i = 0; i < report->PageCount(); ++i)
-      report->LoadPage(report->GetPage(i));
+  // Collected first: counting and indexing the report's pages each walks its children.
+  if (TKivoReport *report = ActiveReport()) {
+    std::vector<TKivoPage *> pages;
+    for (const auto &c : report->Children())
+      if (auto *page = dynamic_cast<TKivoPage *>(c.get()))
+        pages.push_back(page);
+    for (TKivoPage *page : pages)
+      report->LoadPage(page);
+  }
 }
 
 void TKivoProjectManager::CloseAll() {

@@ -71,9 +71,10 @@ public:
   // How SaveToStream compresses (0 stored, 2 coded); loading reads it from the stream.
   std::uint8_t CompressionMethod() const { return FCompressionMethod; }
   void SetCompressionMethod(std::uint8_t m) { FCompressionMethod = m; }
-  // Display units per inch (1 inch, 25.4 mm, 2.54 cm, 72 points).
+  // Display units per inch (1 inch, 25.4 mm, 2.54 cm, 72 points), brought into the
+  // kmUnitsFactor range; a factor that is not a number stays.
   double UnitsFactor() const { return FUnitsFactor; }
-  void SetUnitsFactor(double f) { FUnitsFactor = f; }
+  void SetUnitsFactor(double f) { FUnitsFactor = KivoClampToRange(TKivoMeasure::kmUnitsFactor, f, FUnitsFactor); }
 
   // References read from streams wait here until FreeForwardRefs resolves them.
   void AddForwardRef(TKivoComponent *instance, TKivoPersistent *target, const TKivoPropInfo *prop, const QString &path);
@@ -101,3 +102,14 @@ extern KVCORE_API TKivoProjectManager *ProjectManager;
 // The magic and version at the head of every project stream.
 constexpr char KivoProjectMagic[4] = {'K', 'V', 'P', 'J'};
 constexpr std::uint16_t KivoProjectVersion = 1;
+
+// A coded project body unpacks to at most KivoMaxPackRatio times its coded size (and
+// never less than KivoMinUnpackLimit). Real projects pack about 9 to 1; SaveToStream
+// stores a body plain when coding would pack it tighter than the ratio, so every project
+// it writes loads, and data that unpacks further was not written by it and is refused
+// before it fills memory.
+constexpr std::int64_t KivoMaxPackRatio = 16;
+constexpr std::int64_t KivoMinUnpackLimit = 64 * 1024;
+constexpr std::int64_t KivoMaxUnpackedSize(std::int64_t codedSize) {
+  return codedSize > KivoMinUnpackLimit / KivoMaxPackRatio ? codedSize * KivoMaxPackRatio : KivoMinUnpackLimit;
+}

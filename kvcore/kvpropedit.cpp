@@ -7,6 +7,7 @@
 #include "kvcore/kvtrans.h"
 
 #include <QLocale>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,7 +34,8 @@ double ParseFloat(const QString &text) {
   double v = QLocale::c().toDouble(text.trimmed(), &ok);
   if (!ok)
     v = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok)
+  // "inf" and "nan" parse, but are no value a property can hold.
+  if (!ok || !std::isfinite(v))
     KivoError(Trans("'%1' is not a valid floating point value").arg(text));
   return v;
 }
@@ -177,11 +179,17 @@ QVariant TKivoPropertyEditor::TextToValue(const QString &text, int index) const 
   case TTypeKind::tkInteger: {
     const qint64 v = ParseInteger(text);
     if (v < type->MinValue || v > type->MaxValue)
-      KivoError(Trans("Value must be between %1 and %2").arg(type->MinValue).arg(type->MaxValue));
+      KivoError(Trans("%1 must be between %2 and %3").arg(Name()).arg(type->MinValue).arg(type->MaxValue));
     return QVariant::fromValue<qint64>(v);
   }
   case TTypeKind::tkEnumeration: return QVariant::fromValue<qint64>(ParseEnum(type, text));
-  case TTypeKind::tkFloat: return ParseFloat(text);
+  case TTypeKind::tkFloat: {
+    const double v = ParseFloat(text);
+    const TKivoMeasure measure = PropOf(index)->Measure;
+    if (!KivoInRange(measure, v))
+      KivoError(KivoRangeMessage(Name(), measure));
+    return v;
+  }
   case TTypeKind::tkString: return text;
   case TTypeKind::tkSet: return QVariant::fromValue<qint64>(StringToSet(type, text));
   case TTypeKind::tkVariant: return text.isEmpty() ? QVariant() : QVariant(text);

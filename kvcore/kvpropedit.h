@@ -84,14 +84,17 @@ private:
   TKivoPersistentList FInstances;
 };
 
-// Whole numbers: decimal, or hexadecimal after "$" or "0x"; kept within the type's range.
+// Whole numbers: decimal, or hexadecimal after "$" or "0x"; a number outside the type's
+// range is refused with a message that names the range.
 class KVCORE_API TKivoIntegerPropertyEditor : public TKivoPropertyEditor {
   KIVO_TOOL_CLASS(TKivoIntegerPropertyEditor, TKivoPropertyEditor)
 public:
   using TKivoPropertyEditor::TKivoPropertyEditor;
 };
 
-// Floating point, shown with FloatPropPrecision decimals.
+// Floating point, shown with FloatPropPrecision decimals. Text that is no finite number,
+// or a number outside the range of the property's measure, is refused with a message
+// that names the range ("Width must be between 0 and 1,000 inches").
 class KVCORE_API TKivoFloatPropertyEditor : public TKivoPropertyEditor {
   KIVO_TOOL_CLASS(TKivoFloatPropertyEditor, TKivoPropertyEditor)
 public:

@@ -406,7 +406,9 @@ void TKivoSettings::Reload() {
   FData.Clear();
   FLocked.clear();
   FOriginal.clear();
-  FModified = FUpdating = FSavePending = FReadFailed = FBackupWritten = false;
+  FReadError.clear();
+  FSkippedLines = 0;
+  FModified = FUpdating = FSavePending = FReadFailed = FProblemTold = FBackupWritten = false;
   FFileName = DefaultFileName();
 
   const QFileInfo info(FFileName);
@@ -414,24 +416,49 @@ void TKivoSettings::Reload() {
     return;
   // Whatever we cannot read stays on disk untouched: an empty store is used and Save refuses
   // to replace the file, since that would throw away every setting the user has.
-  QFile file(FFileName);
-  if (!info.isFile() || info.size() > MaxSettingsFileSize || !file.open(QIODevice::ReadOnly)) {
+  auto fail = [this](const QString &why) {
     FReadFailed = true;
-    qWarning("kivo: settings file %s could not be read; using defaults", qPrintable(FFileName));
+    FReadError = why;
+    qWarning("kivo: settings file %s could not be read (%s); using defaults", qPrintable(FFileName), qPrintable(why));
+  };
+  if (info.isDir()) {
+    fail(Trans("it is a folder, not a file"));
+    return;
+  }
+  if (info.size() > MaxSettingsFileSize) {
+    fail(Trans("it is larger than %1 MB").arg(MaxSettingsFileSize / (1024 * 1024)));
+    return;
+  }
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    fail(file.errorString());
     return;
   }
   const QByteArray bytes = file.read(MaxSettingsFileSize + 1);
   if (file.error() != QFileDevice::NoError || bytes.size() > MaxSettingsFileSize) {
-    FReadFailed = true;
-    qWarning("kivo: settings file %s could not be read; using defaults", qPrintable(FFileName));
+    fail(file.error() != QFileDevice::NoError ? file.errorString() : Trans("it grew while it was read"));
     return;
   }
   FData.Parse(bytes);
-  if (FData.SkippedLines() > 0) {
+  FSkippedLines = FData.SkippedLines();
+  if (FSkippedLines > 0) {
     // Kept so the first save can leave the damaged original beside the new file.
     FOriginal = bytes;
-    qWarning("kivo: skipped %d damaged lines of settings file %s", FData.SkippedLines(), qPrintable(FFileName));
+    qWarning("kivo: skipped %d damaged lines of settings file %s", FSkippedLines, qPrintable(FFileName));
   }
+}
+
+QString TKivoSettings::LoadProblem() const {
+  if (FReadFailed)
+    return Trans("The settings file \"%1\" could not be read: %2. Kivo starts with its default settings and "
+                 "leaves the file as it is; settings changed now are kept only until Kivo is closed.")
+        .arg(FFileName, FReadError);
+  if (FSkippedLines > 0)
+    return Trans("%1 damaged lines of the settings file \"%2\" could not be read; their settings start with their "
+                 "defaults. The damaged file is kept as \"%3\" when the settings are next saved.")
+        .arg(FSkippedLines)
+        .arg(FFileName, FFileName + QStringLiteral(".bak"));
+  return QString();
 }
 
 void TKivoSettings::LockSection(const QString &section) {
@@ -537,8 +564,11 @@ void TKivoSettings::Save() {
   FSavePending = false;
   if (!FModified)
     return;
-  if (FReadFailed)
+  if (FReadFailed) {
+    if (FProblemTold)
+      return;
     KivoError(Trans("The settings file \"%1\" could not be read, so it is not overwritten.").arg(FFileName));
+  }
   const QString folder = QFileInfo(FFileName).absolutePath();
   if (!QDir().mkpath(folder))
     KivoError(Trans("The settings folder \"%1\" could not be created.").arg(folder));

@@ -112,9 +112,19 @@ public:
   void SetUpdating(bool value);
 
   // Writes the store to its file atomically when it holds unsaved changes. A file that
-  // existed but could not be read is never overwritten: Save raises the core's error.
+  // existed but could not be read is never overwritten: Save raises the core's error
+  // until the user has been told (ProblemTold), and then keeps the changes in memory only,
+  // as the user was told it would.
   void Save();
   bool Modified() const { return FModified; }
+
+  // What went wrong when the file was read, for the user (translated); empty when it was
+  // read whole. The store then holds the defaults for whatever could not be read.
+  QString LoadProblem() const;
+  bool ReadFailed() const { return FReadFailed; }
+  // The user has seen LoadProblem; it is told once per reading of the file.
+  void ProblemTold() { FProblemTold = true; }
+  bool ProblemWasTold() const { return FProblemTold; }
 
   // Shared with the fuzz target and the tests: the parsed content of a settings text.
   static TKivoIniData ParseText(const QByteArray &text);
@@ -131,6 +141,9 @@ private:
   bool FUpdating = false;
   bool FSavePending = false;
   bool FReadFailed = false;
+  QString FReadError; // why the file could not be read at all
+  int FSkippedLines = 0;
+  bool FProblemTold = false;
   bool FBackupWritten = false;
 };
 

@@ -73,12 +73,18 @@ void TMemoryStream::LoadFromByteArray(const QByteArray &data) {
 }
 
 std::int64_t TMemoryStream::Write(const void *buffer, std::int64_t count) {
+  if (FMaxSize >= 0)
+    count = std::min(count, FMaxSize - FPosition);
   if (count <= 0)
     return 0;
   std::int64_t end = FPosition + count;
   if (end > static_cast<std::int64_t>(FData.size())) {
-    if (end > static_cast<std::int64_t>(FData.capacity()))
-      FData.reserve(static_cast<size_t>(std::max<std::int64_t>(end, static_cast<std::int64_t>(FData.capacity()) * 2)));
+    if (end > static_cast<std::int64_t>(FData.capacity())) {
+      std::int64_t grown = std::max<std::int64_t>(end, static_cast<std::int64_t>(FData.capacity()) * 2);
+      if (FMaxSize >= 0)
+        grown = std::min(grown, FMaxSize);
+      FData.reserve(static_cast<size_t>(grown));
+    }
     FData.resize(static_cast<size_t>(end));
   }
   std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
@@ -116,7 +122,8 @@ void TStreamHelper::WriteRaw(const void *data, std::int64_t count) {
   if (count <= 0)
     return;
   if (FOut) {
-    FOut->Write(data, count);
+    if (FOut->Write(data, count) != count)
+      KivoError(Trans("Stream write error"));
     return;
   }
   FStream.WriteBuffer(data, count);

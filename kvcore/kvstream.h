@@ -20,6 +20,9 @@ public:
   virtual std::int64_t Write(const void *buffer, std::int64_t count) = 0;
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
   virtual std::int64_t Size() const = 0;
+  // The most bytes the stream will hold, or -1 for no limit of its own. Writers that
+  // produce data of unknown size (the decompressor) stop there.
+  virtual std::int64_t MaxSize() const { return -1; }
 
   std::int64_t Position() const { return const_cast<TStream *>(this)->Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(std::int64_t pos) { Seek(pos, TSeekOrigin::soBeginning); }
@@ -62,6 +65,10 @@ public:
   TMemoryStream() = default;
   explicit TMemoryStream(const QByteArray &data);
   std::int64_t Write(const void *buffer, std::int64_t count) override;
+  // Writes past maxSize bytes are cut short (-1: no limit), and the memory reserved never
+  // grows beyond it.
+  void SetMaxSize(std::int64_t maxSize) { FMaxSize = maxSize; }
+  std::int64_t MaxSize() const override { return FMaxSize; }
   void SetSize(std::int64_t size);
   void Clear() { SetSize(0); }
   void Reserve(std::int64_t capacity) { FData.reserve(static_cast<size_t>(capacity)); }
@@ -72,6 +79,7 @@ public:
 private:
   friend class TStreamHelper;
   std::vector<char> FData;
+  std::int64_t FMaxSize = -1;
 };
 
 // Typed reading and writing over a stream. Every read checks what is left in the

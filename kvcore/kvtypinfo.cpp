@@ -4,6 +4,7 @@
 #include "kvcore/kverror.h"
 #include "kvcore/kvtrans.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -63,6 +64,17 @@ const TKivoTypeInfo *MakeSetType(const QString &name, const QStringList &memberN
   if (memberNames.size() > 64)
     KivoError(QStringLiteral("A set type cannot have more than 64 members"));
   return Keep(TKivoTypeInfo{TTypeKind::tkSet, name, memberNames});
+}
+
+QString KivoRangeMessage(const QString &propName, TKivoMeasure m) {
+  const TKivoMeasureRange &r = KivoMeasureRange(m);
+  // The C locale writes 1000 ungrouped, which reads badly in a message.
+  const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+  const auto number = [&](double v) { return locale.toString(v, 'g', 15); };
+  const QString unit = QString::fromLatin1(r.Unit);
+  if (unit.isEmpty())
+    return Trans("%1 must be between %2 and %3").arg(propName, number(r.Min), number(r.Max));
+  return Trans("%1 must be between %2 and %3 %4").arg(propName, number(r.Min), number(r.Max), Trans(unit));
 }
 
 bool TKivoPropInfo::ReadOnly() const {

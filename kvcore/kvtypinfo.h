@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -51,10 +52,62 @@ KVCORE_API const TKivoTypeInfo *TypeInfoVariant();
 KVCORE_API const TKivoTypeInfo *TypeInfoBytes();
 KVCORE_API const TKivoTypeInfo *TypeInfoStrings(); // "TStrings": lines joined by '\n'
 
+// What a number property measures. Each measure has one range, in the table below;
+// the stream reader refuses values outside it, the property editors name it in their
+// message, and the setters of the standard components clamp into it, so no way a number
+// gets in can carry it past what the view and the painter can handle.
+enum class TKivoMeasure : std::uint8_t {
+  kmNone,        // no range beyond being finite
+  kmPosition,    // Left, Top: inches from the parent's corner
+  kmSize,        // Width, Height, margins, radii, spacings: inches
+  kmLineWidth,   // line and frame widths: points or pixels, as the width type says
+  kmFontSize,    // points
+  kmZoom,        // percent
+  kmUnitsFactor, // display units per inch
+};
+
+struct TKivoMeasureRange {
+  double Min;
+  double Max;
+  const char *Unit; // shown after the bounds, passed through Trans; empty for none
+};
+
+// The ranges, indexed by TKivoMeasure. Positions nest at most 200 levels deep, so a page
+// coordinate stays within 200,000 inches: about 3e8 device pixels at 1,600 % and 96 dpi,
+// well inside the 32-bit coordinates the view and the painter round to. Font sizes stop
+// where twentieths of a point still fit 16 bits; a 100-point line at the highest zoom is
+// about 2,100 pixels wide.
+inline constexpr TKivoMeasureRange KivoMeasureRanges[] = {
+    /* kmNone        */ {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), ""},
+    /* kmPosition    */ {-1000.0, 1000.0, "inches"},
+    /* kmSize        */ {0.0, 1000.0, "inches"},
+    /* kmLineWidth   */ {0.0, 100.0, ""},
+    /* kmFontSize    */ {1.0, 1638.0, "points"},
+    /* kmZoom        */ {10.0, 1600.0, "%"},
+    /* kmUnitsFactor */ {1.0, 100.0, "units per inch"},
+};
+
+constexpr const TKivoMeasureRange &KivoMeasureRange(TKivoMeasure m) { return KivoMeasureRanges[static_cast<int>(m)]; }
+// Whether v is finite and within the measure's range.
+constexpr bool KivoInRange(TKivoMeasure m, double v) {
+  return v == v && v >= KivoMeasureRange(m).Min && v <= KivoMeasureRange(m).Max;
+}
+// v brought into the measure's range; a value that is not a number gives fallback.
+constexpr double KivoClampToRange(TKivoMeasure m, double v, double fallback) {
+  if (v != v)
+    return fallback;
+  const TKivoMeasureRange &r = KivoMeasureRange(m);
+  return v < r.Min ? r.Min : v > r.Max ? r.Max : v;
+}
+// "Width must be between 0 and 1,000 inches", translated, with the bounds in the user's
+// locale (grouped as in English when that locale is the plain C one).
+KVCORE_API QString KivoRangeMessage(const QString &propName, TKivoMeasure m);
+
 struct KVCORE_API TKivoPropInfo {
   QString Name;
   const TKivoTypeInfo *PropType = nullptr;
   const TKivoClassInfo *Owner = nullptr; // the class that declared it
+  TKivoMeasure Measure = TKivoMeasure::kmNone; // the range of a tkFloat property
 
   // Accessors by kind; only those of the property's kind are set.
   std::int64_t (*GetOrd)(const TKivoPersistent *) = nullptr;
@@ -72,6 +125,11 @@ struct KVCORE_API TKivoPropInfo {
 
   TTypeKind Kind() const { return PropType->Kind; }
   bool ReadOnly() const;
+  // Declares what the property measures (for chaining onto the kvprop makers).
+  TKivoPropInfo &&Measuring(TKivoMeasure m) && {
+    Measure = m;
+    return std::move(*this);
+  }
 };
 
 using TKivoFactory = TKivoPersistent *(*)();
@@ -95,6 +153,8 @@ public:
   const TKivoPropInfo *FindProperty(const QString &name) const;
   // The instance default values are compared with when writing.
   const TKivoPersistent *Prototype() const;
+  // The prototype if it has been made, without making it.
+  const TKivoPersistent *ExistingPrototype() const { return FPrototype.get(); }
   // The type of properties holding an owned sub-object of this class (tkClass).
   const TKivoTypeInfo *TypeInfo() const;
   // The type of properties referring to a component of this class (tkComponent).

@@ -123,6 +123,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  // A new theme's palette: the rows take its button colour again.
+  void changeEvent(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;

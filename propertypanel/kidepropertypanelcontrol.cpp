@@ -696,6 +696,16 @@ void TKivoPropertyPanel::PaintValue(QPainter &p, const QRect &cell, int index, c
   p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
 }
 
+void TKivoPropertyPanel::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  // Setting the colour sends one more change, which finds it set.
+  if (event->type() == QEvent::PaletteChange && palette().color(QPalette::Window) != palette().color(QPalette::Button)) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+  }
+}
+
 void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
   // The marks are worked out by the rows once per change of the values, not per paint.
   const bool marks = ShowChangedProps && SelectedComponents().size() == 1;

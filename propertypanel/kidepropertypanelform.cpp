@@ -95,9 +95,8 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
   QFont descFont(QStringLiteral("Arial"));
   descFont.setPixelSize(11);
   FPropDesc->setFont(descFont);
-  QPalette descPal = FPropDesc->palette();
-  descPal.setColor(QPalette::Base, FDesc->palette().color(QPalette::Window));
-  FPropDesc->setPalette(descPal);
+  // The pane's colour by role, so a new theme's colour shows at once.
+  FPropDesc->viewport()->setBackgroundRole(QPalette::Window);
   FPropDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FPropDesc->installEventFilter(this);
   descLayout->addWidget(FPropDesc, 1);

@@ -14,6 +14,8 @@ namespace {
 constexpr qsizetype MaxDescription = 4096;
 // Section tables larger than this are not believed.
 constexpr std::uint64_t MaxSections = 65535;
+// Nor program header tables; real shared objects have about ten entries.
+constexpr std::uint64_t MaxProgramHeaders = 65535;
 
 [[noreturn]] void Malformed(const QString &what) {
   KivoError(Trans("The package file is damaged: %1").arg(what));
@@ -73,6 +75,8 @@ struct TSection {
 
 constexpr std::uint32_t ShtNobits = 8;
 constexpr std::uint64_t ShnXindex = 0xffff;
+constexpr std::uint32_t PtLoad = 1;
+constexpr std::uint64_t PnXnum = 0xffff;
 
 } // namespace
 
@@ -144,10 +148,50 @@ QString ReadPackageFileDescription(const QString &fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     return QString();
-  const QByteArray image = file.readAll();
+  return PackageDescriptionOrNone(file.readAll());
+}
+
+QString PackageDescriptionOrNone(const QByteArray &image) {
   try {
     return ReadPackageDescription(image);
   } catch (const EKivoError &) {
     return QString();
+  }
+}
+
+void CheckPackageSegments(const QByteArray &image) {
+  const TElfReader elf(image);
+  const bool w = elf.Is64();
+  const auto fileSize = static_cast<std::uint64_t>(image.size());
+  const std::uint64_t phoff = elf.Word(w ? 0x20 : 0x1C);
+  const std::uint64_t phentsize = elf.Read(w ? 0x36 : 0x2A, 2);
+  std::uint64_t phnum = elf.Read(w ? 0x38 : 0x2C, 2);
+  if (phnum == PnXnum) {
+    // The true count sits in the first section header's info field.
+    const std::uint64_t shoff = elf.Word(w ? 0x28 : 0x20);
+    if (shoff == 0)
+      Malformed(Trans("the program header count is missing"));
+    phnum = elf.Read(shoff + (w ? 44 : 28), 4);
+  }
+  if (phnum == 0)
+    return; // nothing to map; the loader refuses such a file itself
+  if (phnum > MaxProgramHeaders)
+    Malformed(Trans("%1 program headers").arg(phnum));
+  const std::uint64_t minEntry = w ? 56 : 32;
+  if (phentsize < minEntry)
+    Malformed(Trans("program headers of %1 bytes").arg(phentsize));
+  if (phoff > fileSize || (fileSize - phoff) / phentsize < phnum)
+    Malformed(Trans("the program header table lies beyond the end of the file"));
+  for (std::uint64_t i = 0; i < phnum; ++i) {
+    const std::uint64_t at = phoff + i * phentsize;
+    if (static_cast<std::uint32_t>(elf.Read(at, 4)) != PtLoad)
+      continue;
+    const std::uint64_t offset = elf.Word(at + (w ? 8 : 4));
+    const std::uint64_t size = elf.Word(at + (w ? 32 : 16));
+    if (offset > fileSize || fileSize - offset < size)
+      Malformed(Trans("load segment %1 lies beyond the end of the file (%2 of %3 bytes are there)")
+                    .arg(i)
+                    .arg(offset > fileSize ? 0 : fileSize - offset)
+                    .arg(size));
   }
 }

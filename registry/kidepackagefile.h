@@ -11,3 +11,11 @@ QString ReadPackageDescription(const QByteArray &image);
 // The description of the file; empty when the file cannot be read or carries none (the
 // loader reports what is wrong with such a file).
 QString ReadPackageFileDescription(const QString &fileName);
+// The description of an image, or empty when its headers do not fit; never raises.
+QString PackageDescriptionOrNone(const QByteArray &image);
+
+// Raises the core's error when the image's program header table, or any of its load
+// segments, reaches beyond the end of the file. The loader maps such a file without
+// complaint, and the first touch of a missing page kills the process with SIGBUS, so a
+// package file is checked before it is loaded.
+void CheckPackageSegments(const QByteArray &image);

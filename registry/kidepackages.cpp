@@ -3,12 +3,14 @@
 #include "kivo/kivopackage.h"
 #include "registry/kidepackagefile.h"
 
+#include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvtrans.h"
 #include "kvcore/kvtypinfo.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <algorithm>
@@ -44,6 +46,22 @@ QString ExceptionMessage(std::exception_ptr failure) {
 
 // Text from the package's table, copied so nothing of ours points into its data.
 QString TableText(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// The names a refusal lists before it only counts the rest.
+constexpr qsizetype MaxNamedUsers = 10;
+
+QString PackageTitle(const TPackageReg *package) {
+  return package->Description().isEmpty() ? package->FileName() : package->Description();
+}
+
+QString InUseMessage(const TPackageReg *package, const QStringList &users) {
+  QString names = users.mid(0, MaxNamedUsers).join(QLatin1String(", "));
+  if (users.size() > MaxNamedUsers)
+    names = Trans("%1 and %2 more").arg(names).arg(users.size() - MaxNamedUsers);
+  const QString text = users.size() == 1 ? Trans("The package %1 cannot be unloaded: %2 still uses it")
+                                         : Trans("The package %1 cannot be unloaded: %2 still use it");
+  return text.arg(PackageTitle(package), names);
+}
 } // namespace
 
 void ShowPackageErrorBox(const QString &message) {
@@ -65,11 +83,24 @@ TPackageItemListBase::~TPackageItemListBase() {
 // ---------------------------------------------------------------------------------------
 
 TPackageReg::TPackageReg(const QString &fileName) : FFileName(fileName) {
-  FDescription = ReadPackageFileDescription(fileName);
+  // Empty when the file cannot be read; the loader then says why.
+  QByteArray image;
+  if (QFile file(fileName); file.open(QIODevice::ReadOnly))
+    image = file.readAll();
+  FDescription = PackageDescriptionOrNone(image);
   RegisterStatus(KivoFormat(Trans("Loading %s package..."), {FDescription}));
   // Only a path of its own: a bare name would make the loader search the library path.
   if (fileName.isEmpty() || !QFileInfo(fileName).isAbsolute())
     KivoError(Trans("%1: a package must be given by its absolute path").arg(fileName));
+  // A cut-off file maps fine and faults on first touch; what is not a shared object at
+  // all the loader refuses with its own message.
+  if (image.startsWith("\x7f" "ELF")) {
+    try {
+      CheckPackageSegments(image);
+    } catch (const EKivoError &e) {
+      KivoError(Trans("%1: %2").arg(fileName, e.Message()));
+    }
+  }
   const QByteArray path = QFile::encodeName(QDir::cleanPath(fileName));
   dlerror();
   FHandle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -211,6 +242,9 @@ TPackageReg *TPackageManager::LoadPackage(const QString &fileName, bool regIt) {
     FPackageList.push_back(std::move(package));
     return FPackageList.back().get();
   }
+  // A failed registration may still have made components; their code must stay.
+  if (!ComponentsUsing(package.get()).isEmpty())
+    package->KeepLoaded();
   RemoveItemsInPackage(package.get());
   ReleasePackage(package.get());
   return nullptr;
@@ -221,14 +255,41 @@ void TPackageManager::RegisterPackages() {
     FPackageList[i]->Register();
 }
 
+QStringList TPackageManager::ComponentsUsing(const TPackageReg *packageReg) const {
+  QStringList names;
+  // One look-up per class: a project holds many components of few classes.
+  QHash<const TKivoClassInfo *, bool> ofPackage;
+  for (const TKivoComponent *c : LiveKivoComponents()) {
+    const TKivoClassInfo *cls = c->ClassType();
+    auto it = ofPackage.find(cls);
+    if (it == ofPackage.end())
+      it = ofPackage.insert(cls, packageReg->Contains(cls));
+    if (*it)
+      names.append(c->Name().isEmpty() ? QStringLiteral("(%1)").arg(cls->ClassName()) : c->Name());
+  }
+  return names;
+}
+
 void TPackageManager::UnloadPackage(TPackageReg *packageReg) {
-  auto it = std::find_if(FPackageList.begin(), FPackageList.end(), [&](const auto &p) { return p.get() == packageReg; });
-  if (it == FPackageList.end())
+  const bool listed =
+      std::any_of(FPackageList.begin(), FPackageList.end(), [&](const auto &p) { return p.get() == packageReg; });
+  if (!listed)
     return;
+  const QStringList users = ComponentsUsing(packageReg);
+  if (!users.isEmpty())
+    KivoError(InUseMessage(packageReg, users));
+  WithdrawPackage(packageReg);
+}
+
+void TPackageManager::WithdrawPackage(TPackageReg *packageReg) {
+  if (!ComponentsUsing(packageReg).isEmpty()) {
+    qWarning("Package %s still has live components; it stays loaded", qPrintable(packageReg->FileName()));
+    packageReg->KeepLoaded();
+  }
   RemoveItemsInPackage(packageReg);
   ReleasePackage(packageReg);
   // The records may have changed the list; find the package again.
-  it = std::find_if(FPackageList.begin(), FPackageList.end(), [&](const auto &p) { return p.get() == packageReg; });
+  auto it = std::find_if(FPackageList.begin(), FPackageList.end(), [&](const auto &p) { return p.get() == packageReg; });
   if (it == FPackageList.end())
     return;
   std::unique_ptr<TPackageReg> gone = std::move(*it);
@@ -237,7 +298,7 @@ void TPackageManager::UnloadPackage(TPackageReg *packageReg) {
 
 void TPackageManager::UnloadPackages() {
   while (!FPackageList.empty())
-    UnloadPackage(FPackageList.back().get());
+    WithdrawPackage(FPackageList.back().get());
 }
 
 std::uint64_t TPackageManager::RegisteringModule() const {
@@ -288,7 +349,7 @@ QString KivoSpellModuleName(const QString &moduleName) {
 }
 
 QString KivoRegisterProcName(const QString &moduleName) {
-  return QString::fromLatin1(KIVO_PACKAGE_REGISTER_FORMAT).replace(QLatin1String("%s"), KivoSpellModuleName(moduleName));
+  return KivoFormat(QString::fromLatin1(KIVO_PACKAGE_REGISTER_FORMAT), {KivoSpellModuleName(moduleName)});
 }
 
 void KIDEPackagesStart() {}

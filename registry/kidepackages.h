@@ -156,10 +156,16 @@ public:
   TPackageReg *LoadPackage(const QString &fileName, bool regIt);
   // Registers every listed package, in list order.
   void RegisterPackages();
-  // Takes every record of the package out of every list, then unloads it.
+  // Takes every record of the package out of every list, then unloads it. While a
+  // component of one of the package's classes lives, freeing or saving it would run code
+  // that is gone: the unload is refused with the core's error naming those components,
+  // and nothing changes.
   void UnloadPackage(TPackageReg *packageReg);
-  // Every package, the last loaded first.
+  // Every package, the last loaded first. A package still in use is withdrawn from the
+  // lists but stays mapped, so that its components can still be freed.
   void UnloadPackages();
+  // The names of the live components of the package's classes, oldest first.
+  QStringList ComponentsUsing(const TPackageReg *packageReg) const;
 
   const std::vector<std::unique_ptr<TPackageReg>> &PackageList() const { return FPackageList; }
   int PackageCount() const { return static_cast<int>(FPackageList.size()); }
@@ -183,6 +189,9 @@ private:
   void SetCurrentPackage(TPackageReg *package) { FCurrentPackage = package; }
   // Everything of the package outside the lists, before its module goes.
   void ReleasePackage(TPackageReg *packageReg);
+  // Removes the package's records, releases it and destroys it; a package still in use
+  // is kept mapped.
+  void WithdrawPackage(TPackageReg *packageReg);
 
   std::vector<std::unique_ptr<TPackageReg>> FPackageList;
   std::vector<TPackageItemListBase *> FPackageItemListList;

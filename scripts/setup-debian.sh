@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need; does
-# nothing when they are all there already.
+# nothing when they are all there already. With --fuzz, also what the fuzz targets need.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,9 +8,10 @@ packages=(
   libxkbcommon-dev libgl-dev
   libzint-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool openbox wmctrl x11-utils
   postgresql postgresql-client
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -72,7 +72,6 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   GForm = this;
   KideAnnounceDesignerToolbar();
   UpdateChecks();
-  connect(FContext, &TKideContext::roomsChanged, this, [this] { UpdateCommands(); });
   UpdateCommands();
 }
 

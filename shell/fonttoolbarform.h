@@ -8,6 +8,8 @@
 // a size chosen from its list at once. A size that is no whole number, not above 0 or
 // above KivoMaxFontSize is refused: the box shows the selection's size again.
 
+#include "kvcore/kvtypinfo.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -17,10 +19,8 @@ class QAction;
 class QComboBox;
 class TKideContext;
 
-// The largest font size in points the toolbar sets: 1638 points are 22.75 inches,
-// glyphs taller than any paper the designer lays out, which the painter would have to
-// draw at hundreds of thousands of pixels at the highest zoom.
-constexpr int KivoMaxFontSize = 1638;
+// The largest font size in points the toolbar sets: the core's range for font sizes.
+constexpr int KivoMaxFontSize = static_cast<int>(KivoMeasureRange(TKivoMeasure::kmFontSize).Max);
 
 class TFontEditorForm : public QWidget {
   Q_OBJECT

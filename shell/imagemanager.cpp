@@ -1,5 +1,8 @@
 #include "shell/imagemanager.h"
 
+#include "context/kidecontext.h"
+#include "shell/kideappearance.h"
+
 #include "registry/kidepackages.h"
 #include "registry/kideregcomponent.h"
 #include "registry/kideregtoolbar.h"
@@ -134,6 +137,12 @@ QIcon TImageManager::ButtonImage(const QString &imageName) {
   if (FImageNames.empty())
     return QIcon();
   return FButtonILC->Icon(LoadImage(*FButtonILC, imageName));
+}
+
+int TImageManager::TreeImage(const QString &imageName) {
+  if (FImageNames.empty())
+    return -1;
+  return LoadImage(*FTreeViewILC, imageName);
 }
 
 void TImageManager::LoadDesignerImages() {
@@ -315,8 +324,12 @@ void KivoReleasePackageImages(TPackageReg *package) {
 }
 
 void ImageManagerStart() {
-  if (!ImageManager)
+  if (!ImageManager) {
     ImageManager = new TImageManager;
+    // The preferences reach the theme through the context; the adapter goes with the manager.
+    if (TKideContext *context = KideContext())
+      context->SetAppearance(new TKideAppearance(ImageManager), ImageManager);
+  }
   KivoButtonImageProc = KivoImageManagerButtonImage;
   ProcessPackageImagesProc = KivoProcessPackageImages;
   ReleasePackageImagesProc = KivoReleasePackageImages;

@@ -80,6 +80,10 @@ public:
   // The image of that name in the button collection, loaded on first request; a null
   // icon when no image is registered at all or none can stand in for it.
   QIcon ButtonImage(const QString &imageName);
+  // The index of the image of that name in the tree collection, loaded on first request
+  // (the "ImageNotFound" image standing in for an unregistered name); -1 when no image is
+  // registered at all.
+  int TreeImage(const QString &imageName);
 
   TKivoImageList *ButtonImageList();
   TKivoImageList *TreeViewImageList();

@@ -18,9 +18,13 @@ QIcon TImageManagerRoom::TreeIcon(int index) const {
 int TImageManagerRoom::TreeImageIndex(const QString &imageName) const {
   if (!ImageManager)
     return -1;
+  // Images of classes that are not on a component toolbar (reports, pages, data fields)
+  // are registered and loaded only when the tree first asks for them.
+  if (ImageManager->ImageRegistered(imageName))
+    return ImageManager->TreeImage(imageName);
   const TKivoImageCollection &tree = ImageManager->TreeViewCollection();
   const int index = tree.IndexOf(imageName);
-  return index >= 0 ? index : tree.IndexOf(QStringLiteral("ImageNotFound"));
+  return index >= 0 ? index : ImageManager->TreeImage(QStringLiteral("ImageNotFound"));
 }
 
 int TImageManagerRoom::TreeImageSize() const { return ImageManager ? ImageManager->TreeViewImageList()->Width() : 20; }

@@ -15,7 +15,7 @@ quint64 NextSerial() {
 }
 
 [[noreturn]] void Unreadable(const QString &what) {
-  KivoError(Trans(QStringLiteral("Image resource \"%s\" cannot be read.")).replace(QLatin1String("%s"), what));
+  KivoError(KivoFormat(Trans(QStringLiteral("Image resource \"%s\" cannot be read.")), {what}));
 }
 
 // The largest rectangle of the given proportions centred in a box of size.

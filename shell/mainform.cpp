@@ -36,6 +36,8 @@
 #include "shell/helpviewer.h"
 #include "shell/menumanager.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -140,6 +142,7 @@ void TMainForm::FormCreate() {
 
   CreateLayout();
   CreateMenus();
+  FEditCommands->WatchControlPopup(ControlPopup);
   CreateActions();
   FContext->SetMainWindow(this, this);
   KideConnectMainFormRegistries(this);
@@ -544,9 +547,12 @@ void TMainForm::LoadState(bool FromCreate) {
   // Without a saved size the window keeps its first-start geometry; a saved one is kept
   // on the screen, however large or far off the values in the file are.
   if (KivoSettings->ValueExists(QStringLiteral("Width")) || KivoSettings->ValueExists(QStringLiteral("Height"))) {
-    QRect wanted(KivoSettings->ReadInteger(QStringLiteral("Left"), 0), KivoSettings->ReadInteger(QStringLiteral("Top"), 0),
-                 KivoSettings->ReadInteger(QStringLiteral("Width"), 600),
-                 KivoSettings->ReadInteger(QStringLiteral("Height"), 440));
+    // Bounded first, so that the rectangle's right and bottom edges cannot overflow.
+    static constexpr int Far = 1 << 20;
+    auto read = [](const char *name, int fallback, int low) {
+      return std::clamp(KivoSettings->ReadInteger(QString::fromLatin1(name), fallback), low, Far);
+    };
+    QRect wanted(read("Left", 0, -Far), read("Top", 0, -Far), read("Width", 600, 1), read("Height", 440, 1));
     const QScreen *screen = QApplication::screenAt(wanted.center());
     if (!screen)
       screen = QApplication::primaryScreen();

@@ -50,6 +50,7 @@ public:
                    std::uint16_t key2) override;
   void SelectComponent(TKivoComponent *component) override;
   void SetCaption(const QString &caption) override { setWindowTitle(caption); }
+  IKideShortCutList *ShortCuts() override { return FActionList.get(); }
 
   // Once the tool forms exist and every registration has run: settings, images,
   // designers, toolbars, Tools menu, shortcuts, dynamic data links.

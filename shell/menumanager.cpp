@@ -192,26 +192,15 @@ void TKivoMenuManager::RemoveEditorItems(TKivoProjectEditor *editor) {
       delete item;
 }
 
-void TControlPopupProjectEditor::ShowControlPopup(const QPoint &screenPoint) {
-  if (MenuManager)
-    MenuManager->ShowControlPopup(screenPoint);
-}
-
-namespace {
-void RegisterControlPopupEditor() { RegisterKivoProjectEditor(TControlPopupProjectEditor::StaticClass()); }
-} // namespace
-
 void MenuManagerStart() {
   if (!MenuManager)
     MenuManager = new TKivoMenuManager;
   if (TKideContext *context = KideContext())
     context->SetMenuManager(MenuManager, nullptr);
   RegisterProc(QStringLiteral("IDE"), &RegisterToolMenuEventHandler);
-  RegisterProc(QStringLiteral("IDE"), &RegisterControlPopupEditor);
 }
 
 void MenuManagerStop() {
-  UnregisterProc(QStringLiteral("IDE"), &RegisterControlPopupEditor);
   if (TKideContext *context = KideContext(); context && context->MenuManager() == MenuManager)
     context->SetMenuManager(nullptr, nullptr);
   delete MenuManager;

@@ -99,13 +99,6 @@ private:
   TAddMenuItemProc FAddMenuItem;
 };
 
-// Carries the page designer's request for the component context menu to the menu manager.
-class TControlPopupProjectEditor : public TKivoMasterProjectEditor {
-  KIVO_TOOL_CLASS(TControlPopupProjectEditor, TKivoMasterProjectEditor)
-public:
-  void ShowControlPopup(const QPoint &screenPoint) override;
-};
-
 // The handler registered under "IDE"; nil until the registration procedures have run.
 extern TKivoToolMenuEventHandler *ToolMenuEventHandler;
 // The registration procedure announced under "IDE" by the menu and main window modules.

@@ -4,6 +4,7 @@
 // differ from their defaults persist in settings section "ShortCuts" under their name,
 // as "16459" or "16459;66".
 
+#include "context/ikideshortcuts.h"
 #include "kvcore/kvkeys.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class TKivoShortCut {
+class TKivoShortCut : public IKideShortCut {
 public:
   // Takes the strokes stored under the entry's name, or the defaults given here, and
   // publishes them on the command. An empty name becomes "Kivo@" + the description as
@@ -25,29 +26,29 @@ public:
 
   const QString &Name() const { return FName; }
   void SetName(const QString &name) { FName = name; }
-  const QString &Desc() const { return FDesc; }
+  const QString &Desc() const override { return FDesc; }
   void SetDesc(const QString &desc) { FDesc = desc; }
   // The command: an action or menu item (QAction), a control (QAbstractButton); nil for a
   // category header. Reads as nil once the command is freed.
   QObject *ActionItem() const { return FActionItem; }
   void SetActionItem(QObject *item) { FActionItem = item; }
-  TKivoShortCut16 Key1() const { return FKey1; }
-  void SetKey1(TKivoShortCut16 key) { FKey1 = key; }
+  TKivoShortCut16 Key1() const override { return FKey1; }
+  void SetKey1(TKivoShortCut16 key) override { FKey1 = key; }
   // Taken without modifiers; 0 for a single-stroke shortcut.
-  TKivoShortCut16 Key2() const { return FKey2; }
-  void SetKey2(TKivoShortCut16 key) { FKey2 = key; }
+  TKivoShortCut16 Key2() const override { return FKey2; }
+  void SetKey2(TKivoShortCut16 key) override { FKey2 = key; }
   TKivoShortCut16 Default1() const { return FDefault1; }
   TKivoShortCut16 Default2() const { return FDefault2; }
-  bool IsHeader() const { return FActionItem.isNull(); }
+  bool IsHeader() const override { return FActionItem.isNull(); }
 
   // Shows a single-stroke shortcut on the command's menu item or action; a two-stroke one
   // is shown nowhere, only the main window's key routing runs it.
-  void Publish();
-  void Clear() { FKey1 = FKey2 = 0; }
+  void Publish() override;
+  void Clear() override { FKey1 = FKey2 = 0; }
   // Stores the strokes when they differ from the defaults; writes nothing otherwise.
-  void WriteKeys() const;
+  void WriteKeys() const override;
   // "Ctrl+K+B"; a Tab key stands for no key yet, so only its modifiers show ("Ctrl+").
-  QString KeyText() const;
+  QString KeyText() const override;
   // Calls the command's own handler with the command as the sender, whether or not the
   // command is enabled; a header does nothing.
   void Execute() const;
@@ -71,12 +72,13 @@ struct TKivoStrokes {
 TKivoStrokes KivoParseStrokes(const QString &value);
 
 // The entries in command order, with the lookup the key routing asks.
-class TKivoShortCutList {
+class TKivoShortCutList : public IKideShortCutList {
 public:
   TKivoShortCut *Add(std::unique_ptr<TKivoShortCut> entry);
   void Clear() { FItems.clear(); }
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const override { return static_cast<int>(FItems.size()); }
   TKivoShortCut *Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  IKideShortCut *ShortCut(int index) const override { return Items(index); }
   TKivoShortCut *FindName(const QString &name) const;
   TKivoShortCut *FindCommand(const QObject *command) const;
 

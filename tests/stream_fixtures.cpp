@@ -1,6 +1,8 @@
 #include "stream_fixtures.h"
 
+#include <cstring>
 #include <functional>
+#include <zlib.h>
 
 KIVO_IMPLEMENT_CLASS(TTestStyle, TKivoPersistent::StaticClass(), KIVO_FACTORY(TTestStyle)) {
   using T = TTestStyle;
@@ -124,5 +126,69 @@ QStringList DifferingTrees(const TKivoComponent *a, const TKivoComponent *b) {
   }
   for (int i = 0; i < a->ChildCount(); ++i)
     out << DifferingTrees(a->Child(i), b->Child(i));
+  return out;
+}
+
+std::unique_ptr<TKivoProjectManager> MakeLargeGadgetProject(int n) {
+  auto pm = std::make_unique<TKivoProjectManager>();
+  TKivoReport *r = pm->NewReport();
+  TKivoPage *page = r->NewPage();
+  TKivoComponent *container = nullptr;
+  for (int i = 0; i < n; ++i) {
+    auto g = CreateKivo<TTestGadget>();
+    g->SetNameQuiet(QStringLiteral("G%1").arg(i));
+    g->SetOwner(page);
+    g->SetBounds((i % 80) * 0.1, (i / 80) * 0.1, 0.1, 0.1);
+    g->Caption = QStringLiteral("Item %1").arg(i);
+    if (i % 100 == 0) {
+      container = page->InsertChild(std::move(g));
+    } else {
+      g->Link.Set(container);
+      container->InsertChild(std::move(g));
+    }
+  }
+  return pm;
+}
+
+QByteArray MakeBombProject(std::int64_t codedBytes) {
+  // Full flushes end every megabyte on a byte boundary with nothing carried over, so one
+  // flushed megabyte of zeros repeats into a valid stream of any length.
+  z_stream zs{};
+  if (deflateInit2(&zs, 9, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return {};
+  const QByteArray zeros(1 << 20, '\0');
+  auto flushed = [&] {
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+    zs.avail_in = static_cast<uInt>(zeros.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FULL_FLUSH);
+    out.truncate(out.size() - zs.avail_out);
+    return out;
+  };
+  QByteArray coded = flushed(); // with the two header bytes
+  const QByteArray chunk = flushed();
+  deflateEnd(&zs);
+  while (coded.size() < codedBytes)
+    coded += chunk;
+  return QByteArray(KivoProjectMagic, 4) + QByteArray("\x01\x00\x02", 3) + coded;
+}
+
+QByteArray ReplaceDouble(const QByteArray &bytes, double from, double to) {
+  const auto encoded = [](double d) {
+    std::uint64_t u;
+    std::memcpy(&u, &d, 8);
+    QByteArray b(8, Qt::Uninitialized);
+    for (int i = 0; i < 8; ++i)
+      b[i] = static_cast<char>(u >> (8 * i));
+    return b;
+  };
+  const QByteArray needle = encoded(from);
+  const qsizetype at = bytes.indexOf(needle);
+  if (at < 0)
+    return {};
+  QByteArray out = bytes;
+  out.replace(at, 8, encoded(to));
   return out;
 }

@@ -6,6 +6,8 @@
 #include "kvcore/kvproj.h"
 
 #include <QByteArray>
+#include <cstdint>
+#include <memory>
 
 class TTestStyle : public TKivoPersistent {
   KIVO_CLASS(TTestStyle)
@@ -40,3 +42,14 @@ void FillNonDefault(TKivoPersistent *obj, TKivoComponent *component, TKivoProjec
 QStringList DifferingProperties(const TKivoPersistent *a, const TKivoPersistent *b);
 // Compares two trees component by component (names, classes, properties, order).
 QStringList DifferingTrees(const TKivoComponent *a, const TKivoComponent *b);
+
+// A project of n gadgets on one page, a hundred to a container, each linked to its
+// container: the largest project the stream tests build.
+std::unique_ptr<TKivoProjectManager> MakeLargeGadgetProject(int n);
+// A coded project of about codedBytes bytes whose body is nothing but zeros, packed as
+// tightly as deflate packs (about a thousand to one). It has no end: whatever reads it
+// must stop at a limit.
+QByteArray MakeBombProject(std::int64_t codedBytes);
+// The bytes with the first stored double `from` (as the stream writes doubles) replaced
+// by `to`; empty when `from` is not there.
+QByteArray ReplaceDouble(const QByteArray &bytes, double from, double to);

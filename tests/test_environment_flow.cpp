@@ -8,6 +8,7 @@
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
+#include "designer/kidepagetab.h"
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
@@ -55,11 +56,12 @@ public:
 
 TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
   // A room that is built and not handed to the context here is a gap: its commands would
-  // reach nothing. The project tree and the preferences are not built yet.
+  // reach nothing.
   EXPECT_EQ(Context()->Rooms(),
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
-                         QStringLiteral("MenuManager"), QStringLiteral("RegistryHost"), QStringLiteral("HostSave"),
-                         QStringLiteral("DataWizard"), QStringLiteral("ImageManager")}));
+                         QStringLiteral("ProjectTree"), QStringLiteral("MenuManager"), QStringLiteral("Preferences"),
+                         QStringLiteral("RegistryHost"), QStringLiteral("HostSave"), QStringLiteral("DataWizard"),
+                         QStringLiteral("ImageManager"), QStringLiteral("Appearance")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());
@@ -128,7 +130,7 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        TKivoPage *shown = EnvironmentTest::Page();
-       QTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
+       TKidePageTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
        const int index = EnvironmentTest::Pages()->EditorPC->indexOf(shown->Tab());
        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
        ASSERT_EQ(EnvironmentTest::Sel()->Items(0), shown) << "a click on the tab selects its page";
@@ -144,6 +146,8 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        t.TypeWithoutEnter(t.Title, QStringLiteral("Width"), QStringLiteral("3"));
+       // The Edit commands act on components while the designer has the focus (F11 there).
+       EnvironmentTest::Form()->ToggleDesignerMI->trigger();
        const int before = t.Band->ChildCount();
        EnvironmentTest::Form()->DeleteMI->trigger();
        EXPECT_EQ(t.Band->ChildCount(), before - 1);
@@ -153,6 +157,7 @@ const TScenario Scenarios[] = {
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
        t.TypeWithoutEnter(t.Title, QStringLiteral("Text"), QStringLiteral("Cut me"));
+       EnvironmentTest::Form()->ToggleDesignerMI->trigger();
        const int before = t.Band->ChildCount();
        EnvironmentTest::Form()->CutMI->trigger();
        EXPECT_EQ(t.Band->ChildCount(), before - 1);
@@ -217,7 +222,7 @@ const TScenario Scenarios[] = {
        };
        TKivoRef<TKivoProjectEditor> refusing(new TRefusing);
        PageDesignerEventHandler->AddEditor(refusing.Get());
-       QTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
+       TKidePageTabBar *tabs = EnvironmentTest::Pages()->EditorPC->tabBar();
        const int index = tabs->currentIndex();
        tabs->setFocus();
        QTest::keyClick(tabs, Qt::Key_Right);
@@ -406,6 +411,9 @@ TEST_F(ProjectDesignerTest, ARegisteredDesignerGetsEnterExitSelectionModifiedAnd
   EXPECT_GE(TListeningDesigner::Modifications, 1);
   designers->setCurrentIndex(pages);
   EXPECT_EQ(TListeningDesigner::Exited, 1);
-  // The page designers of the open pages are in the designer list.
-  EXPECT_EQ(KideDesignerList().size(), static_cast<size_t>(Pages()->EditorPC->count()));
+  // The page designers of the pages shown so far are in the designer list.
+  size_t shown = 0;
+  for (int i = 0; i < Pages()->EditorPC->count(); ++i)
+    shown += qobject_cast<TKidePageTab *>(Pages()->EditorPC->widget(i))->HasDesigner() ? 1 : 0;
+  EXPECT_EQ(KideDesignerList().size(), shown);
 }

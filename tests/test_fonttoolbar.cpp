@@ -233,13 +233,13 @@ TEST_F(FontToolbarTest, TheFontDialogKeepsANameWhoseTypefaceIsNotInstalled) {
   ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("No Such Face Sans")));
   TKivoFont font;
   font.SetName(QStringLiteral("No Such Face Sans"));
-  font.SetSize(-14);
+  font.SetSize(14);
   font.SetStyle(fsItalic | fsStrikeOut);
   // OK with nothing changed: the font stays as it was, name, size and style.
   KivoExecDialogHook = [](QDialog *d) { return qobject_cast<QFontDialog *>(d) ? int(QDialog::Accepted) : 0; };
   ASSERT_TRUE(KideDefaultFontDialog(font));
   EXPECT_EQ(font.Name(), QStringLiteral("No Such Face Sans"));
-  EXPECT_DOUBLE_EQ(font.Size(), -14);
+  EXPECT_DOUBLE_EQ(font.Size(), 14);
   EXPECT_EQ(font.Style(), fsItalic | fsStrikeOut);
   // A family and a style the user changes do reach it.
   QString family;

@@ -3,6 +3,8 @@
 // panel, the select commands, help, the Tools and context menus, the timeout dialog.
 #include "environment_fixture.h"
 
+#include "context/ikideprojecttree.h"
+
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvdefine.h"
@@ -152,11 +154,21 @@ TEST_F(MainFormTest, MenusAndCaptionsAreTheEnvironmentsOwn) {
 }
 
 TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
-  // No project tree and no preferences yet: what needs them is visibly unavailable.
-  ASSERT_EQ(Context()->ProjectTree(), nullptr);
-  for (QAction *a : {Form()->GotoTreeNode1, Form()->GotoTreeNodeAI, Form()->ExpandAllAI, Form()->CollapseAllAI})
+  // Every room is built: the commands of one are available exactly while it is there.
+  const QList<QAction *> treeCommands{Form()->GotoTreeNode1, Form()->GotoTreeNodeAI, Form()->ExpandAllAI,
+                                      Form()->CollapseAllAI};
+  ASSERT_NE(Context()->ProjectTree(), nullptr);
+  for (QAction *a : treeCommands)
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  IKideProjectTree *tree = Context()->ProjectTree();
+  auto *treeObject = dynamic_cast<QObject *>(tree);
+  Context()->SetProjectTree(nullptr, nullptr);
+  for (QAction *a : treeCommands)
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-  EXPECT_FALSE(Form()->PreferencesMI->isEnabled());
+  Context()->SetProjectTree(tree, treeObject);
+  EXPECT_TRUE(Form()->ExpandAllAI->isEnabled());
+  ASSERT_NE(Context()->Preferences(), nullptr);
+  EXPECT_TRUE(Form()->PreferencesMI->isEnabled());
 }
 
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
@@ -351,6 +363,15 @@ const TRouteCase RouteCases[] = {
     {"Ctrl+Insert copies", "designer", "text", Qt::Key_Insert, Qt::ControlModifier, false, TEffect::Copied, "text"},
     {"Ctrl+C runs Copy through its entry", "designer", "text", Qt::Key_C, Qt::ControlModifier, false,
      TEffect::Copied, "text"},
+    // The clipboard keys follow the focus: in the property editor they act on its text.
+    {"Ctrl+C in the property editor copies its text, not the component", "panel", "text", Qt::Key_C,
+     Qt::ControlModifier, false, TEffect::None, "text"},
+    {"Ctrl+X in the property editor cuts its text and leaves the component", "panel", "text", Qt::Key_X,
+     Qt::ControlModifier, false, TEffect::None, "text"},
+    {"Shift+Delete in the property editor cuts its text", "panel", "text", Qt::Key_Delete, Qt::ShiftModifier,
+     false, TEffect::None, "text"},
+    {"Ctrl+Insert in the property editor copies its text", "panel", "text", Qt::Key_Insert, Qt::ControlModifier,
+     false, TEffect::None, "text"},
     {"Ctrl+Z with nothing deleted changes nothing", "designer", "text", Qt::Key_Z, Qt::ControlModifier, false,
      TEffect::None, "text"},
     {"a key without entry reaches the control", "designer", "text", Qt::Key_F7, Qt::NoModifier, true, TEffect::None,
@@ -633,7 +654,9 @@ TEST_F(MainFormTest, FailingCommandShowsItsMessageInsteadOfLeavingTheSlot) {
   auto *mime = new QMimeData;
   mime->setData(KivoComponentClipboardFormat(), QByteArray("\x05garbage", 8));
   QApplication::clipboard()->setMimeData(mime);
+  ShowWindow();
   SelectOnly(Band);
+  Focus("designer");
   const int before = Band->ChildCount();
   Form()->PasteMI->trigger();
   ASSERT_EQ(Messages.size(), 1);

@@ -5,6 +5,7 @@
 
 #include "registry_test_host.h"
 
+#include "host/kidemodules.h"
 #include "registry/formpackagecontents.h"
 #include "registry/kidepackagefile.h"
 #include "registry/kidepackages.h"
@@ -22,7 +23,9 @@
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvproj.h"
 #include "kvcore/kvpropedit.h"
+#include "kvcore/kvstream.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
 
@@ -35,6 +38,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
@@ -422,6 +427,209 @@ TEST_F(PackageTest, ContentsDialogsListOnlyThatPackageSorted) {
   functions.PackageReg = spell;
   EXPECT_EQ(rows(functions), (QStringList{QStringLiteral("9lives (Spell)"), QStringLiteral("Abcunit (Spell)"),
                                           QStringLiteral("Mycomps (Spell)"), QStringLiteral("_under (Spell)")}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Cut-off package files and packages still in use
+
+namespace {
+
+std::uint64_t Le(const QByteArray &b, qsizetype at, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i)
+    v |= std::uint64_t(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+void PutLe(QByteArray &b, qsizetype at, int bytes, std::uint64_t v) {
+  for (int i = 0; i < bytes; ++i)
+    b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Where the file part of the last load segment of a 64-bit little-endian image ends,
+// and the offset of the program header of that segment.
+std::pair<std::uint64_t, qsizetype> LastLoadSegment(const QByteArray &image) {
+  const std::uint64_t phoff = Le(image, 0x20, 8), phentsize = Le(image, 0x36, 2), phnum = Le(image, 0x38, 2);
+  std::pair<std::uint64_t, qsizetype> last{0, -1};
+  for (std::uint64_t i = 0; i < phnum; ++i) {
+    const auto at = static_cast<qsizetype>(phoff + i * phentsize);
+    if (Le(image, at, 4) != 1)
+      continue;
+    const std::uint64_t end = Le(image, at + 8, 8) + Le(image, at + 32, 8);
+    if (end >= last.first)
+      last = {end, at};
+  }
+  return last;
+}
+
+QByteArray ExtrasImage() {
+  QFile file(PackagePath("kivoextras"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<TKivoComponent> MakeNamed(const char *className, const QString &name) {
+  const TKivoClassInfo *cls = FindKivoClass(QString::fromLatin1(className));
+  if (!cls)
+    return nullptr;
+  std::unique_ptr<TKivoComponent> c = CreateKivoComponent(cls);
+  c->SetNameQuiet(name);
+  return c;
+}
+
+QString UnloadError(TPackageReg *package) {
+  try {
+    PackageManager()->UnloadPackage(package);
+  } catch (const EKivoError &e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+} // namespace
+
+TEST(PackageFile, LoadSegmentsBeyondTheEndOfTheFileAreFoundWithoutLoading) {
+  const QByteArray good = ExtrasImage();
+  ASSERT_FALSE(good.isEmpty());
+  EXPECT_NO_THROW(CheckPackageSegments(good));
+  QFile core(QStringLiteral(KIVO_BINARY_DIR "/lib/libkvcore.so"));
+  ASSERT_TRUE(core.open(QIODevice::ReadOnly));
+  EXPECT_NO_THROW(CheckPackageSegments(core.readAll()));
+
+  const auto [end, header] = LastLoadSegment(good);
+  ASSERT_GT(end, 0u);
+  ASSERT_LE(end, static_cast<std::uint64_t>(good.size()));
+  const auto damaged = [&](auto change) {
+    QByteArray image = good;
+    change(image);
+    return image;
+  };
+  const struct {
+    const char *what;
+    QByteArray image;
+  } cases[] = {
+      {"cut one byte into the last segment", good.left(static_cast<qsizetype>(end) - 1)},
+      {"cut in half of the last segment", good.left(static_cast<qsizetype>(end) / 2)},
+      {"cut after the program headers", good.left(0x40 + 56 * static_cast<qsizetype>(Le(good, 0x38, 2)))},
+      {"segment size past the end", damaged([&](QByteArray &b) { PutLe(b, header + 32, 8, b.size()); })},
+      {"segment offset past the end", damaged([&](QByteArray &b) { PutLe(b, header + 8, 8, std::uint64_t(1) << 62); })},
+      {"offset and size that wrap around", damaged([&](QByteArray &b) {
+         PutLe(b, header + 8, 8, 16);
+         PutLe(b, header + 32, 8, ~std::uint64_t(0) - 8);
+       })},
+      {"program headers past the end", damaged([](QByteArray &b) { PutLe(b, 0x20, 8, b.size() - 8); })},
+      {"program headers too small", damaged([](QByteArray &b) { PutLe(b, 0x36, 2, 8); })},
+      {"a count in the first section that is not there", damaged([](QByteArray &b) { PutLe(b, 0x38, 2, 0xffff); PutLe(b, 0x28, 8, b.size()); })},
+      {"headers cut off", good.left(20)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      CheckPackageSegments(c.image);
+      ADD_FAILURE() << "not found";
+    } catch (const EKivoError &e) {
+      EXPECT_TRUE(e.Message().startsWith(QLatin1String("The package file is damaged: "))) << e.Message().toStdString();
+    }
+  }
+  // The part past the last segment (sections, symbols) is not mapped; losing it is not
+  // the loader's fault to find.
+  EXPECT_NO_THROW(CheckPackageSegments(good.left(static_cast<qsizetype>(end))));
+}
+
+TEST_F(PackageTest, ACutOffPackageFileIsRefusedBeforeItIsMapped) {
+  const QByteArray good = ExtrasImage();
+  const std::uint64_t end = LastLoadSegment(good).first;
+  ASSERT_GT(end, 0u);
+  QTemporaryDir dir;
+  for (qsizetype size : {static_cast<qsizetype>(end) - 1, static_cast<qsizetype>(end) * 3 / 4}) {
+    SCOPED_TRACE(size);
+    const QString path = dir.filePath(QStringLiteral("cut%1.so").arg(size));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(good.left(size));
+    }
+    try {
+      PackageManager()->LoadPackage(path, true);
+      FAIL() << "a cut-off package was loaded";
+    } catch (const EKivoError &e) {
+      EXPECT_TRUE(e.Message().startsWith(path + QStringLiteral(": The package file is damaged: load segment")))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QLatin1String("lies beyond the end of the file"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(Mapped(path));
+    EXPECT_EQ(PackageManager()->PackageCount(), 0);
+  }
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(PackageTest, APackageWhoseComponentsLiveIsNotUnloadedAndSaysWhichOnes) {
+  RegisterBuiltins();
+  TPackageReg *extras = PackageManager()->LoadPackage(PackagePath("kivoextras"), true);
+  ASSERT_NE(extras, nullptr);
+  const QStringList records = Snapshot();
+  TKivoProjectManager pm;
+  TKivoPage *page = pm.NewReport()->NewPage();
+  for (const QString &name : {QStringLiteral("Text1"), QStringLiteral("Text2")}) {
+    std::unique_ptr<TKivoComponent> c = MakeNamed("TKxRoundRect", name);
+    ASSERT_NE(c, nullptr);
+    c->SetOwner(page);
+    page->InsertChild(std::move(c));
+  }
+  EXPECT_EQ(UnloadError(extras), QStringLiteral("The package Kivo Extra Shapes cannot be unloaded: Text1, Text2 still use it"));
+  // Nothing changed: the package is listed and mapped, its records are in place, and
+  // its components still save.
+  ASSERT_EQ(PackageManager()->PackageCount(), 1);
+  EXPECT_EQ(Snapshot(), records);
+  EXPECT_TRUE(Mapped(PackagePath("kivoextras")));
+  EXPECT_NE(FindKivoClass(QStringLiteral("TKxRoundRect")), nullptr);
+  TMemoryStream saved;
+  pm.SaveToStream(saved);
+  EXPECT_GT(saved.Size(), 0);
+
+  pm.FindKivoComponent(QStringLiteral("Page1.Text2"))->Free();
+  EXPECT_EQ(UnloadError(extras), QStringLiteral("The package Kivo Extra Shapes cannot be unloaded: Text1 still uses it"));
+  pm.Unload();
+  EXPECT_EQ(UnloadError(extras), QString());
+  EXPECT_EQ(PackageManager()->PackageCount(), 0);
+  EXPECT_FALSE(Mapped(PackagePath("kivoextras")));
+}
+
+TEST_F(PackageTest, ALongListOfUsersIsCutAndNamelessOnesShowTheirClass) {
+  TPackageReg *extras = PackageManager()->LoadPackage(PackagePath("kivoextras"), true);
+  ASSERT_NE(extras, nullptr);
+  {
+    std::vector<std::unique_ptr<TKivoComponent>> users;
+    users.push_back(MakeNamed("TKxArrow", QString()));
+    for (int i = 1; i <= 11; ++i)
+      users.push_back(MakeNamed("TKxCheckBox", QStringLiteral("Check%1").arg(i)));
+    // A component of a core class is no user, even next to the package's own.
+    users.push_back(std::make_unique<TKivoText>());
+    EXPECT_EQ(UnloadError(extras), QStringLiteral("The package Kivo Extra Shapes cannot be unloaded: (TKxArrow), Check1, Check2, "
+                                                  "Check3, Check4, Check5, Check6, Check7, Check8, Check9 and 2 more still use it"));
+  }
+  // The prototypes the classes keep for writing streams are no users either.
+  ASSERT_NE(FindKivoClass(QStringLiteral("TKxArrow"))->Prototype(), nullptr);
+  EXPECT_EQ(PackageManager()->ComponentsUsing(extras), QStringList());
+  EXPECT_EQ(UnloadError(extras), QString());
+  EXPECT_FALSE(Mapped(PackagePath("kivoextras")));
+}
+
+TEST_F(PackageTest, AtTheEndAPackageInUseStaysMappedSoItsComponentsCanStillGo) {
+  const QString path = PackagePath("kivoextras");
+  ASSERT_NE(PackageManager()->LoadPackage(path, true), nullptr);
+  std::unique_ptr<TKivoComponent> survivor = MakeNamed("TKxArrow", QStringLiteral("Arrow1"));
+  ASSERT_NE(survivor, nullptr);
+  StopKideModules(); // unloads every package, and must not raise
+  EXPECT_FALSE(PackageManagerExists());
+  EXPECT_TRUE(Mapped(path));
+  survivor.reset(); // runs the package's destructor: its code is still there
+  // Let go of the mapping the manager kept, so later tests see the file unmapped.
+  void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  dlclose(handle);
+  dlclose(handle);
+  EXPECT_FALSE(Mapped(path));
+  StartKideModules();
 }
 
 // Run under the sanitizers this is the check that unloading leaves nothing behind.

@@ -54,8 +54,13 @@ TEST_F(PageDesignerFormTest, LoadingOpensEveryPageOnItsTabAndShowsTheFirst) {
   EXPECT_EQ(FForm->EditorPC->currentWidget(), tab);
   EXPECT_EQ(CurrentDesigner, FPage1->Designer());
   EXPECT_EQ(Context()->CurrentDesigner(), FPage1->Designer());
-  EXPECT_EQ(FPage2->Designer()->ZoomFactor(), 75);
   EXPECT_EQ(FReport->CurrentPageName(), FPage1->Name());
+  // A page's designer is made when its tab is first shown.
+  EXPECT_EQ(FPage2->Designer(), nullptr);
+  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
+  ASSERT_NE(FPage2->Designer(), nullptr);
+  EXPECT_EQ(FPage2->Designer()->ZoomFactor(), 75);
+  EXPECT_EQ(Context()->CurrentDesigner(), FPage2->Designer());
 }
 
 TEST_F(PageDesignerFormTest, SwitchingTabsSelectsThePageAndRemembersIt) {
@@ -78,6 +83,8 @@ TEST_F(PageDesignerFormTest, SwitchingTabsSelectsThePageAndRemembersIt) {
 }
 
 TEST_F(PageDesignerFormTest, ShowPageActivatesWithoutTouchingTheSelection) {
+  FForm->EditorPC->setCurrentWidget(FPage2->Tab());
+  FForm->EditorPC->setCurrentWidget(FPage1->Tab());
   SelectionOf(FPage2)->ClearSelection();
   TKivoPageDesignerEditor editor;
   editor.ShowPage(FPage2);
@@ -116,6 +123,10 @@ TEST_F(PageDesignerFormTest, EditCommandsActOnTheCurrentDesignersSelection) {
   TKivoDesignerSelection *sel = SelectionOf(FPage2);
   sel->ClearSelection();
   sel->SelectControl(static_cast<TKivoControl *>(child));
+  // The Edit commands act on components while the page designer has the focus.
+  ShowWindow();
+  FPage2->Designer()->setFocus();
+  QApplication::processEvents();
   Form()->DeleteMI->trigger();
   EXPECT_EQ(FPage2->ChildCount(), 0);
   Form()->UndoDeleteMI->trigger();

@@ -169,23 +169,8 @@ TEST_F(StreamTest, EveryRegisteredClassRoundTripsEveryProperty) {
 }
 
 TEST_F(StreamTest, LargeProjectSavesLoadsAndSavesIdentically) {
-  TKivoProjectManager pm;
-  TKivoReport *r = pm.NewReport();
-  TKivoPage *page = r->NewPage();
-  TKivoComponent *container = nullptr;
-  for (int i = 0; i < 10000; ++i) {
-    auto g = CreateKivo<TTestGadget>();
-    g->SetNameQuiet(QStringLiteral("G%1").arg(i));
-    g->SetOwner(page);
-    g->SetBounds((i % 80) * 0.1, (i / 80) * 0.1, 0.1, 0.1);
-    g->Caption = QStringLiteral("Item %1").arg(i);
-    if (i % 100 == 0) {
-      container = page->InsertChild(std::move(g));
-    } else {
-      static_cast<TTestGadget *>(g.get())->Link.Set(container);
-      container->InsertChild(std::move(g));
-    }
-  }
+  std::unique_ptr<TKivoProjectManager> large = MakeLargeGadgetProject(10000);
+  TKivoProjectManager &pm = *large;
   const QByteArray first = Save(pm);
   TKivoProjectManager back;
   Load(back, first);

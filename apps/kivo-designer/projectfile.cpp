@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,10 +89,13 @@ void THostProject::SetDiskBytes(const QByteArray &bytes) {
   FHaveDiskBytes = true;
 }
 
-bool THostProject::AskPath() {
+bool THostProject::AskPath(bool elsewhere) {
   if (!FInteractive)
     return false;
-  const QString start = FPath.isEmpty() ? QStringLiteral("untitled.kvp") : FPath;
+  QString start = FPath.isEmpty() ? QStringLiteral("untitled.kvp") : FPath;
+  // After a failed write the folder that failed is no place to start looking.
+  if (elsewhere)
+    start = QDir(QDir::homePath()).filePath(QFileInfo(start).fileName());
   QString path = QFileDialog::getSaveFileName(DialogParent(), QStringLiteral("Save Project As"), start,
                                               QStringLiteral("Kivo projects (*.kvp);;All files (*)"));
   if (path.isEmpty())
@@ -104,8 +108,9 @@ bool THostProject::AskPath() {
 }
 
 bool THostProject::OfferSaveAs(const QString &error) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kivo Designer"), error + QLatin1Char('.'), QMessageBox::NoButton,
-                  DialogParent());
+  QString text = error + QLatin1Char('.');
+  text[0] = text[0].toUpper();
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kivo Designer"), text, QMessageBox::NoButton, DialogParent());
   box.setObjectName(QStringLiteral("SaveFailed"));
   box.setInformativeText(QStringLiteral("Your changes are still in the designer. Save them somewhere else?"));
   QPushButton *saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
@@ -121,7 +126,7 @@ bool THostProject::Store(const QByteArray &bytes) {
   QString error;
   while (!Write(bytes, error)) {
     std::fprintf(stderr, "kivo-designer: %s\n", qUtf8Printable(error));
-    if (!FInteractive || !OfferSaveAs(error) || !AskPath()) {
+    if (!FInteractive || !OfferSaveAs(error) || !AskPath(true)) {
       FPath = before;
       FHaveDiskBytes = hadDiskBytes;
       return false;

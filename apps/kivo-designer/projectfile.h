@@ -25,7 +25,9 @@ public:
   void SetDiskBytes(const QByteArray &bytes);
 
   // Asks the user for a file name to save under; false when cancelled or not interactive.
-  bool AskPath();
+  // elsewhere: after a failed write, starting in the home folder rather than the one
+  // that failed.
+  bool AskPath(bool elsewhere = false);
 
   // Given to DesignerCreate with this object as the host data. A save that does not
   // reach the disk says why and, with a user to ask, offers another place; when the

@@ -68,7 +68,9 @@ typedef void (*TDesignerSaveProc)(const void *Buffer, int32_t Size, void *UserDa
  * KivoFree does nothing. */
 KIVO_EXPORT void KivoCreate(void *Reserved);
 
-/* Frees the environment, and with it a designer the host did not free. */
+/* Frees the environment, and with it a designer the host did not free. A host that ends
+ * without calling it, or calls it from an atexit handler, still exits cleanly: the
+ * environment is then freed as the process ends. */
 KIVO_EXPORT void KivoFree(void);
 
 /*

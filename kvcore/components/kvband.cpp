@@ -29,7 +29,8 @@ KIVO_IMPLEMENT_CLASS(TKivoRegion, TKivoControl::StaticClass(), KIVO_FACTORY(TKiv
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Columns"), TypeInfoInteger(), [](const T &o) { return o.Columns(); },
                                  [](T &o, std::int64_t v) { o.SetColumns(static_cast<int>(std::clamp<std::int64_t>(v, 1, 100))); }));
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("ColumnSpacing"), [](const T &o) { return o.ColumnSpacing(); },
-                                   [](T &o, double v) { o.SetColumnSpacing(v); }));
+                                   [](T &o, double v) { o.SetColumnSpacing(v); })
+                      .Measuring(TKivoMeasure::kmSize));
 }
 
 TKivoRegion::TKivoRegion() { SetBounds(0, 0, 7.5, 4); }

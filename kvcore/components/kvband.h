@@ -16,7 +16,8 @@ public:
   void SetColumns(int c) { FColumns = std::clamp(c, 1, 100); }
   // Inches between columns.
   double ColumnSpacing() const { return FColumnSpacing; }
-  void SetColumnSpacing(double s) { FColumnSpacing = std::isfinite(s) && s > 0 ? s : 0; }
+  // Brought into the kmSize range; a spacing that is not a number gives none.
+  void SetColumnSpacing(double s) { FColumnSpacing = KivoClampToRange(TKivoMeasure::kmSize, s, 0); }
   void Paint(QPainter &painter, const TKivoPaintContext &ctx) const override;
 
 private:

@@ -9,7 +9,8 @@ const TKivoTypeInfo *TypeInfoFontStyles() {
 KIVO_IMPLEMENT_CLASS(TKivoFont, TKivoPersistent::StaticClass(), KIVO_FACTORY(TKivoFont)) {
   using T = TKivoFont;
   cls.AddProperty(kvprop::Str<T>(QStringLiteral("Name"), [](const T &o) { return o.Name(); }, [](T &o, const QString &v) { o.SetName(v); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Size"), [](const T &o) { return o.Size(); }, [](T &o, double v) { o.SetSize(v); }));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Size"), [](const T &o) { return o.Size(); }, [](T &o, double v) { o.SetSize(v); })
+                      .Measuring(TKivoMeasure::kmFontSize));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Style"), TypeInfoFontStyles(), [](const T &o) { return o.Style(); },
                                  [](T &o, std::int64_t v) { o.SetStyle(v); }));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Color"), TypeInfoColor(), [](const T &o) { return o.Color(); },

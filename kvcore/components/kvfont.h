@@ -18,9 +18,9 @@ class KVCORE_API TKivoFont : public TKivoPersistent {
 public:
   const QString &Name() const { return FName; }
   void SetName(const QString &name) { FName = name; }
-  // Points; the sign is ignored when painting.
+  // Points, brought into the kmFontSize range; a size that is not a number stays.
   double Size() const { return FSize; }
-  void SetSize(double size) { FSize = std::isfinite(size) ? size : 10.0; }
+  void SetSize(double size) { FSize = KivoClampToRange(TKivoMeasure::kmFontSize, size, FSize); }
   // Bits of TKivoFontStyle.
   std::int64_t Style() const { return FStyle; }
   void SetStyle(std::int64_t style) { FStyle = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut); }

@@ -12,7 +12,8 @@ KIVO_IMPLEMENT_CLASS(TKivoPen, TKivoPersistent::StaticClass(), KIVO_FACTORY(TKiv
   using T = TKivoPen;
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("Color"), TypeInfoColor(), [](const T &o) { return o.Color(); },
                                  [](T &o, std::int64_t v) { o.SetColor(static_cast<TColor>(v)); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Width"), [](const T &o) { return o.Width(); }, [](T &o, double v) { o.SetWidth(v); }));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("Width"), [](const T &o) { return o.Width(); }, [](T &o, double v) { o.SetWidth(v); })
+                      .Measuring(TKivoMeasure::kmLineWidth));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("WidthType"), TypeInfoKivoLineWidthType(), [](const T &o) { return static_cast<int>(o.WidthType()); },
                                  [](T &o, std::int64_t v) {
                                    o.SetWidthType(KivoEnumFrom(v, TKivoLineWidthType::wtPixels, TKivoLineWidthType::wtPixels));

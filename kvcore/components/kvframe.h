@@ -20,7 +20,8 @@ public:
   TColor Color() const { return FColor; }
   void SetColor(TColor c) { FColor = c; }
   double Width() const { return FWidth; }
-  void SetWidth(double w) { FWidth = std::isfinite(w) && w > 0 ? w : 0; }
+  // Brought into the kmLineWidth range; a width that is not a number draws no line.
+  void SetWidth(double w) { FWidth = KivoClampToRange(TKivoMeasure::kmLineWidth, w, 0); }
   TKivoLineWidthType WidthType() const { return FWidthType; }
   void SetWidthType(TKivoLineWidthType t) { FWidthType = t; }
   TKivoLineStyle Style() const { return FStyle; }

@@ -8,7 +8,8 @@ KIVO_IMPLEMENT_CLASS(TKivoGraphic, TKivoControl::StaticClass(), nullptr) {
   using T = TKivoGraphic;
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("ForeColor"), TypeInfoColor(), [](const T &o) { return o.ForeColor(); },
                                  [](T &o, std::int64_t v) { o.SetForeColor(static_cast<TColor>(v)); }));
-  cls.AddProperty(kvprop::Float<T>(QStringLiteral("LineWidth"), [](const T &o) { return o.LineWidth(); }, [](T &o, double v) { o.SetLineWidth(v); }));
+  cls.AddProperty(kvprop::Float<T>(QStringLiteral("LineWidth"), [](const T &o) { return o.LineWidth(); }, [](T &o, double v) { o.SetLineWidth(v); })
+                      .Measuring(TKivoMeasure::kmLineWidth));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("LineWidthType"), TypeInfoKivoLineWidthType(),
                                  [](const T &o) { return static_cast<int>(o.LineWidthType()); }, [](T &o, std::int64_t v) {
                                    o.SetLineWidthType(KivoEnumFrom(v, TKivoLineWidthType::wtPixels, TKivoLineWidthType::wtPixels));
@@ -100,7 +101,8 @@ void TKivoShape::Paint(QPainter &painter, const TKivoPaintContext &ctx) const {
 KIVO_IMPLEMENT_CLASS(TKivoRectangle, TKivoShape::StaticClass(), KIVO_FACTORY(TKivoRectangle)) {
   using T = TKivoRectangle;
   cls.AddProperty(kvprop::Float<T>(QStringLiteral("CornerRadius"), [](const T &o) { return o.CornerRadius(); },
-                                   [](T &o, double v) { o.SetCornerRadius(v); }));
+                                   [](T &o, double v) { o.SetCornerRadius(v); })
+                      .Measuring(TKivoMeasure::kmSize));
 }
 
 QPainterPath TKivoRectangle::ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const {

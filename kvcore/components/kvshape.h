@@ -12,7 +12,8 @@ public:
   TColor ForeColor() const { return FForeColor; }
   void SetForeColor(TColor c) { FForeColor = c; }
   double LineWidth() const { return FLineWidth; }
-  void SetLineWidth(double w) { FLineWidth = std::isfinite(w) && w > 0 ? w : 0; }
+  // Brought into the kmLineWidth range; a width that is not a number draws no line.
+  void SetLineWidth(double w) { FLineWidth = KivoClampToRange(TKivoMeasure::kmLineWidth, w, 0); }
   TKivoLineWidthType LineWidthType() const { return FLineWidthType; }
   void SetLineWidthType(TKivoLineWidthType t) { FLineWidthType = t; }
   TKivoLineStyle LineStyle() const { return FLineStyle; }
@@ -57,7 +58,8 @@ class KVCORE_API TKivoRectangle : public TKivoShape {
 public:
   // Inches; 0 gives square corners. Painting limits it to half the shorter side.
   double CornerRadius() const { return FCornerRadius; }
-  void SetCornerRadius(double r) { FCornerRadius = std::isfinite(r) && r > 0 ? r : 0; }
+  // Brought into the kmSize range; a radius that is not a number gives square corners.
+  void SetCornerRadius(double r) { FCornerRadius = KivoClampToRange(TKivoMeasure::kmSize, r, 0); }
   QPainterPath ShapePath(const QRectF &bounds, const TKivoPaintContext &ctx) const override;
 
 protected:

@@ -99,7 +99,7 @@ read-only)
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Return
 wait Save Project As
 type $work/other/saved.kvp
@@ -116,7 +116,7 @@ EOF
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Escape
 wait Kivo Designer - p.kvp*
 key Alt+X
@@ -143,7 +143,7 @@ disk-full)
 wait Kivo Designer
 key Ctrl+R
 key Ctrl+S
-wait cannot save the project
+wait Cannot save the project
 key Return
 wait Save Project As
 type $work/other/saved.kvp
@@ -169,6 +169,24 @@ EOF
   [ $status -eq 0 ] || fail "exit status $status"
   grep -q "saved 1 time(s) to $work/p.kvp while the window was open" "$work/out" || fail "$(cat "$work/out")"
   has_new_page "$work/p.kvp"
+  ;;
+bad-script)
+  # A script that cannot be played ends the program with status 3 and names the line, so
+  # a test never waits for an answer nobody gives; the file is left alone.
+  cp "$sample" "$work/p.kvp"
+  for script in "wait Kivo Designer
+press Ctrl+S" "wait Kivo Designer
+key Ctrl+R
+key Ctrl+Nothing"; do
+    printf '%s\n' "$script" >"$work/keys"
+    XDG_CONFIG_HOME="$work/config" KIVO_KEY_SCRIPT="$work/keys" QT_QPA_PLATFORM=offscreen \
+      timeout 60 "$program" "$work/p.kvp" >"$work/out" 2>"$work/err"
+    status=$?
+    [ $status -eq 3 ] || fail "exit status $status, wanted 3"
+    line=$(printf '%s\n' "$script" | wc -l)
+    grep -q "kivo key script, line $line: " "$work/err" || fail "the failing line is not named"
+    unchanged "$work/p.kvp"
+  done
   ;;
 *)
   fail "unknown case $case_name"

@@ -1,0 +1,3 @@
+#include "context/kideenvironmentprefs.h"
+
+QString LangFile;
