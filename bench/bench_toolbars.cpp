@@ -102,8 +102,8 @@ void BM_CtrlWheelZoomStep(benchmark::State &state) {
   const QPoint at = d->rect().center();
   int direction = 1;
   for (auto _ : state) {
-    QWheelEvent wheel(at, d->mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, d->mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(d, &wheel);
     d->repaint();
     // The rulers and the zoom box paint what the step changed.

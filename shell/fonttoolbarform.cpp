@@ -95,8 +95,8 @@ void TFontEditorForm::CreateControls() {
     FontSizeCB->setProperty("tag", SizeTag);
     FontSizeCB->setEditable(true);
     FontSizeCB->setInsertPolicy(QComboBox::NoInsert);
-  // What the user typed is what counts: "5" must not be completed to a listed "50".
-  FontSizeCB->setCompleter(nullptr);
+    // What the user typed is what counts: "5" must not be completed to a listed "50".
+    FontSizeCB->setCompleter(nullptr);
     // 44 pixels, or what the largest size needs in the font of this screen.
     FontSizeCB->setFixedWidth(std::max(44, FontSizeCB->fontMetrics().horizontalAdvance(QStringLiteral("1638")) + 34));
     FontSizeCB->setToolTip(Trans(QStringLiteral("Font Size")));

@@ -77,9 +77,9 @@ protected:
   TKivoRectangle *A = nullptr, *B = nullptr, *C = nullptr;
 };
 
-const QStringList AlignGroup = {"AlignLeft", "AlignHCenter", "AlignRight", "AlignCenterH", "AlignSpaceH", "AlignWidth",
-                                "|", "AlignTop", "AlignVCenter", "AlignBottom", "AlignCenterV", "AlignSpaceV",
-                                "AlignHeight"};
+const QStringList AlignGroup = {
+    "AlignLeft", "AlignHCenter", "AlignRight",  "AlignCenterH", "AlignSpaceH", "AlignWidth", "|",
+    "AlignTop",  "AlignVCenter", "AlignBottom", "AlignCenterV", "AlignSpaceV", "AlignHeight"};
 const QStringList OrderGroup = {"|", "MoveForward", "MoveBehind", "BringToFront", "SendToBack"};
 const QStringList TapGroup = {"|", "TapLeft", "TapRight", "TapUp", "TapDown"};
 
@@ -119,18 +119,34 @@ INSTANTIATE_TEST_SUITE_P(Table, AlignGroupTest, ::testing::ValuesIn(GroupCases),
 
 TEST_F(AlignToolbarTest, EveryActionCarriesItsCodeHintAndCategory) {
   ASSERT_EQ(Palette->alstAlignment.size(), 20);
-  const char *hints[] = {"Align Left Edges", "Align Horizontal Centers", "Align Right Edges", "Center Horizontally",
-                         "Space Equally Horizontally", "Equate Widths", "Align Top Edges", "Align Vertical Centers",
-                         "Align Bottom Edges", "Center Vertically", "Space Equally Vertically", "Equate Heights",
-                         "Move Forward", "Move Behind", "Bring To Front", "Send To Back", "Tap Left", "Tap Right",
-                         "Tap Up", "Tap Down"};
+  const char *hints[] = {"Align Left Edges",
+                         "Align Horizontal Centers",
+                         "Align Right Edges",
+                         "Center Horizontally",
+                         "Space Equally Horizontally",
+                         "Equate Widths",
+                         "Align Top Edges",
+                         "Align Vertical Centers",
+                         "Align Bottom Edges",
+                         "Center Vertically",
+                         "Space Equally Vertically",
+                         "Equate Heights",
+                         "Move Forward",
+                         "Move Behind",
+                         "Bring To Front",
+                         "Send To Back",
+                         "Tap Left",
+                         "Tap Right",
+                         "Tap Up",
+                         "Tap Down"};
   for (int code = 1; code <= 20; ++code) {
     QAction *a = Palette->alstAlignment[code - 1];
     EXPECT_EQ(a->property("tag").toInt(), code);
     EXPECT_EQ(a->toolTip(), QString::fromLatin1(hints[code - 1]));
     EXPECT_EQ(a->text(), a->objectName()) << "the caption is the action's own name";
-    EXPECT_EQ(a->property("category").toString(),
-              code <= 12 ? QStringLiteral("Alignment") : code <= 16 ? QStringLiteral("Order") : QStringLiteral("Tap"));
+    EXPECT_EQ(a->property("category").toString(), code <= 12   ? QStringLiteral("Alignment")
+                                                  : code <= 16 ? QStringLiteral("Order")
+                                                               : QStringLiteral("Tap"));
     EXPECT_EQ(ButtonOf(Bar, a)->toolTip(), a->toolTip());
   }
   EXPECT_EQ(Palette->Action(TKivoAlign::SpaceH)->objectName(), QStringLiteral("actnSpaceEquallyHorizontally"));

@@ -97,10 +97,11 @@ TEST_F(ColorPickerTest, ShadingKeepsTheColourAtFullStrengthAndFadesItToWhite) {
     TColor Color;
     int Percent;
     TColor Expected;
-  } cases[] = {{0x123456, 100, 0x123456}, {0x123456, 0, 0xFFFFFF}, {0x000000, 25, 0xBFBFBF},
-               {0xFF0000, 50, 0xFF8080}, {0x123456, 150, 0x123456}, {0x123456, -5, 0xFFFFFF}};
+  } cases[] = {{0x123456, 100, 0x123456}, {0x123456, 0, 0xFFFFFF},   {0x000000, 25, 0xBFBFBF},
+               {0xFF0000, 50, 0xFF8080},  {0x123456, 150, 0x123456}, {0x123456, -5, 0xFFFFFF}};
   for (const auto &c : cases)
-    EXPECT_EQ(KivoShadeToColor(c.Color, c.Percent), c.Expected) << std::hex << c.Color << " at " << std::dec << c.Percent;
+    EXPECT_EQ(KivoShadeToColor(c.Color, c.Percent), c.Expected)
+        << std::hex << c.Color << " at " << std::dec << c.Percent;
 }
 
 TEST_F(ColorPickerTest, TheArrowsStepThroughTheMultiplesOf16And255) {

@@ -207,7 +207,8 @@ TEST_F(FontToolbarTest, WithoutAFontInTheSelectionEverythingIsDisabled) {
   auto *shape = Add<TKivoRectangle>(QStringLiteral("Shape"), 4, 4, 1, 1);
   Select({A});
   ASSERT_TRUE(Fonts->FontSizeCB->isEnabled());
-  for (const std::vector<TKivoComponent *> &selection : {std::vector<TKivoComponent *>{shape}, std::vector<TKivoComponent *>{}}) {
+  for (const std::vector<TKivoComponent *> &selection :
+       {std::vector<TKivoComponent *>{shape}, std::vector<TKivoComponent *>{}}) {
     {
       TKideSelectionUpdate bracket(Context());
       Sel()->ClearSelection();

@@ -17,8 +17,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 class ToolbarFixture : public PanelFixture {

@@ -68,4 +68,6 @@ TEST_P(ZoomHandleTest, EveryHandleIsARimmedSquareInTheColourOfTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZoomHandleTest, ::testing::ValuesIn(HandleCases),
-                         [](const ::testing::TestParamInfo<THandleCase> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<THandleCase> &info) {
+                           return std::string(info.param.Name);
+                         });

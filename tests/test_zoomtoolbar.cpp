@@ -85,7 +85,9 @@ TEST_P(ZoomTypingTest, TypedFactorTakesEffectOnEnterOrLeaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZoomTypingTest, ::testing::ValuesIn(TypingCases),
-                         [](const ::testing::TestParamInfo<TTypingCase> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TTypingCase> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(ZoomToolbarTest, LeavingTheBoxUntouchedChangesNothing) {
   // Another page's designer may be the current one by the time the focus leaves; a box
@@ -149,7 +151,8 @@ TEST_F(ZoomToolbarTest, ButtonsAndMenuItemsZoomTheCurrentPage) {
   Click(button(Zoom->actnZoomPageWidth));
   EXPECT_NEAR(Factor(), (Designer->width() - 1) / (10.5 * 96) * 100, 1e-9);
   Click(button(Zoom->actnZoomToPage));
-  const double wholePage = std::min((Designer->width() - 1) / (10.5 * 96), (Designer->height() - 1) / (13.0 * 96)) * 100;
+  const double wholePage =
+      std::min((Designer->width() - 1) / (10.5 * 96), (Designer->height() - 1) / (13.0 * 96)) * 100;
   EXPECT_NEAR(Factor(), std::clamp(wholePage, 10.0, 1600.0), 1e-9);
 
   Select({shape});
@@ -222,21 +225,28 @@ TEST_F(ZoomToolbarTest, TheZoomMenuStandsBetweenFileAndEdit) {
   for (QAction *a : Zoom->Zoom1->actions())
     items << a->text();
   EXPECT_EQ(items, (QStringList{QStringLiteral("Zoom Tool"), QStringLiteral("Zoom In"), QStringLiteral("Zoom Out"),
-                                QStringLiteral("Zoom Selected"), QStringLiteral("Page Width"), QStringLiteral("Whole Page"),
-                                QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                                QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%"),
-                                QStringLiteral("800%")}));
+                                QStringLiteral("Zoom Selected"), QStringLiteral("Page Width"),
+                                QStringLiteral("Whole Page"), QStringLiteral("25%"), QStringLiteral("50%"),
+                                QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
+                                QStringLiteral("200%"), QStringLiteral("400%"), QStringLiteral("800%")}));
 }
 
 TEST_F(ZoomToolbarTest, EveryZoomCommandButTheToolHasAShortcutEntryWithoutDefaultKeys) {
   MainForm()->BuildActionList();
   const TKivoShortCutList &list = MainForm()->ActionList();
-  const std::pair<const char *, QAction *> expected[] = {
-      {"Zoom 25%", Zoom->N251},        {"Zoom 50%", Zoom->N501},         {"Zoom 75%", Zoom->N751},
-      {"Zoom 100%", Zoom->N1001},      {"Zoom 150%", Zoom->N1501},       {"Zoom 200%", Zoom->N2001},
-      {"Zoom 400%", Zoom->N4001},      {"Zoom 800%", Zoom->N8001},       {"Zoom Page Width", Zoom->PageWidth1},
-      {"Zoom Whole Page", Zoom->WholePage1}, {"Zoom Selection", Zoom->ZoomSelected1}, {"Zoom In", Zoom->ZoomIn1},
-      {"Zoom Out", Zoom->ZoomOut1}};
+  const std::pair<const char *, QAction *> expected[] = {{"Zoom 25%", Zoom->N251},
+                                                         {"Zoom 50%", Zoom->N501},
+                                                         {"Zoom 75%", Zoom->N751},
+                                                         {"Zoom 100%", Zoom->N1001},
+                                                         {"Zoom 150%", Zoom->N1501},
+                                                         {"Zoom 200%", Zoom->N2001},
+                                                         {"Zoom 400%", Zoom->N4001},
+                                                         {"Zoom 800%", Zoom->N8001},
+                                                         {"Zoom Page Width", Zoom->PageWidth1},
+                                                         {"Zoom Whole Page", Zoom->WholePage1},
+                                                         {"Zoom Selection", Zoom->ZoomSelected1},
+                                                         {"Zoom In", Zoom->ZoomIn1},
+                                                         {"Zoom Out", Zoom->ZoomOut1}};
   TKivoShortCut *header = list.FindName(QStringLiteral("Kivo@Zoom Actions"));
   ASSERT_NE(header, nullptr);
   ASSERT_TRUE(header->IsHeader());

@@ -93,7 +93,9 @@ TEST_P(ZoomAboutTest, ThePointUnderThePointerStaysUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZoomAboutTest, ::testing::ValuesIn(ZoomAboutCases),
-                         [](const ::testing::TestParamInfo<TZoomAboutCase> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TZoomAboutCase> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(ZoomWheelTest, CtrlWheelStopsAtTheZoomLimits) {
   ZoomedIntoTheMiddle(1500);
@@ -147,13 +149,15 @@ TEST_P(ScrollWheelTest, TheWheelScrollsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScrollWheelTest, ::testing::ValuesIn(ScrollCases),
-                         [](const ::testing::TestParamInfo<TScrollCase> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TScrollCase> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(ZoomWheelTest, AWheelTurnedDuringADragMovesNothing) {
   ZoomedIntoTheMiddle(300);
   const int v = Designer->VertScrollBar()->value();
-  QWheelEvent event(QPointF(50, 50), Designer->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
-                    Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent event(QPointF(50, 50), Designer->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::LeftButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(Designer, &event);
   EXPECT_EQ(Designer->VertScrollBar()->value(), v);
 }
