@@ -32,6 +32,8 @@ struct TKivoAlignCommand {
   const char *ImageName;   // its button on the alignment palette
   TKivoShortCut16 Key;     // the key the routing runs it with, 0 for none
   bool Horizontal;         // among the horizontal (or else the vertical) shortcut entries
+  const char *PaletteAction; // its action on the alignment palette; nil for the sizing taps
+  const char *PaletteHint;   // that action's hint (the button's tooltip)
 };
 
 // Every command, in code order.
@@ -39,5 +41,7 @@ std::span<const TKivoAlignCommand> KivoAlignCommands();
 // The command of a code; nil for a code out of range.
 const TKivoAlignCommand *KivoAlignCommand(TKivoAlign code);
 const TKivoAlignCommand *KivoAlignCommand(int code);
+// The commands the alignment palette has a button for (codes 1 to 20), in code order.
+std::span<const TKivoAlignCommand> KivoPaletteCommands();
 // The command the key (with its shift state) runs, or nil.
 const TKivoAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key);

@@ -11,6 +11,7 @@
 #include "kvcore/kvproj.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,12 +81,27 @@ std::vector<TKivoComponent *> TKideSelectionCommands::TopLevel() const {
   return sel ? sel->TopLevelComponents() : std::vector<TKivoComponent *>{};
 }
 
-void TKideSelectionCommands::Changed() {
+template <class F> void TKideSelectionCommands::EachControl(F &&fn) const {
+  TKivoDesignerSelection *sel = Selection();
+  if (!sel)
+    return;
+  const int n = sel->Count();
+  for (int i = 0; i < n; ++i)
+    if (auto *control = dynamic_cast<TKivoControl *>(sel->Items(i)))
+      if (!fn(control))
+        return;
+}
+
+void TKideSelectionCommands::Changed(bool geometry) {
   if (ProjectManager)
     ProjectManager->SetDataChanged();
   FContext->Modified(false);
-  if (TKivoDesigner *d = FContext->CurrentDesigner())
-    d->Modified();
+  if (TKivoDesigner *d = FContext->CurrentDesigner()) {
+    if (geometry)
+      d->Modified();
+    else
+      d->update();
+  }
 }
 
 void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
@@ -206,30 +222,65 @@ void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
 // ---------------------------------------------------------------------------------------
 // Selection-wide style properties
 
+namespace {
+// The property of a name in each class met, found once per class: a selection holds
+// thousands of controls of a handful of classes.
+class TPropCache {
+public:
+  explicit TPropCache(const QString &name) : FName(name) {}
+  const TKivoPropInfo *Find(const TKivoControl *c) {
+    const TKivoClassInfo *cls = c->ClassType();
+    for (const auto &[known, prop] : FSeen)
+      if (known == cls)
+        return prop;
+    const TKivoPropInfo *prop = cls->FindProperty(FName);
+    FSeen.emplace_back(cls, prop);
+    return prop;
+  }
+
+private:
+  const QString &FName;
+  std::vector<std::pair<const TKivoClassInfo *, const TKivoPropInfo *>> FSeen;
+};
+} // namespace
+
 void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &value) {
+  bool changed = false;
   {
     TKideMirrorIndex mirrors;
-    for (TKivoControl *c : Controls()) {
+    TPropCache props(propName);
+    EachControl([&](TKivoControl *c) {
       if (KideIsLocked(c))
-        continue;
-      const TKivoPropInfo *p = c->ClassType()->FindProperty(propName);
+        return true;
+      const TKivoPropInfo *p = props.Find(c);
       if (!p || p->ReadOnly())
-        continue;
+        return true;
       SetPropValue(c, p, value);
       KideOverrideProp(c, propName);
       mirrors.Reflect(c);
-    }
+      changed = true;
+      return true;
+    });
   }
-  // The notice goes out unless a caller holds it for a change of several values.
-  if (FHold == 0)
-    Changed();
+  // A selection without the property (a band has no colour) has changed nothing, and the
+  // project does not read as unsaved for it. The notice goes out unless a caller holds it
+  // for a change of several values; colours, fills, lines and justification move nothing,
+  // so the page only repaints.
+  if (changed)
+    FChangedHeld = true;
+  if (FHold == 0 && std::exchange(FChangedHeld, false))
+    Changed(false);
 }
 
 QVariant TKideSelectionCommands::StyleGet(const QString &propName, const QVariant &fallback) const {
-  for (TKivoControl *c : Controls())
-    if (const TKivoPropInfo *p = c->ClassType()->FindProperty(propName))
-      return GetPropValue(c, p);
-  return fallback;
+  QVariant value = fallback;
+  EachControl([&](TKivoControl *c) {
+    const TKivoPropInfo *p = c->ClassType()->FindProperty(propName);
+    if (p)
+      value = GetPropValue(c, p);
+    return p == nullptr;
+  });
+  return value;
 }
 
 namespace {
@@ -266,28 +317,37 @@ void TKideSelectionCommands::SetLine(int lineWidthType, double lineWidth) {
 }
 
 TKivoFont *TKideSelectionCommands::GetFont() const {
-  for (TKivoControl *c : Controls())
+  TKivoFont *found = nullptr;
+  EachControl([&found](TKivoControl *c) {
     if (const TKivoPropInfo *p = c->ClassType()->FindProperty(QStringLiteral("Font")); p && p->GetObj)
-      if (auto *font = dynamic_cast<TKivoFont *>(p->GetObj(c)))
-        return font;
-  return nullptr;
+      found = dynamic_cast<TKivoFont *>(p->GetObj(c));
+    return found == nullptr;
+  });
+  return found;
 }
 
 void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
+  bool changed = false;
   {
     TKideMirrorIndex mirrors;
-    for (TKivoControl *c : Controls()) {
+    const QString name = QStringLiteral("Font");
+    TPropCache props(name);
+    EachControl([&](TKivoControl *c) {
       if (KideIsLocked(c))
-        continue;
-      const TKivoPropInfo *p = c->ClassType()->FindProperty(QStringLiteral("Font"));
+        return true;
+      const TKivoPropInfo *p = props.Find(c);
       auto *font = p && p->GetObj ? dynamic_cast<TKivoFont *>(p->GetObj(c)) : nullptr;
       if (!font)
-        continue;
+        return true;
       font->AssignAttribute(index, value);
       // Mirrors follow whole properties, so the font as a whole becomes the control's own.
-      KideOverrideProp(c, QStringLiteral("Font"));
+      KideOverrideProp(c, name);
       mirrors.Reflect(c);
-    }
+      changed = true;
+      return true;
+    });
   }
-  Changed();
+  // A new size or typeface may resize a text that sizes itself.
+  if (changed)
+    Changed(true);
 }

@@ -61,10 +61,15 @@ public:
 
 private:
   TKivoDesignerSelection *Selection() const;
+  // Calls fn for each selected control in selection order until it returns false.
+  template <class F> void EachControl(F &&fn) const;
   void StyleSet(const QString &propName, const QVariant &value);
   QVariant StyleGet(const QString &propName, const QVariant &fallback) const;
-  void Changed();
+  // The project is marked changed and everyone hears of it; with geometry the designer
+  // also brings its handles and hit test up to date, otherwise it only repaints.
+  void Changed(bool geometry = true);
 
   TKideContext *FContext;
   int FHold = 0; // while above 0 a setter is part of a larger change and tells nothing
+  bool FChangedHeld = false; // a held setter changed something, to be told when the hold ends
 };

@@ -12,9 +12,15 @@
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
 
+#include "context/kideguard.h"
+
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+#include <cmath>
 
 TKIDEDesigner::TKIDEDesigner(TKideContext *context, TKivoPage *page, QWidget *parent)
     : TKivoDesigner(parent), FContext(context) {
@@ -147,6 +153,52 @@ void TKIDEDesigner::leaveEvent(QEvent *event) {
   TKivoDesigner::leaveEvent(event);
   if (FPainter)
     FPainter->EraseRulerLines();
+}
+
+double TKIDEDesigner::WheelZoomFactor(double steps) { return std::pow(1.0 + ::ZoomIncrement / 100.0, steps); }
+
+void TKIDEDesigner::wheelEvent(QWheelEvent *event) {
+  event->accept();
+  // A wheel turned while a button is held would move the page under a drag in progress.
+  if (event->buttons() != Qt::NoButton)
+    return;
+  KivoGuard(this, [this, event] {
+    TKIDEDesignerView *view = ViewEx();
+    const QPoint angle = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+      // A notch is 120 units; finer wheels and touchpads send parts of one.
+      const double steps = (angle.y() != 0 ? angle.y() : angle.x()) / 120.0;
+      if (steps != 0)
+        view->ZoomAt(ZoomFactor() * WheelZoomFactor(steps), event->position().toPoint());
+      return;
+    }
+    QPoint delta = event->pixelDelta();
+    if (delta.isNull()) {
+      const int lines = QApplication::wheelScrollLines();
+      const int hstep = HorzScrollBar() ? HorzScrollBar()->singleStep() : 10;
+      const int vstep = VertScrollBar() ? VertScrollBar()->singleStep() : 10;
+      delta = QPoint(angle.x() * lines * hstep / 120, angle.y() * lines * vstep / 120);
+    }
+    // Shift turns the wheel sideways, unless the system has turned it already.
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+      delta = QPoint(delta.y(), 0);
+    view->ScrollBy(-delta.x(), -delta.y());
+  });
+}
+
+bool TKIDEDesigner::event(QEvent *event) {
+  if (event->type() != QEvent::NativeGesture)
+    return TKivoDesigner::event(event);
+  auto *gesture = static_cast<QNativeGestureEvent *>(event);
+  if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+    const double scale = 1.0 + gesture->value();
+    KivoGuard(this, [this, gesture, scale] {
+      if (scale > 0)
+        ViewEx()->ZoomAt(ZoomFactor() * scale, gesture->position().toPoint());
+    });
+  }
+  event->accept();
+  return true;
 }
 
 void TKIDEDesigner::resizeEvent(QResizeEvent *event) {

@@ -40,6 +40,10 @@ public:
   void Modified() override;
   void Paint(QPainter &painter) override;
 
+  // The zoom of one wheel step with Ctrl: one zoom step of the preference, as a factor,
+  // so that steps in and out return to where they began.
+  static double WheelZoomFactor(double steps);
+
   TKideContext *Context() const { return FContext; }
   TKIDEDesignerInput *Input() const { return FInput.get(); }
   TKIDEDesignerPainter *Painter() const { return FPainter.get(); }
@@ -54,6 +58,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void leaveEvent(QEvent *event) override;
+  // The wheel scrolls the page, sideways with Shift; with Ctrl it zooms about the pointer.
+  void wheelEvent(QWheelEvent *event) override;
+  // A touchpad pinch zooms about the fingers.
+  bool event(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;

@@ -410,14 +410,32 @@ void TKIDEDesignerPainter::DrawPips(QPainter &p) {
   // A handle is a 5 x 5 square: the outline colour, then the fill inside. Plain fills
   // are the raster engine's fastest path, which matters with thousands of handles.
   const QColor outline = KivoColorToQColor(ModColor(0x000000));
+  // Thousands of selected controls have tens of thousands of handles: on the frame itself
+  // they are written as pixels, which costs a small part of a fill call each.
+  auto *image = dynamic_cast<QImage *>(p.device());
+  // (At a screen's pixel ratio other than 1 the painter scales, and the fills do it.)
+  const bool direct = image && image->format() == QImage::Format_RGB32 && p.deviceTransform().isIdentity() &&
+                      !p.hasClipping() && p.compositionMode() == QPainter::CompositionMode_SourceOver;
   auto draw = [&](const std::vector<QRect> &rects, TColor color) {
     if (rects.empty())
       return;
     const QColor fill = KivoColorToQColor(color);
-    for (const QRect &r : rects) {
-      p.fillRect(QRect(r.left(), r.top(), 5, 5), outline);
-      p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), fill);
+    if (!direct) {
+      for (const QRect &r : rects) {
+        p.fillRect(QRect(r.left(), r.top(), 5, 5), outline);
+        p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), fill);
+      }
+      return;
     }
+    const QRgb edge = outline.rgb(), inside = fill.rgb();
+    const int w = image->width(), h = image->height();
+    for (const QRect &r : rects)
+      for (int y = std::max(0, r.top()); y < std::min(h, r.top() + 5); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image->scanLine(y));
+        const bool rim = y == r.top() || y == r.top() + 4;
+        for (int x = std::max(0, r.left()); x < std::min(w, r.left() + 5); ++x)
+          line[x] = rim || x == r.left() || x == r.left() + 4 ? edge : inside;
+      }
   };
   draw(red, 0x0000FF);
   draw(yellow, 0x00FFFF);
@@ -500,6 +518,7 @@ void TKIDEDesignerPainter::PaintTicks(QPainter &p, int length, bool vertical) {
   auto toPixel = [&](double inch) { return vertical ? view->YI2D(inch) : view->XI2D(inch); };
   // Where the designer's pixel 0 lies on the ruler: the horizontal one starts past the corner.
   const int origin = vertical ? 2 : 27;
+  FPaintedOrigin[vertical ? 1 : 0] = toPixel(0) + origin;
   const double low = toPage(0) * uf, high = toPage(P) * uf;
   const double ppu = high != low ? P / (high - low) : P;
   const double S = P > 0 ? TickSpacing(ppu) : 0;

@@ -38,6 +38,10 @@ public:
 
   bool HoldPaint() const { return FHoldPaint; }
   void SetHoldPaint(bool v) { FHoldPaint = v; }
+  // Where the rulers showed the page's 0 when they were last painted (ruler pixels), -1
+  // before they were.
+  int PaintedXOrigin() const { return FPaintedOrigin[0]; }
+  int PaintedYOrigin() const { return FPaintedOrigin[1]; }
   int LastXRulerPos() const { return FLastXRulerPos; }
   int LastYRulerPos() const { return FLastYRulerPos; }
   bool HasBackBitmap() const { return !BackBitmap.isNull(); }
@@ -77,6 +81,7 @@ private:
   QImage BackBitmap;
   int FLastXRulerPos = -1;
   int FLastYRulerPos = -1;
+  int FPaintedOrigin[2] = {-1, -1};
   std::array<QImage, 12> HDigits;
   std::array<QImage, 12> VDigits;
   qreal FGlyphRatio = 0;

@@ -35,39 +35,23 @@ bool TKIDEDesignerView::Reset() {
       return false;
     }
   }
-  QScrollBar *hb = d->HorzScrollBar(), *vb = d->VertScrollBar();
-  const int hmax = hb ? hb->maximum() : 0, vmax = vb ? vb->maximum() : 0;
   TKivoDesignerView::Reset();
   TKIDEDesignerPainter *painter = d->Painter();
   if (!painter)
     return true;
-  if (hb && hb->maximum() != hmax)
-    painter->RedrawXRuler();
-  if (vb && vb->maximum() != vmax)
-    painter->RedrawYRuler();
   const double uf = UnitsFactor();
-  if (uf != LastUnitsFactor) {
-    LastUnitsFactor = uf;
-    painter->RedrawXRuler();
-    painter->RedrawYRuler();
-  }
-  const int hpos = hb ? hb->value() : 0, vpos = vb ? vb->value() : 0;
-  if (hpos != LastHorzPos) {
-    LastHorzPos = hpos;
+  const QWidget *area = d->parentWidget() ? d->parentWidget() : d;
+  const TRulerState x{AddLeft(), XFactor(), d->MinimumBorder(), uf, xr ? xr->width() : -1, area->width()};
+  const TRulerState y{AddTop(), YFactor(), d->MinimumBorder(), uf, yr ? yr->height() : -1, area->height()};
+  if (!RulersDrawn || !(x == LastXRuler)) {
+    LastXRuler = x;
     painter->RedrawXRuler();
   }
-  if (vpos != LastVertPos) {
-    LastVertPos = vpos;
+  if (!RulersDrawn || !(y == LastYRuler)) {
+    LastYRuler = y;
     painter->RedrawYRuler();
   }
-  if (xr && xr->width() != LastXRulerWidth) {
-    LastXRulerWidth = xr->width();
-    painter->RedrawXRuler();
-  }
-  if (yr && yr->height() != LastYRulerHeight) {
-    LastYRulerHeight = yr->height();
-    painter->RedrawYRuler();
-  }
+  RulersDrawn = true;
   return true;
 }
 
@@ -77,6 +61,34 @@ void TKIDEDesignerView::CenterWindow(double x, double y) {
     d->Painter()->RedrawXRuler();
     d->Painter()->RedrawYRuler();
   }
+}
+
+void TKIDEDesignerView::ZoomAt(double zoom, const QPoint &pixel) {
+  TKIDEDesigner *d = Des();
+  if (!d || !std::isfinite(zoom))
+    return;
+  zoom = std::clamp(zoom, KivoMinZoom, KivoMaxZoom);
+  Reset();
+  const double x = XD2I(pixel.x()), y = YD2I(pixel.y());
+  d->SetZoomFactor(zoom);
+  Reset();
+  // pixel = Round((page + border) * factor) - scroll position, solved for the position.
+  const double mb = d->MinimumBorder();
+  if (QScrollBar *bar = d->HorzScrollBar(); bar && bar->maximum() > 0)
+    bar->setValue(static_cast<int>(Round((x + mb) * XFactor())) - pixel.x());
+  if (QScrollBar *bar = d->VertScrollBar(); bar && bar->maximum() > 0)
+    bar->setValue(static_cast<int>(Round((y + mb) * YFactor())) - pixel.y());
+  d->Modified();
+}
+
+void TKIDEDesignerView::ScrollBy(int dx, int dy) {
+  TKIDEDesigner *d = Des();
+  if (!d)
+    return;
+  if (QScrollBar *bar = d->HorzScrollBar(); bar && dx != 0)
+    bar->setValue(bar->value() + dx);
+  if (QScrollBar *bar = d->VertScrollBar(); bar && dy != 0)
+    bar->setValue(bar->value() + dy);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,12 +15,22 @@ public:
 
   // Shows or hides the rulers as the preference says (false then: the paint that the
   // change causes does the work), brings the factors and scroll ranges up to date and
-  // redraws a ruler only when what it shows changed.
+  // redraws a ruler only when what it shows changed: where the page lies (the scroll
+  // position, or the centring of a page narrower than the designer), the scale, the
+  // units or the ruler's length.
   bool Reset() override;
   // Scrolls the point to the middle and redraws both rulers.
   void CenterWindow(double x, double y) override;
   // The environment's zoom step preference.
   double ZoomIncrement() const override;
+
+  // Zooms to a factor (brought into 10 to 1600) so that the page point under a designer
+  // pixel stays under it, as far as the scroll ranges reach; a page that becomes smaller
+  // than the designer is centred instead.
+  void ZoomAt(double zoom, const QPoint &pixel);
+  // Scrolls by designer pixels (positive: towards the page's right and bottom), as far as
+  // the scroll bars reach.
+  void ScrollBy(int dx, int dy);
 
   // The topmost control at a designer point, as the core's hit test finds it, through an
   // index of the page's controls that is rebuilt after the page may have changed.
@@ -40,9 +50,15 @@ private:
   void BuildHitIndex(TKivoPage *page) const;
   TKIDEDesigner *Des() const;
 
-  int LastHorzPos = -1, LastVertPos = -1;
-  double LastUnitsFactor = -1;
-  int LastXRulerWidth = -1, LastYRulerHeight = -1;
+  // What a ruler showed when it was last asked to redraw.
+  struct TRulerState {
+    int Add = 0;
+    double Factor = 0, Border = 0, Units = 0;
+    int Length = -1, Area = -1;
+    bool operator==(const TRulerState &) const = default;
+  };
+  TRulerState LastXRuler, LastYRuler;
+  bool RulersDrawn = false;
 
   mutable bool FHitValid = false;
   mutable const TKivoPage *FHitPage = nullptr;

@@ -5,8 +5,14 @@
 #include "designer/kidepagedesignerform.h"
 #include "projecttree/kideprojecttreeform.h"
 #include "propertypanel/kidepropertypanelform.h"
+#include "shell/aligntoolbarform.h"
+#include "shell/colortoolbarform.h"
 #include "shell/designertoolbarform.h"
+#include "shell/filltoolbarform.h"
+#include "shell/fonttoolbarform.h"
+#include "shell/linetoolbarform.h"
 #include "shell/projecttoolbarform.h"
+#include "shell/zoomtoolbarform.h"
 
 #include "host/kideenvironment.h"
 #include "host/kidekeyscript.h"
@@ -149,6 +155,18 @@ void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSav
     KideAddApplicationOwned(new TProjectToolbarForm(context));
   if (!DesignerToolbarForm())
     KideAddApplicationOwned(new TDesignerToolbarForm(context));
+  if (!AlignmentPaletteForm())
+    KideAddApplicationOwned(new TAlignmentPaletteForm(context));
+  if (!ZoomToolbarForm())
+    KideAddApplicationOwned(new TZoomToolbarForm(context));
+  if (!ColorToolbarForm())
+    KideAddApplicationOwned(new TColorToolbarForm(context));
+  if (!LineEditorForm())
+    KideAddApplicationOwned(new TLineEditorForm(context));
+  if (!FillEditorForm())
+    KideAddApplicationOwned(new TFillEditorForm(context));
+  if (!FontEditorForm())
+    KideAddApplicationOwned(new TFontEditorForm(context));
   KideWireRooms(context);
 
   CallRegisters(QStringLiteral("*"));

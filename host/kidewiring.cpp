@@ -11,10 +11,16 @@
 #include "kvcore/kvtoolevents.h"
 #include "propertypanel/kidepropertypanel.h"
 #include "propertypanel/kidepropertypanelform.h"
+#include "shell/aligntoolbarform.h"
+#include "shell/colortoolbarform.h"
 #include "shell/designertoolbarform.h"
+#include "shell/filltoolbarform.h"
+#include "shell/fonttoolbarform.h"
 #include "shell/imagemanager.h"
+#include "shell/linetoolbarform.h"
 #include "shell/mainform.h"
 #include "shell/projecttoolbarform.h"
+#include "shell/zoomtoolbarform.h"
 
 #include <vector>
 
@@ -95,6 +101,35 @@ void KideWireRooms(TKideContext *ctx) {
     Wire(ctx, &TKideContext::registeredImagesLoaded, project, [project] { project->UpdateImages(); });
   if (TDesignerToolbarForm *designer = DesignerToolbarForm())
     Wire(ctx, &TKideContext::registeredImagesLoaded, designer, [designer] { designer->UpdateImages(); });
+  if (TAlignmentPaletteForm *align = AlignmentPaletteForm())
+    Wire(ctx, &TKideContext::registeredImagesLoaded, align, [align] { align->UpdateImages(); });
+  if (TZoomToolbarForm *zoom = ZoomToolbarForm())
+    Wire(ctx, &TKideContext::registeredImagesLoaded, zoom, [zoom] { zoom->UpdateImages(); });
+  if (TFontEditorForm *font = FontEditorForm())
+    Wire(ctx, &TKideContext::registeredImagesLoaded, font, [font] { font->UpdateImages(); });
+
+  // The style toolbars show the values of the selection they would change, and the zoom
+  // toolbar whether there is one to zoom to; the zoom box shows the factor of the page
+  // shown, and is empty while none is.
+  if (TColorToolbarForm *color = ColorToolbarForm())
+    Wire(ctx, &TKideContext::selectionChanged, color,
+         [color] { KivoGuard(nullptr, [color] { color->AfterPropertiesModified(); }); });
+  if (TLineEditorForm *line = LineEditorForm())
+    Wire(ctx, &TKideContext::selectionChanged, line,
+         [line] { KivoGuard(nullptr, [line] { line->AfterPropertiesModified(); }); });
+  if (TFillEditorForm *fill = FillEditorForm())
+    Wire(ctx, &TKideContext::selectionChanged, fill,
+         [fill] { KivoGuard(nullptr, [fill] { fill->AfterPropertiesModified(); }); });
+  if (TFontEditorForm *font = FontEditorForm())
+    Wire(ctx, &TKideContext::selectionChanged, font,
+         [font] { KivoGuard(nullptr, [font] { font->AfterPropertiesModified(); }); });
+  if (TZoomToolbarForm *zoom = ZoomToolbarForm()) {
+    Wire(ctx, &TKideContext::selectionChanged, zoom,
+         [zoom] { KivoGuard(nullptr, [zoom] { zoom->AfterSelectionChange(); }); });
+    Wire(ctx, &TKideContext::currentDesignerChanged, zoom,
+         [zoom] { KivoGuard(nullptr, [zoom] { zoom->AfterPageChange(); }); });
+  }
+
   // The toolbars' commands follow the rooms they need: the host's save procedures, the
   // data connection wizard, the preferences.
   if (TProjectToolbarForm *project = ProjectToolbarForm())

@@ -4,6 +4,7 @@
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
+#include "context/kideguard.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -20,31 +21,44 @@ bool DefaultColorDialog(TColor &color) {
   return true;
 }
 
-bool DefaultFontDialog(TKivoFont &font) {
-  QFont initial = font.ToQFont();
-  initial.setPointSizeF(std::max(1.0, std::abs(font.Size())));
-  bool ok = false;
-  const QFont picked = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), Trans(QStringLiteral("Font")));
-  if (!ok)
-    return false;
-  font.SetName(picked.family());
-  font.SetSize(picked.pointSizeF() > 0 ? picked.pointSizeF() : font.Size());
+std::int64_t StyleOf(const QFont &f) {
   std::int64_t style = 0;
-  if (picked.bold())
+  if (f.bold())
     style |= fsBold;
-  if (picked.italic())
+  if (f.italic())
     style |= fsItalic;
-  if (picked.underline())
+  if (f.underline())
     style |= fsUnderline;
-  if (picked.strikeOut())
+  if (f.strikeOut())
     style |= fsStrikeOut;
-  font.SetStyle(style);
-  return true;
+  return style;
 }
 } // namespace
 
+bool KideDefaultFontDialog(TKivoFont &font) {
+  QFont initial = font.ToQFont();
+  initial.setPointSizeF(std::max(1.0, std::abs(font.Size())));
+  QFontDialog dialog(initial, QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("FontDialog"));
+  dialog.setWindowTitle(Trans(QStringLiteral("Font")));
+  // What the dialog shows at first: for a typeface that is not installed, another family.
+  const QFont shown = dialog.currentFont();
+  if (KivoExecDialog(&dialog) != QDialog::Accepted)
+    return false;
+  // A dialog closed by its own OK has its choice; one answered otherwise, what it shows.
+  const QFont picked = dialog.result() == QDialog::Accepted ? dialog.selectedFont() : dialog.currentFont();
+  if (picked.family() != shown.family())
+    font.SetName(picked.family());
+  if (picked.pointSizeF() > 0 && picked.pointSizeF() != shown.pointSizeF())
+    font.SetSize(picked.pointSizeF());
+  // The style bits the user turned are the ones that change.
+  const std::int64_t turned = StyleOf(picked) ^ StyleOf(shown);
+  font.SetStyle((font.Style() & ~turned) | (StyleOf(picked) & turned));
+  return true;
+}
+
 std::function<bool(TColor &)> KideColorDialogProc = DefaultColorDialog;
-std::function<bool(TKivoFont &)> KideFontDialogProc = DefaultFontDialog;
+std::function<bool(TKivoFont &)> KideFontDialogProc = KideDefaultFontDialog;
 unsigned KideDialogEditCount = 0;
 
 void TKideColorPropertyEditor::Edit() {

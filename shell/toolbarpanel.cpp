@@ -179,6 +179,20 @@ void TToolbarPanel::ControlInserted(QWidget *control) {
   resize(FMaxWidth, height());
 }
 
+void TToolbarPanel::LineUpControls() {
+  int width = 1;
+  for (QObject *child : children()) {
+    if (!child->isWidgetType())
+      continue;
+    auto *w = static_cast<QWidget *>(child);
+    if (ExplicitlyHidden(w) || w->isWindow())
+      continue;
+    w->move(width - 1, (height() - w->height()) / 2);
+    width += w->width();
+  }
+  resize(width, height());
+}
+
 void TToolbarPanel::CenterControls() {
   for (QObject *child : children())
     if (child->isWidgetType()) {

@@ -48,6 +48,10 @@ public:
   void SetFloatLeft(int left);
   void SetFloatTop(int top);
 
+  // Lines the shown controls up again from the left, closing the place of any hidden
+  // since they were put on the toolbar, and takes their width.
+  void LineUpControls();
+
   void DockPanel() { SetInPalette(true); }
   void UndockPanel() { SetInPalette(false); }
   void LoadSettings();

@@ -174,8 +174,9 @@ TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
   Form()->BuildActionList();
   const TKivoShortCutList &list = Form()->ActionList();
-  // The window's own 46 entries, then the project toolbar's 13 and the designer toolbar's 8.
-  ASSERT_EQ(list.Count(), 46 + 13 + 8);
+  // The window's own 46 entries, then the project toolbar's 13, the designer toolbar's 8,
+  // the zoom toolbar's 14 and the font toolbar's 7.
+  ASSERT_EQ(list.Count(), 46 + 13 + 8 + 14 + 7);
   EXPECT_EQ(list.Items(0)->Name(), QStringLiteral("Kivo@Edit Menu Actions"));
   EXPECT_TRUE(list.Items(0)->IsHeader());
   EXPECT_EQ(list.Items(1)->ActionItem(), Form()->UndoDeleteMI);

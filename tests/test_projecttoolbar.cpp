@@ -253,7 +253,8 @@ TEST_F(ProjectToolbarTest, FileMenuIsMergedBeforeEditOnceHoweverOftenTheWindowSh
   ShowWindow();
   const QStringList menus = VisibleCaptions(Form()->menuMainForm->actions());
   ASSERT_GE(menus.size(), 2);
-  EXPECT_EQ(menus.mid(0, 2), (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit")}));
+  // The zoom toolbar's "&Zoom" (group 20) stands between "&File" (10) and "&Edit" (50).
+  EXPECT_EQ(menus.mid(0, 3), (QStringList{QStringLiteral("&File"), QStringLiteral("&Zoom"), QStringLiteral("&Edit")}));
   EXPECT_EQ(menus.count(QStringLiteral("&File")), 1);
 }
 
