@@ -176,8 +176,13 @@ bool TKIDEDesignerPainter::RenderFrame() {
       fit(FStatic);
       QPainter sp(&FStatic);
       PaintBackground(sp, m);
-      PaintComponents(sp, m, TPaintPart::BeforeDrag);
+      PaintComponents(sp, m, TPaintPart::Resting);
       sp.end();
+      FDragHolders.clear();
+      for (const TDragItem &item : m.Sel->DragList())
+        for (const TKivoComponent *c = item.Control.Get() ? item.Control.Get()->Parent() : nullptr; c; c = c->Parent())
+          if (!FDragHolders.insert(c).second)
+            break; // its containers are in already
       FStaticValid = true;
       FStaticGeneration = m.Sel->DragGeneration();
       FStaticGeometry = geometry;
@@ -191,7 +196,7 @@ bool TKIDEDesignerPainter::RenderFrame() {
 
   QPainter p(&FFrame);
   if (dragging) {
-    PaintComponents(p, m, TPaintPart::FromDrag);
+    PaintComponents(p, m, TPaintPart::Moving);
   } else {
     PaintBackground(p, m);
     PaintComponents(p, m, TPaintPart::All);
@@ -325,60 +330,150 @@ void TKIDEDesignerPainter::PaintWaste(QPainter &p, const TFrameMap &m) {
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
+namespace {
+// Controls may draw a little outside their bounds (lines are centred on them, a line of
+// no height has none at all); they count as visible within this margin.
+int PaintMargin(double xf, double yf) { return 8 + static_cast<int>(std::min(1000.0, 0.25 * std::max(xf, yf))); }
+constexpr int DragCell = 64; // pixels on a side of the grid the dragged controls are filed in
+// How far past its bounds a control counts as lying over a dragged one. Bounds alone: a
+// pen on the edge reaches half a pixel further, but a margin of even a pixel or two makes
+// every neighbour of a dragged control paint again in each frame (bench_designer).
+constexpr int OverlapMargin = 0;
+} // namespace
+
 void TKIDEDesignerPainter::PaintComponents(QPainter &p, const TFrameMap &m, TPaintPart part) {
   if (!m.Page)
     return;
-  // Painting order is the tree's: a drag splits it where its first dragged control comes,
-  // so what lies over a dragged control is still painted over it.
-  bool reached = part == TPaintPart::All;
+  if (part == TPaintPart::Moving)
+    MapDragged(m, OverlapMargin);
+  bool reached = false;
   PaintTree(p, m, m.Page, 0, 0, QRect(0, 0, m.W, m.H), part, reached);
 }
 
-bool TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
+void TKIDEDesignerPainter::MapDragged(const TFrameMap &m, int margin) {
+  FDraggedRects.clear();
+  FCellColumns = std::max(1, (m.W + DragCell - 1) / DragCell);
+  FCellRows = std::max(1, (m.H + DragCell - 1) / DragCell);
+  FDraggedCells.resize(static_cast<size_t>(FCellColumns) * FCellRows);
+  for (auto &cell : FDraggedCells)
+    cell.clear();
+  const QRect frame(0, 0, m.W, m.H);
+  for (const TDragItem &item : m.Sel->DragList()) {
+    auto *control = static_cast<const TKivoControl *>(item.Control.Get());
+    if (!control)
+      continue;
+    const TKivoRect a = control->AbsoluteRect();
+    const QRect r = QRect(QPoint(m.XI2D(a.Left), m.YI2D(a.Top)), QPoint(m.XI2D(a.Right) - 1, m.YI2D(a.Bottom) - 1))
+                        .normalized()
+                        .adjusted(-margin, -margin, margin, margin);
+    const QRect shown = r.intersected(frame);
+    if (shown.isEmpty())
+      continue;
+    const int index = static_cast<int>(FDraggedRects.size());
+    FDraggedRects.push_back(shown);
+    for (int y = shown.top() / DragCell; y <= shown.bottom() / DragCell; ++y)
+      for (int x = shown.left() / DragCell; x <= shown.right() / DragCell; ++x)
+        FDraggedCells[static_cast<size_t>(y) * FCellColumns + x].push_back(index);
+  }
+  FDraggedSeen.assign(FDraggedRects.size(), 0);
+  FDraggedStamp = 0;
+}
+
+TKIDEDesignerPainter::TOverlap TKIDEDesignerPainter::DraggedWithin(const QRect &r) {
+  TOverlap covered;
+  const QRect shown = r.intersected(QRect(0, 0, FCellColumns * DragCell, FCellRows * DragCell));
+  if (shown.isEmpty() || FDraggedRects.empty())
+    return covered;
+  ++FDraggedStamp; // each dragged control once, however many cells it shares with r
+  for (int y = shown.top() / DragCell; y <= shown.bottom() / DragCell; ++y)
+    for (int x = shown.left() / DragCell; x <= shown.right() / DragCell; ++x)
+      for (int index : FDraggedCells[static_cast<size_t>(y) * FCellColumns + x]) {
+        if (FDraggedSeen[static_cast<size_t>(index)] == FDraggedStamp)
+          continue;
+        FDraggedSeen[static_cast<size_t>(index)] = FDraggedStamp;
+        const QRect over = FDraggedRects[static_cast<size_t>(index)].intersected(r);
+        if (over.isEmpty())
+          continue;
+        // Most controls meet one dragged control at most: a region only when needed.
+        if (covered.Count == 0)
+          covered.Rect = over;
+        else if (covered.Count == 1)
+          covered.Region = QRegion(covered.Rect) + over;
+        else
+          covered.Region += over;
+        ++covered.Count;
+      }
+  return covered;
+}
+
+void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy,
                                      const QRect &clip, TPaintPart part, bool &reached) {
-  // Controls may draw a little outside their bounds (lines are centred on them, a line
-  // of no height has none at all); they count as visible within this margin.
-  const int margin = 8 + static_cast<int>(std::min(1000.0, 0.25 * std::max(m.XF, m.YF)));
+  const int margin = PaintMargin(m.XF, m.YF);
   const QRect near = clip.adjusted(-margin, -margin, margin, margin);
   TKivoPaintContext ctx;
   ctx.XFactor = m.XF;
   ctx.YFactor = m.YF;
   ctx.Designing = true;
+  const bool moving = part == TPaintPart::Moving;
   for (const auto &child : parent->Children()) {
-    auto *control = dynamic_cast<const TKivoControl *>(child.get());
+    const TKivoControl *control = child->AsControl();
     if (!control)
       continue;
-    if (!reached && m.Sel && m.Sel->IsDragged(control)) {
-      reached = true;
-      if (part == TPaintPart::BeforeDrag)
-        return false; // the rest is painted every frame of the drag
-    }
+    const bool dragged = part != TPaintPart::All && m.Sel && m.Sel->IsDragged(control);
+    if (dragged && part == TPaintPart::Resting)
+      continue; // painted in every frame of the drag instead
+    reached = reached || dragged;
+    // A container of a dragged control is walked into even off the frame: children show
+    // only inside their container, the dragged ones too.
+    const bool holds = moving && !dragged && control->ChildCount() > 0 && FDragHolders.count(control) != 0;
+    // Before the first dragged control a frame of the drag has nothing to paint again.
+    if (moving && !dragged && !reached && !holds)
+      continue;
     const double l = ox + control->Left(), t = oy + control->Top();
     const int pl = m.XI2D(l), pt = m.YI2D(t);
     const int pr = m.XI2D(l + control->Width()) - 1, pb = m.YI2D(t + control->Height()) - 1;
-    // Whole subtrees off the frame are skipped unless the drag's first control lies in
-    // them: children show only inside their container.
     const bool visible = !(pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom());
-    if (!visible && (reached || !m.Sel || !m.Sel->Dragging()))
+    if (!visible && !holds)
       continue;
     const QRect r(QPoint(pl, pt), QPoint(pr, pb));
+    // In a frame of the drag a control that stays put is painted again only where it lies
+    // over a dragged control that comes before it, so what lay over it still does.
+    TOverlap over;
+    const bool again = moving && !dragged;
+    if (again) {
+      if (visible)
+        over = DraggedWithin(r.normalized().adjusted(-OverlapMargin, -OverlapMargin, OverlapMargin, OverlapMargin));
+      if (over.Count == 0 && !holds)
+        continue;
+    }
     ctx.Rect = QRectF(pl, pt, r.width(), r.height());
+    const bool children = control->ChildCount() > 0;
+    const QRect inner = children ? clip.intersected(r) : QRect();
+    const bool walk = children && (!inner.isEmpty() || holds);
+    const bool paint = visible && (!again || over.Count > 0);
+    if (!paint && !walk)
+      continue;
     p.save();
-    if (visible && reached)
-      control->Paint(p, ctx);
-    bool go = true;
-    if (control->ChildCount() > 0) {
-      const QRect inner = clip.intersected(r);
-      if (!inner.isEmpty() || !reached) {
-        p.setClipRect(r, Qt::IntersectClip);
-        go = PaintTree(p, m, control, l, t, inner, part, reached);
+    if (paint) {
+      if (again) {
+        if (over.Count == 1)
+          p.setClipRect(over.Rect, Qt::IntersectClip);
+        else
+          p.setClipRegion(over.Region, Qt::IntersectClip);
       }
+      control->Paint(p, ctx);
+    }
+    if (walk) {
+      if (again && paint) {
+        p.restore(); // the children are clipped to their container, not to the overlap
+        p.save();
+      }
+      p.setClipRect(r, Qt::IntersectClip);
+      // What is inside a dragged control moves with it and is painted whole.
+      PaintTree(p, m, control, l, t, inner, dragged ? TPaintPart::All : part, reached);
     }
     p.restore();
-    if (!go)
-      return false;
   }
-  return true;
 }
 
 void TKIDEDesignerPainter::DrawPips(QPainter &p) {

@@ -7,8 +7,11 @@
 #include "kvcore/kvdesigner.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <array>
+#include <unordered_set>
+#include <vector>
 
 class TKIDEDesigner;
 class TKideRulerBox;
@@ -65,13 +68,23 @@ private:
   void PaintBackground(QPainter &p, const TFrameMap &m);
   void PaintGrid(QPainter &p, const TFrameMap &m);
   void PaintWaste(QPainter &p, const TFrameMap &m);
-  // Which part of the painting order a pass paints: all of it, what comes before a drag's
-  // first dragged control (the layer kept for the drag), or the rest from it on.
-  enum class TPaintPart { All, BeforeDrag, FromDrag };
+  // Which controls a pass paints: all of them; those a drag leaves where they are (the
+  // layer kept for the drag); or what each frame of the drag changes: the dragged
+  // controls, and what comes after one in the painting order where it lies over one.
+  enum class TPaintPart { All, Resting, Moving };
   void PaintComponents(QPainter &p, const TFrameMap &m, TPaintPart part);
-  // False once a BeforeDrag pass reached the first dragged control.
-  bool PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy, const QRect &clip,
+  // reached: a dragged control came before in the painting order.
+  void PaintTree(QPainter &p, const TFrameMap &m, const TKivoComponent *parent, double ox, double oy, const QRect &clip,
                  TPaintPart part, bool &reached);
+  // Where the dragged controls are this frame, filed in a coarse grid of the frame.
+  void MapDragged(const TFrameMap &m, int margin);
+  // The part of r that dragged controls cover: nothing, one rectangle, or a region.
+  struct TOverlap {
+    int Count = 0;
+    QRect Rect;     // the first one
+    QRegion Region; // all of them, once there are two or more
+  };
+  TOverlap DraggedWithin(const QRect &r);
   void DrawLabel(QPainter &p, int x, int y, const QString &text, bool vertical);
   void UpdateMarkX(int pos);
   void UpdateMarkY(int pos);
@@ -95,4 +108,11 @@ private:
   QRect FStaticGeometry;
   double FStaticZoom = 0;
   int FStaticBuilds = 0;
+  // The containers of the dragged controls, found once per drag.
+  std::unordered_set<const TKivoComponent *> FDragHolders;
+  std::vector<QRect> FDraggedRects;
+  std::vector<std::vector<int>> FDraggedCells;
+  int FCellColumns = 0, FCellRows = 0;
+  std::vector<unsigned> FDraggedSeen;
+  unsigned FDraggedStamp = 0;
 };

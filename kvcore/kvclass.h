@@ -66,6 +66,8 @@ private:
   std::shared_ptr<TKivoComponent *> FCell;
 };
 
+class TKivoControl;
+
 class KVCORE_API TKivoComponent : public TKivoPersistent {
   KIVO_CLASS(TKivoComponent)
 public:
@@ -73,6 +75,10 @@ public:
   ~TKivoComponent() override;
   TKivoComponent(const TKivoComponent &) = delete;
   TKivoComponent &operator=(const TKivoComponent &) = delete;
+
+  // The component as a control, or nil; cheaper than a cast on paths that visit every
+  // component of a page, such as painting.
+  virtual const TKivoControl *AsControl() const { return nullptr; }
 
   const QString &Name() const { return FName; }
   // Renames and tells the environment (the project tree and the page tabs follow).
@@ -150,6 +156,7 @@ struct KVCORE_API TKivoPaintContext {
 class KVCORE_API TKivoControl : public TKivoComponent {
   KIVO_CLASS(TKivoControl)
 public:
+  const TKivoControl *AsControl() const override { return this; }
   double Left() const { return FLeft; }
   double Top() const { return FTop; }
   double Width() const { return FWidth; }

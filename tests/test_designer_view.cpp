@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <functional>
 #include <random>
 
 namespace {
@@ -311,6 +312,117 @@ TEST_F(DesignerViewTest, ADraggedControlStaysUnderWhatLiesOverIt) {
     FDesigner->SelectionEx()->EndDragAll();
   }
 }
+
+// Each frame of a drag is composed from a layer kept for the drag and what the drag
+// changes; it must show exactly what a frame painted from nothing shows at the same
+// positions. The layouts put dragged controls before, after and inside what they cross.
+struct TDragLayout {
+  const char *What;
+  // Builds the controls on the page and returns those to drag.
+  std::function<std::vector<TKivoControl *>(TKivoPage *)> Build;
+  double Dx, Dy;
+};
+
+void PrintTo(const TDragLayout &c, std::ostream *os) { *os << c.What; }
+
+class DragFrameTest : public DesignerViewTest, public ::testing::WithParamInterface<TDragLayout> {};
+
+TKivoControl *Put(TKivoComponent *parent, TKivoPage *page, const char *cls, const char *name, double l, double t,
+                  double w, double h, TColor color) {
+  std::unique_ptr<TKivoComponent> c = CreateKivoComponent(FindKivoClass(QLatin1String(cls)));
+  c->SetNameQuiet(QLatin1String(name));
+  c->SetOwner(page);
+  auto *control = static_cast<TKivoControl *>(parent->InsertChild(std::move(c)));
+  control->SetBounds(l, t, w, h);
+  if (auto *shape = dynamic_cast<TKivoRectangle *>(control))
+    shape->SetBackColor(color);
+  return control;
+}
+
+TEST_P(DragFrameTest, ShowsWhatAStillFrameShows) {
+  GridStyle = 3;
+  const std::vector<TKivoControl *> dragged = GetParam().Build(FPage.get());
+  TKIDEDesignerSelection *sel = FDesigner->SelectionEx();
+  for (TKivoControl *c : dragged)
+    sel->SelectControl(c);
+  sel->StartDragAll();
+  // Two steps: the second frame starts from the layer the first one kept.
+  sel->MoveSelection(GetParam().Dx / 2, GetParam().Dy / 2);
+  ASSERT_TRUE(FDesigner->Painter()->RenderFrame());
+  sel->MoveSelection(GetParam().Dx, GetParam().Dy);
+  ASSERT_TRUE(FDesigner->Painter()->RenderFrame());
+  ASSERT_EQ(FDesigner->Painter()->StaticLayerBuilds(), 1);
+  const QImage during = FDesigner->Painter()->Frame().copy();
+  sel->EndDragAll();
+  ASSERT_TRUE(FDesigner->Painter()->RenderFrame());
+  const QImage still = FDesigner->Painter()->Frame();
+  ASSERT_EQ(during.size(), still.size());
+  int differing = 0;
+  for (int y = 0; y < still.height(); ++y)
+    for (int x = 0; x < still.width(); ++x)
+      differing += during.pixel(x, y) != still.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+const TDragLayout DragLayouts[] = {
+    {"a control dragged under a later one",
+     [](TKivoPage *p) {
+       auto *a = Put(p, p, "TKivoRectangle", "A", 1, 1, 2, 2, 0x00FF0000);
+       Put(p, p, "TKivoRectangle", "B", 3.5, 1, 2, 2, 0x000000FF);
+       return std::vector<TKivoControl *>{a};
+     },
+     1.0, 0.5},
+    {"a control dragged over an earlier one",
+     [](TKivoPage *p) {
+       Put(p, p, "TKivoRectangle", "A", 1, 1, 2, 2, 0x00FF0000);
+       auto *b = Put(p, p, "TKivoRectangle", "B", 3.5, 1, 2, 2, 0x000000FF);
+       return std::vector<TKivoControl *>{b};
+     },
+     -1.0, 0.5},
+    {"a text dragged inside its band, under a later box of another band",
+     [](TKivoPage *p) {
+       auto *band1 = Put(p, p, "TKivoBand", "Band1", 0, 1, 8, 1, 0);
+       auto *text = Put(band1, p, "TKivoText", "T1", 1, 0.1, 2, 0.3, 0);
+       static_cast<TKivoText *>(text)->SetText(QStringLiteral("dragged text"));
+       auto *band2 = Put(p, p, "TKivoBand", "Band2", 0, 2, 8, 1, 0);
+       auto *box = Put(band2, p, "TKivoRectangle", "Box", 1.5, 0.0, 1, 0.5, 0x0000FF00);
+       (void)box;
+       return std::vector<TKivoControl *>{text};
+     },
+     0.5, 0.6},
+    {"a band dragged with its children over a later band",
+     [](TKivoPage *p) {
+       auto *band1 = Put(p, p, "TKivoBand", "Band1", 0, 1, 8, 1, 0);
+       Put(band1, p, "TKivoRectangle", "Inside", 1, 0.2, 1, 0.5, 0x00FF00FF);
+       auto *band2 = Put(p, p, "TKivoBand", "Band2", 0, 2.5, 8, 1, 0);
+       Put(band2, p, "TKivoRectangle", "Later", 1.2, 0.1, 1, 0.5, 0x0000FFFF);
+       return std::vector<TKivoControl *>{band1};
+     },
+     0.3, 1.2},
+    {"two controls dragged, a stay-put one between them in the order",
+     [](TKivoPage *p) {
+       auto *a = Put(p, p, "TKivoRectangle", "A", 1, 1, 1, 1, 0x00FF0000);
+       Put(p, p, "TKivoRectangle", "Middle", 1.5, 1.5, 1, 1, 0x0000FF00);
+       auto *c = Put(p, p, "TKivoRectangle", "C", 3, 1, 1, 1, 0x000000FF);
+       return std::vector<TKivoControl *>{a, c};
+     },
+     0.75, 0.25},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DragFrameTest, ::testing::ValuesIn(DragLayouts),
+                         [](const ::testing::TestParamInfo<TDragLayout> &info) {
+                           std::string name;
+                           bool upper = true;
+                           for (const char *c = info.param.What; *c; ++c) {
+                             if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                             upper = false;
+                           }
+                           return name;
+                         });
 
 TEST_F(DesignerViewTest, GridOnTopCrossesComponents) {
   auto shape = CreateKivo<TKivoRectangle>();
