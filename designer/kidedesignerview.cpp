@@ -100,6 +100,7 @@ void TKIDEDesignerView::BuildHitIndex(TKivoPage *page) const {
   FHitPage = page;
   FHitChildCount = page ? page->ChildCount() : -1;
   FHitValid = true;
+  FHitSlop = HitSlop();
   if (!page)
     return;
   FHitList.reserve(static_cast<size_t>(page->ChildCount()));
@@ -108,7 +109,7 @@ void TKIDEDesignerView::BuildHitIndex(TKivoPage *page) const {
     auto *c = dynamic_cast<TKivoControl *>(child.get());
     if (!c)
       continue;
-    const TKivoRect r = KivoPageRect(c);
+    const TKivoRect r = KivoHitRect(c, FHitSlop);
     // A rectangle that holds no point can never be hit; NaNs fail the test as well.
     if (!(r.Right > r.Left && r.Bottom > r.Top))
       continue;
@@ -147,7 +148,7 @@ TKivoControl *TKIDEDesignerView::FindControlAtPt(const QPoint &p) const {
   TKivoPage *page = Designer() ? Designer()->Page() : nullptr;
   if (!page)
     return nullptr;
-  if (!FHitValid || FHitPage != page || FHitChildCount != page->ChildCount())
+  if (!FHitValid || FHitPage != page || FHitChildCount != page->ChildCount() || FHitSlop != HitSlop())
     BuildHitIndex(page);
   if (FCells.empty())
     return nullptr;
@@ -168,7 +169,7 @@ TKivoControl *TKIDEDesignerView::FindControlAtPt(const QPoint &p) const {
       i = *b++;
     const THitEntry &e = FHitList[static_cast<size_t>(i)];
     if (e.R.Contains(pt))
-      if (TKivoControl *hit = KivoFindControlAt(e.C, pt))
+      if (TKivoControl *hit = KivoFindControlAt(e.C, pt, FHitSlop))
         return hit;
   }
   return nullptr;

@@ -63,6 +63,7 @@ private:
   mutable bool FHitValid = false;
   mutable const TKivoPage *FHitPage = nullptr;
   mutable int FHitChildCount = -1;
+  mutable double FHitSlop = 0; // inches: a few pixels at the zoom the index was built for
   mutable std::vector<THitEntry> FHitList;
   mutable std::vector<std::vector<int>> FCells;
   mutable std::vector<int> FLarge;

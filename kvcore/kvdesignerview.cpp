@@ -225,13 +225,28 @@ bool TKivoDesignerView::Reset() {
 
 // ---------------------------------------------------------------------------
 
-TKivoControl *KivoFindControlAt(TKivoControl *control, const TKivoPoint &pt) {
-  if (!control || !KivoPageRect(control).Contains(pt))
+TKivoRect KivoHitRect(const TKivoControl *control, double slop) {
+  TKivoRect r = KivoPageRect(control);
+  if (r.Width() < slop) {
+    const double grow = (slop - r.Width()) / 2;
+    r.Left -= grow;
+    r.Right += grow;
+  }
+  if (r.Height() < slop) {
+    const double grow = (slop - r.Height()) / 2;
+    r.Top -= grow;
+    r.Bottom += grow;
+  }
+  return r;
+}
+
+TKivoControl *KivoFindControlAt(TKivoControl *control, const TKivoPoint &pt, double slop) {
+  if (!control || !KivoHitRect(control, slop).Contains(pt))
     return nullptr;
   // The last child is painted last, so it is the one on top.
   for (int i = control->ChildCount() - 1; i >= 0; --i)
     if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
-      if (TKivoControl *hit = KivoFindControlAt(child, pt))
+      if (TKivoControl *hit = KivoFindControlAt(child, pt, slop))
         return hit;
   return control;
 }
@@ -259,11 +274,18 @@ TKivoControl *TKivoDesignerView::FindControlAtPt(const QPoint &p) const {
   if (!page)
     return nullptr;
   const TKivoPoint pt{XD2IAbs(p.x()), YD2IAbs(p.y())};
+  const double slop = HitSlop();
   for (int i = page->ChildCount() - 1; i >= 0; --i)
     if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
-      if (TKivoControl *hit = KivoFindControlAt(child, pt))
+      if (TKivoControl *hit = KivoFindControlAt(child, pt, slop))
         return hit;
   return nullptr;
+}
+
+double TKivoDesignerView::HitSlop() const {
+  // Four pixels across: a line of no height is picked within two pixels of it.
+  const double pixelsPerInch = XI2DAbs(1.0) - XI2DAbs(0.0);
+  return pixelsPerInch > 0 ? 4.0 / pixelsPerInch : 0;
 }
 
 TKivoControl *TKivoDesignerView::FindContainerAtPt(const QPoint &p, const TKivoClassInfo *cls) const {

@@ -65,6 +65,9 @@ public:
   // no control there can (the page itself is left to the caller).
   virtual TKivoControl *FindContainerAt(double x, double y, const TKivoClassInfo *cls) const;
   TKivoControl *FindControlAtPt(const QPoint &p) const;
+  // How far around a thin control it is still hit, in inches: a few pixels at the zoom
+  // shown.
+  double HitSlop() const;
   TKivoControl *FindContainerAtPt(const QPoint &p, const TKivoClassInfo *cls) const;
 
   // Toggles the selection of each child control of parent that lies wholly in the
@@ -113,6 +116,9 @@ private:
 // The control-level hit tests, in the page frame: the innermost control at the point
 // within control (children from the topmost down, then control itself), and the
 // innermost container there that can take a new child of cls. Points outside a
-// container never reach its children.
-KVCORE_API TKivoControl *KivoFindControlAt(TKivoControl *control, const TKivoPoint &pt);
+// container never reach its children. A control thinner than slop (a line of no height,
+// say) is hit within slop around it, so that it can be picked at all.
+KVCORE_API TKivoControl *KivoFindControlAt(TKivoControl *control, const TKivoPoint &pt, double slop = 0);
+// The page rectangle in which a control is hit: its own, widened to slop where thinner.
+KVCORE_API TKivoRect KivoHitRect(const TKivoControl *control, double slop);
 KVCORE_API TKivoControl *KivoFindContainerAt(TKivoControl *control, const TKivoPoint &pt, const TKivoClassInfo *cls);

@@ -185,6 +185,36 @@ TEST_F(DesignerViewTest, SnappingTableRoundsHalvesToEven) {
   }
 }
 
+TEST_F(DesignerViewTest, ALineOfNoHeightIsPickedWithinTwoPixels) {
+  auto band = CreateKivo<TKivoBand>();
+  band->SetNameQuiet(QStringLiteral("Band1"));
+  band->SetBounds(0.5, 1, 7, 1);
+  auto *b = static_cast<TKivoBand *>(FPage->InsertChild(std::move(band)));
+  auto rule = CreateKivo<TKivoLine>();
+  rule->SetNameQuiet(QStringLiteral("Rule"));
+  rule->SetBounds(0.5, 0.5, 5, 0); // inside the band
+  auto *inBand = static_cast<TKivoLine *>(b->InsertChild(std::move(rule)));
+  auto upright = CreateKivo<TKivoLine>();
+  upright->SetNameQuiet(QStringLiteral("Upright"));
+  upright->SetBounds(7.8, 3, 0, 2); // on the page, of no width
+  auto *onPage = static_cast<TKivoLine *>(FPage->InsertChild(std::move(upright)));
+  FDesigner->Modified();
+  const TKivoDesignerView *core = View();
+  for (int zoom : {50, 100, 400}) {
+    SCOPED_TRACE(zoom);
+    FDesigner->SetZoomFactor(zoom);
+    const int y = View()->YI2DAbs(1.5), x = View()->XI2DAbs(3.0);
+    const int ux = View()->XI2DAbs(7.8), uy = View()->YI2DAbs(4.0);
+    for (int d : {-1, 0, 1}) {
+      EXPECT_EQ(View()->FindControlAtPt(QPoint(x, y + d)), inBand) << d;
+      EXPECT_EQ(View()->FindControlAtPt(QPoint(ux + d, uy)), onPage) << d;
+      EXPECT_EQ(core->TKivoDesignerView::FindControlAtPt(QPoint(x, y + d)), inBand) << d;
+    }
+    EXPECT_EQ(View()->FindControlAtPt(QPoint(x, y + 5)), b) << "farther off, the band is hit";
+    EXPECT_EQ(View()->FindControlAtPt(QPoint(ux + 5, uy)), nullptr);
+  }
+}
+
 TEST_F(DesignerViewTest, IndexedHitTestAgreesWithTheCoresWalk) {
   // Overlapping controls, one inside a band, one large over many cells.
   auto band = CreateKivo<TKivoBand>();
