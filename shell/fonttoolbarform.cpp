@@ -2,6 +2,7 @@
 
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
+#include "shell/comboboxevents.h"
 #include "shell/fonttoolbar.h"
 #include "shell/imagemanager.h"
 #include "shell/toolbarcommand.h"
@@ -155,7 +156,8 @@ void TFontEditorForm::GetFonts() {
 }
 
 bool TFontEditorForm::eventFilter(QObject *watched, QEvent *event) {
-  const bool box = FontSizeCB && (watched == FontSizeCB || watched == FontSizeCB->lineEdit());
+  QComboBox *const edited = KivoComboBoxOfEvent(watched, event);
+  const bool box = edited && edited == FontSizeCB;
   if (box && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -2,6 +2,7 @@
 
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
+#include "shell/comboboxevents.h"
 #include "shell/imagemanager.h"
 #include "shell/menumerge.h"
 #include "shell/toolbarcommand.h"
@@ -167,7 +168,8 @@ void TZoomToolbarForm::UpdateImages() {
 }
 
 bool TZoomToolbarForm::eventFilter(QObject *watched, QEvent *event) {
-  const bool box = watched == ZoomCB || (ZoomCB && watched == ZoomCB->lineEdit());
+  QComboBox *const edited = KivoComboBoxOfEvent(watched, event);
+  const bool box = edited && edited == ZoomCB;
   if (box && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
