@@ -40,6 +40,8 @@ bool ChangesTab(const QKeyEvent *event) {
 }
 
 // A page named "A&B" shows as typed, not with an underlined B.
+constexpr int MaxCaptionChars = 40;
+
 QString Shown(const QString &text) {
   QString s = text;
   return s.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -208,12 +210,15 @@ int TKidePageTabBar::TabHeight() const {
   return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).height();
 }
 
-int TKidePageTabBar::TabWidth(const TTab &tab) const {
+int TKidePageTabBar::MeasureTab(TTab &tab) const {
+  // A page name may be 255 characters long; its tab stays readable beside the others.
+  const int widest = fontMetrics().averageCharWidth() * MaxCaptionChars;
+  tab.Caption = Shown(fontMetrics().elidedText(tab.Text, Qt::ElideMiddle, widest, Qt::TextShowMnemonic));
   QStyleOptionTab opt;
   opt.initFrom(this);
   opt.shape = QTabBar::RoundedNorth;
   opt.documentMode = true;
-  opt.text = Shown(tab.Text);
+  opt.text = tab.Caption;
   const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
   const QSize content(fontMetrics().size(Qt::TextShowMnemonic, opt.text).width() + hframe, FHeight);
   return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width();
@@ -233,7 +238,7 @@ void TKidePageTabBar::Layout() const {
     if (!tab.Visible)
       continue;
     if (tab.Width < 0)
-      tab.Width = TabWidth(tab);
+      tab.Width = MeasureTab(tab);
     x += tab.Width;
   }
   FTotal = x;
@@ -316,7 +321,12 @@ bool TKidePageTabBar::event(QEvent *event) {
   switch (event->type()) {
   case QEvent::ToolTip: {
     auto *help = static_cast<QHelpEvent *>(event);
-    const QString tip = tabToolTip(tabAt(help->pos()));
+    const int at = tabAt(help->pos());
+    Layout();
+    QString tip = tabToolTip(at);
+    // An elided caption shows the whole name when the tab has no tip of its own.
+    if (tip.isEmpty() && at >= 0 && FTabs[static_cast<size_t>(at)].Caption != Shown(FTabs[static_cast<size_t>(at)].Text))
+      tip = FTabs[static_cast<size_t>(at)].Text;
     if (tip.isEmpty())
       QToolTip::hideText();
     else
@@ -359,7 +369,7 @@ void TKidePageTabBar::paintEvent(QPaintEvent *) {
     opt.initFrom(this);
     opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     opt.rect = QRect(FLeft[static_cast<size_t>(i)] - FOffset, 0, FTabs[static_cast<size_t>(i)].Width, FHeight);
-    opt.text = Shown(FTabs[static_cast<size_t>(i)].Text);
+    opt.text = FTabs[static_cast<size_t>(i)].Caption;
     opt.shape = QTabBar::RoundedNorth;
     opt.documentMode = true;
     opt.tabIndex = i;

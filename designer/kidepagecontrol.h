@@ -59,6 +59,7 @@ protected:
 private:
   struct TTab {
     QString Text, ToolTip;
+    QString Caption; // the text as drawn: mnemonics escaped, a long name elided
     bool Visible = true;
     int Width = -1; // measured when first laid out
   };
@@ -66,7 +67,8 @@ private:
   int NextShown(int index, int step) const;
   // Measures new tabs and works out every tab's left edge; only after a change.
   void Layout() const;
-  int TabWidth(const TTab &tab) const;
+  // Works out the tab's caption and returns its width.
+  int MeasureTab(TTab &tab) const;
   int TabHeight() const;
   // The width left for tabs once the scroll buttons, when needed, are placed.
   int TabArea() const;

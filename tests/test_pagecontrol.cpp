@@ -6,7 +6,9 @@
 #include "designer/kidepagetab.h"
 #include "kvcore/kvproj.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -136,6 +138,26 @@ TEST_F(PageControlTest, HiddenTabsTakeNoRoomAndNoClicks) {
   EXPECT_EQ(bar.tabRect(2).left(), two.left()) << "the third tab moves into the hidden one's place";
   EXPECT_EQ(bar.tabAt(bar.tabRect(2).center()), 2);
   EXPECT_EQ(bar.tabAt(QPoint(bar.tabRect(2).right() + 5, 5)), -1);
+}
+
+TEST_F(PageControlTest, ALongNameIsElidedOnItsTabAndShownWholeInItsTip) {
+  TKidePageTabBar bar(Pages(), nullptr);
+  bar.resize(2000, 30);
+  const QString name = QString(120, QLatin1Char('A')) + QStringLiteral("middle") + QString(129, QLatin1Char('Z'));
+  bar.insertTab(-1, name);
+  bar.insertTab(-1, QStringLiteral("Page2"));
+  bar.show();
+  const int average = bar.fontMetrics().averageCharWidth();
+  EXPECT_LT(bar.tabRect(0).width(), 60 * average) << "255 characters on one tab";
+  EXPECT_GT(bar.tabRect(0).width(), bar.tabRect(1).width());
+  EXPECT_EQ(bar.tabText(0), name) << "the page keeps its whole name";
+
+  QHelpEvent tip(QEvent::ToolTip, bar.tabRect(0).center(), bar.mapToGlobal(bar.tabRect(0).center()));
+  QApplication::sendEvent(&bar, &tip);
+  EXPECT_EQ(QToolTip::text(), name);
+  QHelpEvent shortTip(QEvent::ToolTip, bar.tabRect(1).center(), bar.mapToGlobal(bar.tabRect(1).center()));
+  QApplication::sendEvent(&bar, &shortTip);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a name shown whole needs no tip";
 }
 
 } // namespace
