@@ -149,7 +149,8 @@ TKivoDesignButton::TKivoDesignButton(QWidget *AOwner) : QToolButton(AOwner) {
     if (FAction)
       FAction->trigger();
   });
-  UpdateImage();
+  // The image comes with the name or the action set next; a button given neither gets
+  // its glyph when it is first polished.
 }
 
 void TKivoDesignButton::SetName(const QString &name) {
@@ -228,19 +229,27 @@ void TKivoDesignButton::UpdateImage() {
     icon = KivoButtonImageProc(FImageBase);
   if (icon.isNull() && FAction)
     icon = FAction->icon();
-  if (icon.isNull()) {
+  const bool generated = icon.isNull();
+  if (generated) {
     QString base = FImageBase;
     if (base.isEmpty() && FAction)
       base = FAction->text().remove(QLatin1Char('&'));
     icon = KivoGeneratedGlyph(base.isEmpty() ? objectName() : base, palette());
   }
+  FGlyph = generated;
   setIcon(icon);
 }
 
 void TKivoDesignButton::changeEvent(QEvent *event) {
   QToolButton::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+  if (FGlyph && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
     UpdateImage();
+}
+
+bool TKivoDesignButton::event(QEvent *event) {
+  if (event->type() == QEvent::Polish && icon().isNull())
+    UpdateImage();
+  return QToolButton::event(event);
 }
 
 void TKivoDesignButton::mousePressEvent(QMouseEvent *event) {

@@ -68,6 +68,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
   void nextCheckState() override;
   void changeEvent(QEvent *event) override;
+  bool event(QEvent *event) override;
 
 private:
   void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
@@ -81,6 +82,7 @@ private:
   TMouseDownHandler SaveOnMouseDown;
   int FGroupIndex = 0;
   bool FAllowAllUp = false;
+  bool FGlyph = false; // the icon is drawn from the palette, so a new palette redraws it
   QPointer<QAction> FAction;
   Qt::KeyboardModifiers FPressShift;
 };
