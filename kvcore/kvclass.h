@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -79,6 +80,7 @@ public:
   // The component as a control, or nil; cheaper than a cast on paths that visit every
   // component of a page, such as painting.
   virtual const TKivoControl *AsControl() const { return nullptr; }
+  TKivoControl *AsControl() { return const_cast<TKivoControl *>(std::as_const(*this).AsControl()); }
 
   const QString &Name() const { return FName; }
   // Renames and tells the environment (the project tree and the page tabs follow).
@@ -156,6 +158,7 @@ struct KVCORE_API TKivoPaintContext {
 class KVCORE_API TKivoControl : public TKivoComponent {
   KIVO_CLASS(TKivoControl)
 public:
+  using TKivoComponent::AsControl;
   const TKivoControl *AsControl() const override { return this; }
   double Left() const { return FLeft; }
   double Top() const { return FTop; }

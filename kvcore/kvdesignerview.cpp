@@ -245,7 +245,7 @@ TKivoControl *KivoFindControlAt(TKivoControl *control, const TKivoPoint &pt, dou
     return nullptr;
   // The last child is painted last, so it is the one on top.
   for (int i = control->ChildCount() - 1; i >= 0; --i)
-    if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
+    if (TKivoControl *child = control->Child(i)->AsControl())
       if (TKivoControl *hit = KivoFindControlAt(child, pt, slop))
         return hit;
   return control;
@@ -255,7 +255,7 @@ TKivoControl *KivoFindContainerAt(TKivoControl *control, const TKivoPoint &pt, c
   if (!control || !KivoPageRect(control).Contains(pt))
     return nullptr;
   for (int i = control->ChildCount() - 1; i >= 0; --i)
-    if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
+    if (TKivoControl *child = control->Child(i)->AsControl())
       if (TKivoControl *hit = KivoFindContainerAt(child, pt, cls))
         return hit;
   return KivoContainerAccepts(control, cls) ? control : nullptr;
@@ -276,7 +276,7 @@ TKivoControl *TKivoDesignerView::FindControlAtPt(const QPoint &p) const {
   const TKivoPoint pt{XD2IAbs(p.x()), YD2IAbs(p.y())};
   const double slop = HitSlop();
   for (int i = page->ChildCount() - 1; i >= 0; --i)
-    if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
+    if (TKivoControl *child = page->Child(i)->AsControl())
       if (TKivoControl *hit = KivoFindControlAt(child, pt, slop))
         return hit;
   return nullptr;
@@ -284,8 +284,7 @@ TKivoControl *TKivoDesignerView::FindControlAtPt(const QPoint &p) const {
 
 double TKivoDesignerView::HitSlop() const {
   // Four pixels across: a line of no height is picked within two pixels of it.
-  const double pixelsPerInch = XI2DAbs(1.0) - XI2DAbs(0.0);
-  return pixelsPerInch > 0 ? 4.0 / pixelsPerInch : 0;
+  return FXFactor > 0 ? 4.0 / FXFactor : 0;
 }
 
 TKivoControl *TKivoDesignerView::FindContainerAtPt(const QPoint &p, const TKivoClassInfo *cls) const {
@@ -294,7 +293,7 @@ TKivoControl *TKivoDesignerView::FindContainerAtPt(const QPoint &p, const TKivoC
     return nullptr;
   const TKivoPoint pt{XD2IAbs(p.x()), YD2IAbs(p.y())};
   for (int i = page->ChildCount() - 1; i >= 0; --i)
-    if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
+    if (TKivoControl *child = page->Child(i)->AsControl())
       if (TKivoControl *hit = KivoFindContainerAt(child, pt, cls))
         return hit;
   return nullptr;
