@@ -53,29 +53,17 @@ TKivoDesignerSelection *TKivoPropertyPanel::Selection() const {
   return designer ? designer->Selection() : nullptr;
 }
 
+// The selection commands read the selection the same way; the panel shares their views.
 std::vector<TKivoComponent *> TKivoPropertyPanel::SelectedComponents() const {
-  std::vector<TKivoComponent *> list;
-  if (TKivoDesignerSelection *sel = Selection()) {
-    const int n = sel->Count();
-    list.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-      if (TKivoComponent *c = sel->Items(i))
-        list.push_back(c);
-  }
-  return list;
+  return FContext ? FContext->SelectionCommands().Components() : std::vector<TKivoComponent *>{};
 }
 
 std::vector<TKivoControl *> TKivoPropertyPanel::SelectedControls() const {
-  std::vector<TKivoControl *> list;
-  for (TKivoComponent *c : SelectedComponents())
-    if (auto *control = dynamic_cast<TKivoControl *>(c))
-      list.push_back(control);
-  return list;
+  return FContext ? FContext->SelectionCommands().Controls() : std::vector<TKivoControl *>{};
 }
 
 std::vector<TKivoComponent *> TKivoPropertyPanel::TopLevelSelection() const {
-  TKivoDesignerSelection *sel = Selection();
-  return sel ? sel->TopLevelComponents() : std::vector<TKivoComponent *>{};
+  return FContext ? FContext->SelectionCommands().TopLevel() : std::vector<TKivoComponent *>{};
 }
 
 // ---------------------------------------------------------------------------------------
