@@ -170,8 +170,9 @@ void TPageDesignerForm::EditorPCChange() {
 
 void TPageDesignerForm::OpenPage(TKivoPage *page) {
   TKidePageTab *tab = KideBuildPageTab(FContext, page);
-  const int index = EditorPC->addTab(tab, KidePageCaption(page->Name()));
-  EditorPC->setTabToolTip(index, KidePageCaption(page->Name()));
+  // The tab bar elides a long name; its tip shows the whole of it.
+  const int index = EditorPC->addTab(tab, page->Name());
+  EditorPC->setTabToolTip(index, page->Name());
   if (!page->IsGlobalPage()) {
     AddComponent(page);
     std::vector<TKivoComponent *> stack;
@@ -223,8 +224,8 @@ void TPageDesignerForm::ClosePage(TKivoPage *page) {
 
 void TPageDesignerForm::RenamePage(TKivoPage *page, const QString &name) {
   if (QWidget *tab = page->Tab(); tab && EditorPC->indexOf(tab) >= 0) {
-    EditorPC->setTabText(EditorPC->indexOf(tab), KidePageCaption(name));
-    EditorPC->setTabToolTip(EditorPC->indexOf(tab), KidePageCaption(name));
+    EditorPC->setTabText(EditorPC->indexOf(tab), name);
+    EditorPC->setTabToolTip(EditorPC->indexOf(tab), name);
   }
 }
 

@@ -11,16 +11,6 @@
 #include <QGridLayout>
 #include <QScrollBar>
 
-namespace {
-constexpr int CaptionLength = 64;
-} // namespace
-
-QString KidePageCaption(const QString &name) {
-  if (name.size() <= CaptionLength)
-    return name;
-  return name.left(CaptionLength - 1) + QChar(0x2026);
-}
-
 TKidePageTab::TKidePageTab(TKideContext *context, TKivoPage *page) : FContext(context), FPage(page) {
   SetTag(2);
   page->SetTab(this);

@@ -31,6 +31,3 @@ private:
 // the tab has made it. The caller places the tab.
 TKidePageTab *KideBuildPageTab(TKideContext *context, TKivoPage *page);
 
-// A page name as a tab caption: long names are cut, so a hostile name cannot make the tab
-// bar measure megabytes of text.
-QString KidePageCaption(const QString &name);
