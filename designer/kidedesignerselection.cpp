@@ -25,6 +25,11 @@ std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](co
 };
 
 namespace {
+bool ConfirmDelete(const TKivoComponent *c) {
+  const std::function<bool(const QString &)> &confirm = TKIDEDesignerSelection::ConfirmProc;
+  return confirm && confirm(KivoFormat(Trans(QStringLiteral("Are you sure you want to delete the %s item?")), {c->Name()}));
+}
+
 bool IsProjectItem(const TKivoComponent *c) {
   return dynamic_cast<const TKivoPage *>(c) || dynamic_cast<const TKivoProjectItem *>(c);
 }
@@ -397,6 +402,13 @@ void TKIDEDesignerSelection::DeleteSelection() {
     return false;
   });
   FDeleted.reset();
+  // Each project item is asked about before anything changes: a No keeps it selected.
+  std::vector<TKivoComponentRef> confirmed;
+  confirmed.reserve(collected.size());
+  for (const TKivoComponentRef &r : collected)
+    if (!IsProjectItem(r.Get()) || ConfirmDelete(r.Get()))
+      confirmed.push_back(r);
+  collected.swap(confirmed);
   if (collected.empty())
     return;
   TKivoComponent *first = collected.front().Get();
@@ -434,8 +446,6 @@ void TKIDEDesignerSelection::DeleteSelection() {
     if (!c)
       continue; // went with an item deleted before it
     if (IsProjectItem(c)) {
-      if (!ConfirmProc || !ConfirmProc(KivoFormat(Trans(QStringLiteral("Are you sure you want to delete the %s item?")), {c->Name()})))
-        continue;
       if (designer)
         ClearSelection();
       if (TKivoProjectManager *pm = c->ProjectManager())

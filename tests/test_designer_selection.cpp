@@ -207,6 +207,8 @@ TEST_F(DesignerSelectionTest, DecliningKeepsTheItemAndLockedOnlyDropsTheUndo) {
   FAnswer = false;
   Sel()->DeleteSelection();
   EXPECT_EQ(FReport->PageCount(), 1);
+  EXPECT_EQ(Sel()->Count(), 1) << "a No keeps the page selected";
+  Sel()->ClearSelection();
   auto *a = Add(FPage, QStringLiteral("A"), 1, 1);
   auto *locked = Add(FPage, QStringLiteral("L"), 3, 1);
   locked->SetLocked(true);
