@@ -185,6 +185,15 @@ void UseExtras() {
   editor->SetValue(QStringLiteral("0.25"));
   EXPECT_DOUBLE_EQ(GetPropValue(shape.get(), radius).toDouble(), 0.25);
 
+  // A package's numbers get the core's ranges as the core's own do.
+  const TKivoClassInfo *arrowClass = FindKivoClass(QStringLiteral("TKxArrow"));
+  const TKivoPropInfo *head = arrowClass->FindProperty(QStringLiteral("HeadSize"));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->Measure, TKivoMeasure::kmSize);
+  std::unique_ptr<TKivoPersistent> arrow = arrowClass->Create();
+  SetPropValue(arrow.get(), head, 1e9);
+  EXPECT_DOUBLE_EQ(GetPropValue(arrow.get(), head).toDouble(), 1000.0);
+
   using TReportFunction = QVariant (*)(const QVariantList &);
   auto clamp = reinterpret_cast<TReportFunction>(FindKivoFunction(QStringLiteral("kxclamp"), QStringLiteral("kxmath")));
   ASSERT_NE(clamp, nullptr);

@@ -24,7 +24,8 @@ KIVO_IMPLEMENT_CLASS(TKxArrow, TKivoGraphic::StaticClass(), KIVO_FACTORY(TKxArro
                                    o.SetDirection(KivoEnumFrom(v, TKxArrowDirection::adUp, TKxArrowDirection::adRight));
                                  }));
   cls.AddProperty(kvprop::Float<T>(QString::fromLatin1("HeadSize"), [](const T &o) { return o.HeadSize(); },
-                                   [](T &o, double v) { o.SetHeadSize(v); }));
+                                   [](T &o, double v) { o.SetHeadSize(v); })
+                      .Measuring(TKivoMeasure::kmSize));
 }
 
 TKxArrow::TKxArrow() { SetBounds(0, 0, 1, 0.25); }

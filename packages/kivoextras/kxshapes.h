@@ -23,7 +23,8 @@ public:
   void SetDirection(TKxArrowDirection d) { FDirection = d; }
   // Length of the head in inches.
   double HeadSize() const { return FHeadSize; }
-  void SetHeadSize(double s) { FHeadSize = std::isfinite(s) && s > 0 ? s : 0; }
+  // Brought into the kmSize range; a size that is not a number draws no head.
+  void SetHeadSize(double s) { FHeadSize = KivoClampToRange(TKivoMeasure::kmSize, s, 0); }
   void Paint(QPainter &painter, const TKivoPaintContext &ctx) const override;
 
 private:
