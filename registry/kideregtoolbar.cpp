@@ -19,21 +19,36 @@ void RegisterProjectToolbar(const TKivoProjectToolbarClass *toolbarClass) {
 } // namespace
 
 TKivoProjectToolbarReg::TKivoProjectToolbarReg(const TKivoProjectToolbarClass *toolbarClass, int tag)
-    : FToolbarClass(toolbarClass) {
+    : FToolbarClass(toolbarClass), FTag(tag) {
   FToolbarReg = toolbarClass->Create();
   FToolbarReg->BuildToolbar();
+  Place();
+}
+
+void TKivoProjectToolbarReg::Place() {
   TKideRegistryHost *host = KideRegistryHost();
-  if (!host) {
+  if (FComponentToolbar || FToolbarInst || !FToolbarReg || !host)
     return;
-  }
   try {
-    FToolbarInst = host->CreateToolbarPanel(tag, KideOwnString(toolbarClass->ClassName()), KideOwnString(FToolbarReg->Description()));
+    FToolbarInst = host->CreateToolbarPanel(FTag, KideOwnString(FToolbarClass->ClassName()),
+                                            KideOwnString(FToolbarReg->Description()));
     for (QWidget *item : FToolbarReg->Items())
       host->AddToolbarItem(FToolbarInst, item);
   } catch (...) {
-    delete FToolbarInst.data();
+    Unplace();
     throw;
   }
+}
+
+void TKivoProjectToolbarReg::Unplace() {
+  if (FComponentToolbar || !FToolbarReg)
+    return;
+  for (QWidget *item : FToolbarReg->Items())
+    if (item->parentWidget() == FToolbarInst) {
+      item->hide();
+      item->setParent(nullptr);
+    }
+  delete FToolbarInst.data();
 }
 
 TKivoProjectToolbarReg::TKivoProjectToolbarReg(TKivoGroupReg *groupReg) : FComponentToolbar(true), FGroupReg(groupReg) {
@@ -43,8 +58,13 @@ TKivoProjectToolbarReg::TKivoProjectToolbarReg(TKivoGroupReg *groupReg) : FCompo
 }
 
 TKivoProjectToolbarReg::~TKivoProjectToolbarReg() {
-  // The buttons' actions may belong to the toolbar object; the buttons go first.
+  // The buttons' actions may belong to the toolbar object; the buttons go first, those on
+  // no panel (between two windows) too.
   delete FToolbarInst.data();
+  if (FToolbarReg)
+    for (QWidget *item : FToolbarReg->Items())
+      if (!item->parent())
+        delete item;
   FToolbarReg.reset();
 }
 

@@ -29,9 +29,14 @@ public:
 
   void Show();
   void Hide();
+  // A project toolbar's items outlive the main window: they leave its panel before the
+  // window goes and come onto a new panel in the next window.
+  void Place();
+  void Unplace();
 
 private:
   const TKivoProjectToolbarClass *FToolbarClass = nullptr;
+  int FTag = 0;
   std::unique_ptr<TKivoProjectToolbar> FToolbarReg;
   QPointer<QWidget> FToolbarInst;
   bool FComponentToolbar = false;

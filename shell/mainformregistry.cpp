@@ -3,6 +3,7 @@
 #include "context/kidecontext.h"
 #include "kvcore/kverror.h"
 #include "registry/kideregdesigner.h"
+#include "registry/kideregtoolbar.h"
 #include "registry/kideregtoolwindow.h"
 #include "shell/imagemanager.h"
 #include "shell/mainform.h"
@@ -45,10 +46,13 @@ void KideConnectMainFormRegistries(TMainForm *form) {
     top->addWidget(dock);
   GHost = std::make_unique<TMainFormRegistryHost>(form, dock);
   form->Context()->SetRegistryHost(GHost.get(), form);
-  // Tool windows registered for an earlier window come into this one.
+  // Tool windows and project toolbars registered for an earlier window come into this one.
   if (KivoProjectToolWindowList)
     for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
       KivoProjectToolWindowList->Items(i)->Place();
+  if (KivoProjectToolbarList)
+    for (int i = 0; i < KivoProjectToolbarList->Count(); ++i)
+      KivoProjectToolbarList->Items(i)->Place();
 }
 
 void KideDisconnectMainFormRegistries(TMainForm *form) {
@@ -66,6 +70,9 @@ void KideDisconnectMainFormRegistries(TMainForm *form) {
   if (KivoProjectToolWindowList)
     for (int i = 0; i < KivoProjectToolWindowList->Count(); ++i)
       KivoProjectToolWindowList->Items(i)->Unplace();
+  if (KivoProjectToolbarList)
+    for (int i = 0; i < KivoProjectToolbarList->Count(); ++i)
+      KivoProjectToolbarList->Items(i)->Unplace();
   if (form->Context()->RegistryHost() == GHost.get())
     form->Context()->SetRegistryHost(nullptr, nullptr);
   GHost.reset();

@@ -15,6 +15,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
 
 namespace {
 
@@ -409,4 +410,40 @@ TEST_F(ProjectToolbarTest, CaptionNamesTheFileAndMarksUnsavedWork) {
   GRecord.FailWrites = true;
   CtrlS();
   EXPECT_EQ(Form()->windowTitle(), title + QStringLiteral("customers.kvp*"));
+}
+
+// A host that frees its designer and makes another one gets every toolbar again.
+TEST_F(ProjectToolbarTest, ADesignerMadeAgainHasEveryToolbarAndItsSaveButtonWorks) {
+  std::map<QString, QStringList> before;
+  auto items = [](const TKivoProjectToolbarReg *reg) {
+    QStringList names;
+    for (QWidget *item : reg->ToolbarReg()->Items())
+      names << item->metaObject()->className() + (QStringLiteral(":") + item->objectName());
+    return names;
+  };
+  for (const auto &reg : *KivoProjectToolbarList)
+    if (!reg->ComponentToolbar())
+      before[reg->ToolbarClass()->ClassName()] = items(reg.get());
+  ASSERT_FALSE(before.empty());
+
+  KideDesignerFree();
+  KideDesignerCreate(this, SaveProc(), SaveAsProc());
+  Load(Sample());
+  ShowWindow();
+  for (const auto &reg : *KivoProjectToolbarList) {
+    if (reg->ComponentToolbar())
+      continue;
+    const QString name = reg->ToolbarClass()->ClassName();
+    EXPECT_EQ(items(reg.get()), before[name]) << name.toStdString();
+    ASSERT_NE(reg->ToolbarInst(), nullptr) << name.toStdString();
+    EXPECT_EQ(reg->ToolbarInst()->window(), Form()) << name.toStdString() << " is on the new window";
+  }
+  TKivoDesignButton *save = nullptr;
+  for (auto *b : Form()->findChildren<TKivoDesignButton *>())
+    if (b->ImageBase() == QStringLiteral("ProjectSave"))
+      save = b;
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->isVisible());
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(GRecord.Saves.size(), 1);
 }
