@@ -35,6 +35,7 @@ QStringList TKideContext::Rooms() const {
   add("DataWizard", DataWizard());
   add("ImageManager", ImageManager());
   add("Appearance", Appearance());
+  add("ColorPicker", ColorPicker());
   return rooms;
 }
 

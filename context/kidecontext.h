@@ -22,6 +22,7 @@
 #include <optional>
 
 class IKideAppearance;
+class IKideColorPicker;
 class IKideDataWizard;
 class IKideHostSave;
 class IKideImageManager;
@@ -56,6 +57,7 @@ public:
   IKideDataWizard *DataWizard() const { return Room(FDataWizard); }
   IKideImageManager *ImageManager() const { return Room(FImageManager); }
   IKideAppearance *Appearance() const { return Room(FAppearance); }
+  IKideColorPicker *ColorPicker() const { return Room(FColorPicker); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
   void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
@@ -67,6 +69,7 @@ public:
   void SetDataWizard(IKideDataWizard *room, QObject *object) { SetRoom(FDataWizard, room, object); }
   void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
   void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
+  void SetColorPicker(IKideColorPicker *room, QObject *object) { SetRoom(FColorPicker, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
 
@@ -163,6 +166,7 @@ private:
   TRoom<IKideDataWizard> FDataWizard;
   TRoom<IKideImageManager> FImageManager;
   TRoom<IKideAppearance> FAppearance;
+  TRoom<IKideColorPicker> FColorPicker;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;

@@ -1,5 +1,7 @@
 #include "preferences/kidecolorswatch.h"
 
+#include "context/ikidecolorpicker.h"
+#include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "kvcore/kvtrans.h"
 
@@ -29,6 +31,15 @@ void TKideColorSwatch::SetColor(TColor color) {
 }
 
 void TKideColorSwatch::Choose() {
+  // The environment's colour picker where there is one; the platform's dialog otherwise.
+  TKideContext *context = KideContext();
+  if (IKideColorPicker *picker = context ? context->ColorPicker() : nullptr) {
+    TColor color = FColor;
+    if (picker->PickColor(color, window()))
+      SetColor(color);
+    window()->activateWindow();
+    return;
+  }
   QColorDialog dialog(ToQColor(FColor), window());
   dialog.setObjectName(QStringLiteral("ColorDialog"));
   dialog.setWindowTitle(Trans(QStringLiteral("Color")));

@@ -1,6 +1,7 @@
 #pragma once
 // A colour button of the preference dialog: shows its colour and, when clicked, lets the
-// user choose another in the colour dialog. Colours are kept as 0x00BBGGRR values.
+// user choose another in the environment's colour picker. Colours are kept as 0x00BBGGRR
+// values.
 
 #include "kvcore/kvglobal.h"
 
@@ -12,7 +13,7 @@ public:
   explicit TKideColorSwatch(QWidget *parent = nullptr);
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
-  // Opens the colour dialog on the swatch's colour; OK takes the chosen one.
+  // Opens the colour picker on the swatch's colour; OK takes the chosen one.
   void Choose();
 
 private:

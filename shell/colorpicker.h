@@ -9,6 +9,7 @@
 //   if (picker.Execute())
 //     swatch->SetColor(picker.UserColor);
 
+#include "context/ikidecolorpicker.h"
 #include "kvcore/kvglobal.h"
 
 #include <QDialog>
@@ -63,4 +64,12 @@ private:
   // The arrows move through the multiples of 16 and 255.
   static void StepRule(QSpinBox *spin);
   QSpinBox *NewSpin(const char *name, int max, int step, int value);
+};
+
+// The picker as other rooms reach it through the environment context.
+class TKideColorPickerRoom : public QObject, public IKideColorPicker {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  bool PickColor(TColor &color, QWidget *parent) override;
 };

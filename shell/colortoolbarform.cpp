@@ -59,6 +59,9 @@ TColorToolbarForm::TColorToolbarForm(TKideContext *context, QWidget *parent) : Q
   FormTrans(this);
   GForm = this;
   KideAnnounceColorToolbar();
+  // The preference dialog's colour buttons open the same picker as the swatches.
+  auto *picker = new TKideColorPickerRoom(this);
+  context->SetColorPicker(picker, picker);
 }
 
 TColorToolbarForm::~TColorToolbarForm() = default;

@@ -61,7 +61,8 @@ TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
             (QStringList{QStringLiteral("MainWindow"), QStringLiteral("PageDesignerWindow"), QStringLiteral("PropertyPanel"),
                          QStringLiteral("ProjectTree"), QStringLiteral("MenuManager"), QStringLiteral("Preferences"),
                          QStringLiteral("RegistryHost"), QStringLiteral("HostSave"), QStringLiteral("DataWizard"),
-                         QStringLiteral("ImageManager"), QStringLiteral("Appearance")}));
+                         QStringLiteral("ImageManager"), QStringLiteral("Appearance"),
+                         QStringLiteral("ColorPicker")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());

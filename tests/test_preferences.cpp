@@ -12,10 +12,10 @@
 #include "registry/formpackagecontents.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcomponent.h"
+#include "shell/colorpicker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -54,15 +54,15 @@ protected:
     PreferencesTest::TearDown();
     TKidePreferences::SetLanguageFolder(QString());
   }
-  // Answers the file dialog with a file and the colour dialog with a colour.
+  // Answers the file dialog with a file and the colour picker with a colour.
   void AnswerWith(const QString &file, const QColor &color) {
     AnswerDialog = [file, color](QDialog *d) {
       if (auto *f = qobject_cast<QFileDialog *>(d)) {
         f->selectFile(file);
         return static_cast<int>(QDialog::Accepted);
       }
-      if (auto *c = qobject_cast<QColorDialog *>(d)) {
-        c->setCurrentColor(color);
+      if (auto *p = qobject_cast<TColorPickerDialog *>(d)) {
+        p->LoadColor(static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16)));
         return static_cast<int>(QDialog::Accepted);
       }
       if (qobject_cast<QMessageBox *>(d))
