@@ -9,6 +9,7 @@
 
 #include "kvcore/kvclass.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvproj.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtrans.h"
 
@@ -57,6 +58,36 @@ bool ValidComponentName(const QString &name) {
   return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
 }
 
+// The project item of c's kind named name (without regard to case): a report's pages, the
+// global pages, the reports and the data objects are each named among themselves, since
+// references from the stream find them by name.
+const TKivoComponent *SameNamedItem(const TKivoComponent *c, const QString &name) {
+  TKivoProjectManager *pm = c->ProjectManager();
+  if (!pm)
+    return nullptr;
+  auto same = [&](const TKivoComponent *item) { return item && item->Name().compare(name, Qt::CaseInsensitive) == 0; };
+  if (auto *page = dynamic_cast<const TKivoPage *>(c)) {
+    if (page->IsGlobalPage()) {
+      for (int i = 0; i < pm->GlobalPageCount(); ++i)
+        if (same(pm->GetGlobalPage(i)))
+          return pm->GetGlobalPage(i);
+    } else if (auto *report = dynamic_cast<const TKivoReport *>(page->Owner())) {
+      for (int i = 0; i < report->PageCount(); ++i)
+        if (same(report->GetPage(i)))
+          return report->GetPage(i);
+    }
+  } else if (dynamic_cast<const TKivoReport *>(c)) {
+    for (int i = 0; i < pm->ReportCount(); ++i)
+      if (same(pm->GetReport(i)))
+        return pm->GetReport(i);
+  } else if (dynamic_cast<const TKivoDataObject *>(c)) {
+    for (int i = 0; i < pm->DataObjectCount(); ++i)
+      if (same(pm->GetDataObject(i)))
+        return pm->GetDataObject(i);
+  }
+  return nullptr;
+}
+
 // Renames one component at a time; two components can never share a name.
 class TKideNamePropertyEditor : public TKivoStringPropertyEditor {
   KIVO_TOOL_CLASS(TKideNamePropertyEditor, TKivoStringPropertyEditor)
@@ -72,9 +103,11 @@ public:
       if (!ValidComponentName(name))
         KivoError(Trans(QStringLiteral("'%1' is not a valid component name")).arg(text));
       const TKivoComponent *scope = c->ProjectItem() ? c->ProjectItem() : c->Parent();
-      if (scope && c->Parent())
-        if (const TKivoComponent *other = scope->FindComponent(name); other && other != c)
-          KivoError(Trans(QStringLiteral("A component named %1 already exists")).arg(name));
+      const TKivoComponent *other = SameNamedItem(c, name);
+      if (!other && scope && c->Parent())
+        other = scope->FindComponent(name);
+      if (other && other != c)
+        KivoError(Trans(QStringLiteral("A component named %1 already exists")).arg(name));
       c->SetName(name);
     }
   }

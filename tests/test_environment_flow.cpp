@@ -310,6 +310,34 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(t.Title->Name(), QStringLiteral("Heading"));
        EXPECT_EQ(PropertyPanelForm()->PropertyTypePanel()->text(), QStringLiteral(" Heading: Text component"));
      }},
+    {"a name taken by a page, a component or a report of the project is refused",
+     [](EnvironmentFlowTest &t) {
+       t.OpenSample();
+       TKivoPage *list = t.Page();
+       TKivoReport *report = dynamic_cast<TKivoReport *>(list->Owner());
+       ASSERT_NE(report, nullptr);
+       ASSERT_GE(report->PageCount(), 2);
+       TKivoPage *label = report->GetPage(0) == list ? report->GetPage(1) : report->GetPage(0);
+       TKivoReport *other = ProjectManager->NewReport();
+       const struct {
+         TKivoComponent *renamed;
+         QString taken;
+       } cases[] = {{label, list->Name()}, {label, list->Name().toLower()}, {t.Title, QStringLiteral("TitleBand")},
+                    {other, report->Name()}};
+       for (const auto &c : cases) {
+         SCOPED_TRACE(c.taken.toStdString());
+         const QString before = c.renamed->Name();
+         t.Messages.clear();
+         EnvironmentTest::SelectOnly(c.renamed);
+         EnvironmentTest::GoTo(QStringLiteral("Name"));
+         EnvironmentTest::PanelEditor()->setText(c.taken);
+         QTest::keyClick(EnvironmentTest::PanelEditor(), Qt::Key_Return);
+         EXPECT_EQ(c.renamed->Name(), before);
+         ASSERT_EQ(t.Messages.size(), 1);
+         EXPECT_EQ(t.Messages[0], QStringLiteral("A component named %1 already exists").arg(c.taken));
+       }
+       t.Messages.clear();
+     }},
     {"a wrong value is refused with the values allowed",
      [](EnvironmentFlowTest &t) {
        t.OpenSample();
