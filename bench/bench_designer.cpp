@@ -2,6 +2,8 @@
 // nothing, a frame while 1,000 selected components are dragged, a hit test, and a
 // rubber band over every component, which must rebuild the property panel once.
 
+#include "grid_page.h"
+
 #include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerinput.h"
@@ -33,30 +35,7 @@ struct TBenchPage {
     ResetDesignerPreferenceDefaults();
     Page = CreateKivo<TKivoPage>(); // 8.5 x 11 inches
     Page->SetNameQuiet(QStringLiteral("Page1"));
-    // A 100 x 100 grid over the page: texts, rectangles and lines in turn, each in its
-    // own cell, so that every one of them is visible and painted.
-    const double cw = 8.3 / Columns, ch = 10.8 / Rows;
-    int n = 0;
-    for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Columns; ++c, ++n) {
-        std::unique_ptr<TKivoControl> control;
-        switch (n % 4) {
-        case 0:
-        case 1: {
-          auto t = CreateKivo<TKivoText>();
-          t->SetText(QString::number(n));
-          t->Font().SetSize(4);
-          control = std::move(t);
-          break;
-        }
-        case 2: control = CreateKivo<TKivoRectangle>(); break;
-        default: control = CreateKivo<TKivoLine>(); break;
-        }
-        control->SetNameQuiet(QStringLiteral("C%1").arg(n));
-        control->SetOwner(Page.get());
-        control->SetBounds(0.1 + c * cw, 0.1 + r * ch, cw * 0.9, ch * 0.8);
-        Page->InsertChild(std::move(control));
-      }
+    FillGridPage(Page.get(), Columns, Rows);
     Designer = std::make_unique<TKIDEDesigner>(&Context, Page.get());
     Designer->ViewEx()->SetDPI(96, 96);
     Designer->resize(1024, 1280); // the whole page with its border fits at 100 %

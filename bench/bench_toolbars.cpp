@@ -6,6 +6,8 @@
 //   QT_QPA_PLATFORM=offscreen bench_toolbars --benchmark_repetitions=5
 //
 // Targets: a zoom step under 16 ms, a colour click under 50 ms.
+#include "grid_page.h"
+
 #include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerview.h"
@@ -53,26 +55,7 @@ struct TEnvironment {
     TKivoProjectManager pm;
     pm.SetNameQuiet(QStringLiteral("Bench"));
     TKivoPage *page = pm.NewReport()->NewPage(); // 8.5 x 11 inches
-    const double cw = 8.3 / Columns, ch = 10.8 / Rows;
-    for (int n = 0; n < Columns * Rows; ++n) {
-      std::unique_ptr<TKivoControl> control;
-      switch (n % 4) {
-      case 0:
-      case 1: {
-        auto t = CreateKivo<TKivoText>();
-        t->SetText(QString::number(n));
-        t->Font().SetSize(4);
-        control = std::move(t);
-        break;
-      }
-      case 2: control = CreateKivo<TKivoRectangle>(); break;
-      default: control = CreateKivo<TKivoLine>(); break;
-      }
-      control->SetNameQuiet(QStringLiteral("C%1").arg(n));
-      control->SetOwner(page);
-      control->SetBounds(0.1 + (n % Columns) * cw, 0.1 + (n / Columns) * ch, cw * 0.9, ch * 0.8);
-      page->InsertChild(std::move(control));
-    }
+    FillGridPage(page, Columns, Rows);
     TMemoryStream stream;
     pm.SaveToStream(stream);
     return stream.ToByteArray();

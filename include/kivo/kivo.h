@@ -38,11 +38,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+/* The library exports its functions while it is built; a host imports them. */
 #  if defined(KIVO_BUILDING_LIBRARY)
-#    define KIVO_EXPORT __declspec(dllexport)
+#    define KIVO_DLL_DIRECTION dllexport
 #  else
-#    define KIVO_EXPORT __declspec(dllimport)
+#    define KIVO_DLL_DIRECTION dllimport
 #  endif
+#  define KIVO_EXPORT __declspec(KIVO_DLL_DIRECTION)
 #elif defined(KIVO_BUILDING_LIBRARY)
 #  define KIVO_EXPORT __attribute__((visibility("default")))
 #else
