@@ -8,10 +8,27 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
+
+// A table case's test name from its description: "a notch down" names ANotchDown.
+inline std::string KivoCaseName(const char *what) {
+  QString out;
+  bool upper = true;
+  for (QChar ch : QString::fromLatin1(what)) {
+    if (!ch.isLetterOrNumber()) {
+      upper = true;
+      continue;
+    }
+    out += upper ? ch.toUpper() : ch;
+    upper = false;
+  }
+  return out.toStdString();
+}
+template <class T> std::string KivoCaseNameOf(const ::testing::TestParamInfo<T> &info) { return KivoCaseName(info.param.What); }
 
 class KivoTest : public ::testing::Test {
 protected:

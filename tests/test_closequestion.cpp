@@ -44,20 +44,6 @@ const TAnswerCase AnswerCases[] = {
     {"save that fails to reach the disk", QMessageBox::Save, true, false, 1},
 };
 
-std::string CaseName(const char *what) {
-  QString out;
-  bool upper = true;
-  for (QChar ch : QString::fromLatin1(what)) {
-    if (!ch.isLetterOrNumber()) {
-      upper = true;
-      continue;
-    }
-    out += upper ? ch.toUpper() : ch;
-    upper = false;
-  }
-  return out.toStdString();
-}
-
 class CloseQuestionTest : public EnvironmentTest {
 protected:
   void SetUp() override {
@@ -112,7 +98,7 @@ TEST_P(CloseAnswerTest, IsAskedWhileTheWindowIsOpenAndDoesWhatWasAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CloseAnswerTest, ::testing::ValuesIn(AnswerCases),
-                         [](const ::testing::TestParamInfo<TAnswerCase> &info) { return CaseName(info.param.What); });
+                         KivoCaseNameOf<TAnswerCase>);
 
 TEST_F(CloseQuestionTest, CancelKeepsWorkingAndTheNextCloseAsksAgain) {
   Edit();

@@ -465,16 +465,4 @@ TEST_P(DesignerInputModeTest, AMoveWithTheButtonUpEndsItWhereItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DesignerInputModeTest, ::testing::ValuesIn(ModeCases),
-                         [](const ::testing::TestParamInfo<TModeCase> &info) {
-                           QString out;
-                           bool upper = true;
-                           for (QChar ch : QString::fromLatin1(info.param.What)) {
-                             if (!ch.isLetterOrNumber()) {
-                               upper = true;
-                               continue;
-                             }
-                             out += upper ? ch.toUpper() : ch;
-                             upper = false;
-                           }
-                           return out.toStdString();
-                         });
+                         KivoCaseNameOf<TModeCase>);

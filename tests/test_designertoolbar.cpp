@@ -103,19 +103,7 @@ TEST_P(DesignerSwitchTest, FlipsItsSettingSavesItAndShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DesignerSwitchTest, ::testing::ValuesIn(SwitchCases),
-                         [](const ::testing::TestParamInfo<TSwitchCase> &info) {
-                           QString out;
-                           bool upper = true;
-                           for (QChar ch : QString::fromLatin1(info.param.What)) {
-                             if (!ch.isLetterOrNumber()) {
-                               upper = true;
-                               continue;
-                             }
-                             out += upper ? ch.toUpper() : ch;
-                             upper = false;
-                           }
-                           return out.toStdString();
-                         });
+                         KivoCaseNameOf<TSwitchCase>);
 
 TEST_F(DesignerToolbarTest, ActivateGridHidesAnyShownGridAndShowsLinesAgain) {
   GridStyle = 1; // crosses, set by someone else

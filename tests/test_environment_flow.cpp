@@ -373,19 +373,7 @@ const TScenario Scenarios[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Users, EnvironmentScenarioTest, ::testing::ValuesIn(Scenarios),
-                         [](const ::testing::TestParamInfo<TScenario> &info) {
-                           QString out;
-                           bool upper = true;
-                           for (QChar ch : QString::fromLatin1(info.param.What)) {
-                             if (!ch.isLetterOrNumber()) {
-                               upper = true;
-                               continue;
-                             }
-                             out += upper ? ch.toUpper() : ch;
-                             upper = false;
-                           }
-                           return out.toStdString();
-                         });
+                         KivoCaseNameOf<TScenario>);
 
 // ---------------------------------------------------------------------------------------
 // A registered project designer hears what the page designer hears.

@@ -200,19 +200,7 @@ TEST_P(ProjectToolbarProcsTest, OffersSaveAndSaveAsExactlyForTheProceduresGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProjectToolbarProcsTest, ::testing::ValuesIn(ProcCases),
-                         [](const ::testing::TestParamInfo<TProcCase> &info) {
-                           QString out;
-                           bool upper = true;
-                           for (QChar ch : QString::fromLatin1(info.param.What)) {
-                             if (!ch.isLetterOrNumber()) {
-                               upper = true;
-                               continue;
-                             }
-                             out += upper ? ch.toUpper() : ch;
-                             upper = false;
-                           }
-                           return out.toStdString();
-                         });
+                         KivoCaseNameOf<TProcCase>);
 
 // ---------------------------------------------------------------------------------------
 // Saving
