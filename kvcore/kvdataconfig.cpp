@@ -114,11 +114,13 @@ private:
       c.SetPort(port);
     }
     const QString table = FValues.value(QStringLiteral("table"));
-    QString query = FValues.value(QStringLiteral("query"));
-    if (table.isEmpty() == query.isEmpty())
-      Fail(Trans(QStringLiteral("connection \"%1\" needs either a Table or a Query")).arg(c.Name()));
+    // Closing semicolons end the statement and are no part of it: a query of nothing but
+    // them is no query.
+    QString query = FValues.value(QStringLiteral("query")).trimmed();
     while (query.endsWith(QLatin1Char(';')))
       query = query.chopped(1).trimmed();
+    if (table.isEmpty() == query.isEmpty())
+      Fail(Trans(QStringLiteral("connection \"%1\" needs either a Table or a Query")).arg(c.Name()));
     if (!query.isEmpty()) {
       const QString first = query.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toLower();
       if (first != QLatin1String("select") && first != QLatin1String("with"))

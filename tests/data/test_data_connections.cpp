@@ -94,6 +94,7 @@ const TFileFault FileFaults[] = {
     {"NoDatabase", "\n[A]\nDriver=SQLite\nTable=t\n", "line 2: connection \"A\" names no Database"},
     {"NeitherTableNorQuery", "[A]\nDriver=SQLite\nDatabase=d\n", "needs either a Table or a Query"},
     {"BothTableAndQuery", "[A]\nDriver=SQLite\nDatabase=d\nTable=t\nQuery=select 1\n", "needs either a Table or a Query"},
+    {"AQueryOfOnlySemicolons", "[A]\nDriver=SQLite\nDatabase=d\nQuery= ; ;\n", "needs either a Table or a Query"},
     {"AQueryThatIsNoSelect", "[A]\nDriver=SQLite\nDatabase=d\nQuery=delete from t\n", "must be a SELECT"},
     {"APortOutOfRange", "[A]\nDriver=PostgreSQL\nDatabase=d\nTable=t\nPort=70000\n", "port outside 1 to 65535"},
     {"APortThatIsNoNumber", "[A]\nDriver=PostgreSQL\nDatabase=d\nTable=t\nPort=5432x\n", "port outside 1 to 65535"},
