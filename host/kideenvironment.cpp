@@ -9,6 +9,7 @@
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
 #include "shell/imagemanager.h"
+#include "shell/themes.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -138,6 +139,8 @@ void KideEnvironmentFree() {
     GDataSystem.reset();
   });
   step(FreeApplicationOwned);
+  // A host with windows of its own gets its look back once ours are gone.
+  step(KivoRestoreHostLook);
   step(KideDesignerForget);
   step(StopKideModules);
   step([] { GContext.reset(); });

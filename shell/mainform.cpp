@@ -50,8 +50,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -129,9 +127,7 @@ void TMainForm::FormCreate() {
   // Styles are the application's, as the host's windows share the designer's look.
   KivoEnsureTheme();
   if (!ImageManager || !KivoApplyTheme(ImageManager->ThemeName()))
-    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
-      if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    KivoApplyFallbackStyle();
 
   setWindowTitle(KivoTitle);
   QFont f = font();

@@ -27,6 +27,8 @@
  * Qt: the library shows Qt widgets. When the host already has a QApplication the
  * library uses it; otherwise KivoCreate makes one and KivoFree deletes it again. Choose
  * the platform as for any Qt program (QT_QPA_PLATFORM=offscreen runs without a display).
+ * While the environment exists its theme is the application's look; KivoFree gives the
+ * host back the style object, palette and style sheet its application had before.
  *
  * Failures: no function ever reports an error or lets an exception out. Whatever went
  * wrong is swallowed; what was done before it stays done. A call that needs a designer
