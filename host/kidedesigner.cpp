@@ -52,9 +52,15 @@ TKivoProjectManager &Project() {
   return *ProjectManager;
 }
 
+void MarkSaved(std::uint64_t changeCount) {
+  GSavedChangeCount = changeCount;
+  if (TKideContext *context = KideContext())
+    emit context->projectChanged();
+}
+
 void MarkSaved() {
   if (ProjectManager)
-    GSavedChangeCount = ProjectManager->ChangeCount();
+    MarkSaved(ProjectManager->ChangeCount());
 }
 
 // Attaches every registered project editor to every registered event handler.
@@ -68,10 +74,14 @@ void CallSaveProc(TDesignerSaveProc proc) {
     return;
   TMemoryStream stream;
   Project().SaveToStream(stream);
-  // Counted before the call: a host whose write fails marks the project changed during
-  // it, and the work then still reads as unsaved.
-  MarkSaved();
+  // The work is unsaved until the host has it: while the procedure runs (its file dialog
+  // or its message about a failed write open), the caption keeps its mark. A host whose
+  // write fails marks the project changed during the call, and the work then stays
+  // unsaved.
+  const std::uint64_t handedOver = Project().ChangeCount();
   proc(stream.Memory(), static_cast<std::int32_t>(stream.Size()), GUserData);
+  if (ProjectManager && ProjectManager->ChangeCount() == handedOver)
+    MarkSaved(handedOver);
 }
 
 // The host's save procedures as the rooms see them.

@@ -24,15 +24,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 QPointer<TProjectToolbarForm> GForm;
-
-// How often the caption looks whether the project's unsaved state changed: often enough
-// to follow the user's edits, rarely enough to cost nothing.
-constexpr int CaptionInterval = 250;
 
 } // namespace
 
@@ -45,10 +40,13 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
   GForm = this;
   KideAnnounceProjectToolbar();
 
-  FCaptionTimer = new QTimer(this);
-  FCaptionTimer->setInterval(CaptionInterval);
-  connect(FCaptionTimer, &QTimer::timeout, this, [this] { KivoGuard(nullptr, [this] { CaptionTick(); }); });
-  FCaptionTimer->start();
+  connect(FContext, &TKideContext::projectChanged, this, &TProjectToolbarForm::CaptionChanged);
+  // The core tells of a new name before the component takes it: the caption reads it once
+  // the rename is done, as it reads every change, on the next turn of the event loop.
+  connect(FContext, &TKideContext::componentRenamed, this, [this](TKivoComponent *component) {
+    if (component && component == ProjectManager)
+      CaptionChanged();
+  });
 }
 
 TProjectToolbarForm::~TProjectToolbarForm() = default;
@@ -170,6 +168,21 @@ TProjectToolbarForm::TCaptionState TProjectToolbarForm::CaptionState() const {
   IKideHostSave *host = FContext->HostSave();
   state.Unsaved = host && host->Unsaved();
   return state;
+}
+
+void TProjectToolbarForm::CaptionChanged() {
+  if (FCaptionPending)
+    return;
+  // A paste of thousands of components changes the project thousands of times: the
+  // caption is made once, after them.
+  FCaptionPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FCaptionPending = false;
+        KivoGuard(nullptr, [this] { CaptionTick(); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TProjectToolbarForm::CaptionTick() {

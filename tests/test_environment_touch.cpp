@@ -1,0 +1,134 @@
+// What a user touches in the assembled designer, as a table of scenarios in the whole
+// environment: the caption and the close question around saving, the project tree, the
+// edit commands, the toolbars, the property panel's editors and dialogs, the preferences'
+// packages and the data connection dialog. Each scenario is a fault a user once met.
+#include "environment_fixture.h"
+
+#include "shell/projecttoolbarform.h"
+
+#include "kvcore/components/kvband.h"
+#include "kvcore/components/kvtext.h"
+
+#include <QMessageBox>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class TouchTest : public EnvironmentTest {
+public:
+  // The sample, shown, with its title text at hand.
+  void OpenSample() {
+    Load(Sample());
+    ShowWindow();
+    Title = dynamic_cast<TKivoText *>(Page()->FindComponent(QStringLiteral("TitleText")));
+    ASSERT_NE(Title, nullptr);
+  }
+  static QString Caption() { return Form()->windowTitle(); }
+  // The project toolbar's Save, as the toolbar button runs it.
+  static void Save() { ProjectToolbarForm()->actnProjectSave->trigger(); }
+  // An edit a user makes: a new page for the active report.
+  static void Edit() { ProjectToolbarForm()->actnNewReportPage->trigger(); }
+  // How many times the close question was asked so far.
+  int CloseQuestions() const { return static_cast<int>(Dialogs.count(QStringLiteral("CloseQuestion"))); }
+
+  TKivoText *Title = nullptr;
+  // Runs inside the host's save procedure; FailSave makes it a save that did not reach
+  // the disk, as a host marks it.
+  std::function<void()> DuringSave;
+  bool FailSave = false;
+  int Saves = 0;
+
+  TDesignerSaveProc SaveProc() const override { return &HostSave; }
+  static void HostSave(const void *, int32_t, void *userData) {
+    auto *self = static_cast<TouchTest *>(userData);
+    ++self->Saves;
+    if (self->DuringSave)
+      self->DuringSave();
+    if (self->FailSave)
+      ProjectManager->SetDataChanged();
+  }
+};
+
+struct TScenario {
+  const char *What;
+  std::function<void(TouchTest &)> Run;
+};
+
+void PrintTo(const TScenario &s, std::ostream *os) { *os << s.What; }
+
+class TouchScenarioTest : public TouchTest, public ::testing::WithParamInterface<TScenario> {};
+
+TEST_P(TouchScenarioTest, DoesWhatTheUserMeant) { GetParam().Run(*this); }
+
+const TScenario Scenarios[] = {
+    {"an edit marks the caption at the next turn of the event loop",
+     [](TouchTest &t) {
+       t.OpenSample();
+       QCoreApplication::processEvents();
+       ASSERT_FALSE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+       TouchTest::Edit();
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+       TouchTest::Save();
+       QCoreApplication::processEvents();
+       EXPECT_FALSE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+       // A host that names the file: the caption names it too, without waiting.
+       ProjectManager->SetFileName(QStringLiteral("/srv/reports/orders.kvp"));
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(TouchTest::Caption().endsWith(QStringLiteral(" - orders.kvp"))) << TouchTest::Caption().toStdString();
+     }},
+    {"the caption keeps its mark while the save procedure runs and after it failed",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TouchTest::Edit();
+       QCoreApplication::processEvents();
+       ASSERT_TRUE(TouchTest::Caption().endsWith(QLatin1Char('*')));
+       // The host's Save As dialog or its message about the failed write is open now, and
+       // the window's caption is brought up to date meanwhile.
+       QString during;
+       t.DuringSave = [&during] {
+         ProjectToolbarForm()->CaptionTick();
+         QCoreApplication::processEvents();
+         during = TouchTest::Caption();
+       };
+       t.FailSave = true;
+       TouchTest::Save();
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(during.endsWith(QLatin1Char('*'))) << during.toStdString();
+       EXPECT_TRUE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+       // A save that works takes the mark away.
+       t.FailSave = false;
+       TouchTest::Save();
+       QCoreApplication::processEvents();
+       EXPECT_FALSE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+     }},
+    {"every close request after a failed save asks the close question again",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TouchTest::Edit();
+       t.FailSave = true;
+       TouchTest::Save();
+       ASSERT_EQ(t.Saves, 1);
+       t.AnswerDialog = [](QDialog *) { return int(QMessageBox::Cancel); };
+       for (int i = 1; i <= 3; ++i) {
+         SCOPED_TRACE(i);
+         TouchTest::Form()->close();
+         EXPECT_EQ(t.CloseQuestions(), i);
+         EXPECT_TRUE(TouchTest::Form()->isVisible());
+       }
+       // Save in the question, failing again, keeps the window; the next request asks.
+       t.AnswerDialog = [](QDialog *) { return int(QMessageBox::Save); };
+       TouchTest::Form()->close();
+       EXPECT_EQ(t.Saves, 2);
+       EXPECT_TRUE(TouchTest::Form()->isVisible());
+       t.AnswerDialog = [](QDialog *) { return int(QMessageBox::Cancel); };
+       TouchTest::Form()->close();
+       EXPECT_EQ(t.CloseQuestions(), 5);
+       EXPECT_TRUE(TouchTest::Form()->isVisible());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Users, TouchScenarioTest, ::testing::ValuesIn(Scenarios), KivoCaseNameOf<TScenario>);
+
+} // namespace
