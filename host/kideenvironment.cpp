@@ -19,6 +19,13 @@
 #include <memory>
 #include <vector>
 
+// What an exit() from inside the window's event handling leaves to the process's end.
+// Not file-local: the stores into them must stay, as what they hold stays reachable only
+// through them.
+QApplication *GKeptApplication = nullptr;
+TKideContext *GKeptContext = nullptr;
+TKivoDataSystem *GKeptDataSystem = nullptr;
+
 namespace {
 
 bool GExists = false;
@@ -71,6 +78,17 @@ void FreeApplicationOwned() {
 void FreeAtExit() {
   if (!GExists)
     return;
+  // exit() called from inside the window's event handling (a save procedure, a host's
+  // own event while DesignerShow runs): freeing the windows and the application now would
+  // pull them out from under the dispatch that called exit, which never returns. The
+  // process ends with them; held by these pointers they stay reachable, and the statics
+  // that owned them no longer free them after Qt's own statics are gone.
+  if (KideDesignerBusy()) {
+    GKeptApplication = GOwnApplication.release();
+    GKeptContext = GContext.release();
+    GKeptDataSystem = GDataSystem.release();
+    return;
+  }
   try {
     KideEnvironmentFree();
   } catch (...) {

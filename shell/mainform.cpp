@@ -483,9 +483,16 @@ void TMainForm::DpiChanged(int newDpi) {
     dock->ForceRealign();
 }
 
+void TMainForm::CloseWithoutAsking() {
+  FCloseWithoutAsking = true;
+  close();
+  FCloseWithoutAsking = false;
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-  bool canClose = false;
-  KivoGuard(this, [&] { canClose = FormCloseQuery(); });
+  bool canClose = FCloseWithoutAsking;
+  if (!canClose)
+    KivoGuard(this, [&] { canClose = FormCloseQuery(); });
   if (!canClose) {
     event->ignore();
     return;

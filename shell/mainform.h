@@ -57,6 +57,8 @@ public:
   void Initialize();
   // Shows the window modally and runs its loop until it closes; returns the modal result.
   int ShowModal();
+  // Closes the window without the close question: the host asked for the designer to go.
+  void CloseWithoutAsking();
 
   void LoadState(bool FromCreate);
   void SaveState();
@@ -206,6 +208,7 @@ private:
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;
+  bool FCloseWithoutAsking = false;
   // A key routed when its shortcut override arrived, so its key press is not routed again.
   struct TRoutedKey {
     bool Valid = false;
