@@ -325,8 +325,11 @@ void TProjectToolbarForm::actnNewGlobalPageExecute() {
 }
 
 void TProjectToolbarForm::actnNewReportPageExecute() {
+  // The project editors are asked first, also when there is no report to add a page to.
+  if (!ProjectItemEventHandler->BeforeNewReportPage())
+    return;
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
-  if (!report || !ProjectItemEventHandler->BeforeNewReportPage())
+  if (!report)
     return;
   LeaveSelection();
   TKivoPage *page = report->NewPage();

@@ -8,6 +8,7 @@
 
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvtext.h"
+#include "kvcore/kvtoolevents.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -126,6 +127,26 @@ const TScenario Scenarios[] = {
        TouchTest::Form()->close();
        EXPECT_EQ(t.CloseQuestions(), 5);
        EXPECT_TRUE(TouchTest::Form()->isVisible());
+     }},
+    {"New Report Page asks the project editors also when no report is active",
+     [](TouchTest &) {
+       EnvironmentTest::LoadNewProject();
+       ProjectManager->DeleteItem(ProjectManager->GetReport(0));
+       ASSERT_EQ(ProjectManager->ActiveReport(), nullptr);
+       struct TCounting : TKivoMasterProjectEditor {
+         int Asked = 0;
+         bool BeforeNewReportPage() override {
+           ++Asked;
+           return true;
+         }
+       };
+       auto *counting = new TCounting;
+       TKivoRef<TKivoProjectEditor> editor(counting);
+       ProjectItemEventHandler->AddEditor(editor.Get());
+       ProjectToolbarForm()->actnNewReportPage->trigger();
+       ProjectItemEventHandler->RemoveEditor(editor.Get());
+       EXPECT_EQ(counting->Asked, 1);
+       EXPECT_EQ(ProjectManager->ReportCount(), 0) << "and nothing is made without a report";
      }},
 };
 
