@@ -686,9 +686,13 @@ void TMainForm::AddToolMenuShortCuts(QMenu *menu, const QString &path) {
 
 void TMainForm::RebuildToolMenu() {
   const int editors = KivoProjectEditorList ? KivoProjectEditorList->Count() : 0;
-  ToolsMenu->menuAction()->setVisible(editors > 0);
   if (editors > 0 && ToolMenuEventHandler && MenuManager)
     ToolMenuEventHandler->AddToMenu(MenuManager->AddMenuItemProc());
+  // The toolbars' own project editors are registered too, and bring no items: a menu
+  // without any would open on nothing.
+  const QList<QAction *> items = ToolsMenu->actions();
+  const bool any = std::any_of(items.begin(), items.end(), [](const QAction *a) { return !a->isSeparator(); });
+  ToolsMenu->menuAction()->setVisible(editors > 0 && any);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtoolevents.h"
 
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <functional>
@@ -147,6 +148,16 @@ const TScenario Scenarios[] = {
        ProjectItemEventHandler->RemoveEditor(editor.Get());
        EXPECT_EQ(counting->Asked, 1);
        EXPECT_EQ(ProjectManager->ReportCount(), 0) << "and nothing is made without a report";
+     }},
+    {"the Tools menu stays away while no project editor brings an item for it",
+     [](TouchTest &t) {
+       t.OpenSample();
+       QStringList shown;
+       for (QAction *menu : TouchTest::Form()->menuMainForm->actions())
+         if (menu->isVisible())
+           shown << menu->text();
+       EXPECT_FALSE(shown.contains(QStringLiteral("&Tools"))) << shown.join(QLatin1Char(' ')).toStdString();
+       EXPECT_TRUE(shown.contains(QStringLiteral("&Help")));
      }},
 };
 
