@@ -159,6 +159,22 @@ const TScenario Scenarios[] = {
        EXPECT_FALSE(shown.contains(QStringLiteral("&Tools"))) << shown.join(QLatin1Char(' ')).toStdString();
        EXPECT_TRUE(shown.contains(QStringLiteral("&Help")));
      }},
+    {"Copy from the component menu with a page selected copies the page's components",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TKivoPage *page = EnvironmentTest::Page();
+       const int before = page->ChildCount();
+       ASSERT_GT(before, 0);
+       EnvironmentTest::Designer()->setFocus();
+       EnvironmentTest::SelectOnly(page);
+       TouchTest::Form()->Copy1->trigger();
+       EnvironmentTest::SelectOnly(nullptr);
+       TouchTest::Form()->Paste1->trigger();
+       EXPECT_TRUE(t.Messages.isEmpty()) << t.Messages.join(QLatin1Char('\n')).toStdString();
+       EXPECT_EQ(page->ChildCount(), 2 * before);
+       EXPECT_EQ(EnvironmentTest::Sel()->Count(), before) << "the pasted components are selected";
+       t.Messages.clear();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Users, TouchScenarioTest, ::testing::ValuesIn(Scenarios), KivoCaseNameOf<TScenario>);
