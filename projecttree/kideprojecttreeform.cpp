@@ -477,7 +477,27 @@ void TProjectTreeForm::SyncChildren(TKivoComponent *component) {
 // ---------------------------------------------------------------------------------------
 // Presses
 
+bool TProjectTreeForm::OpenPageOf(TKivoComponent *item) {
+  TKivoPage *page = item->Page();
+  if (!page || page->Tab())
+    return true;
+  if (!ProjectManager)
+    return false;
+  auto *report = dynamic_cast<TKivoReport *>(page->Parent());
+  if (report && report != ProjectManager->ActiveReport())
+    ActivateReport(report);
+  TKivoReport *active = ProjectManager->ActiveReport();
+  if (!page->Tab() && active && (page->Parent() == active || page->IsGlobalPage()))
+    active->LoadPage(page);
+  return page->Tab() != nullptr;
+}
+
 void TProjectTreeForm::SelectFromTree(TKivoComponent *item, bool toggle) {
+  // A component of a page that is not open would join the shown page's selection, where
+  // the keys would move or delete it unseen: its page opens first, and when it cannot,
+  // nothing is selected.
+  if (!IsProjectItem(item) && !dynamic_cast<TKivoPage *>(item) && !OpenPageOf(item))
+    return;
   // A component on another open page is selected there: its page comes to the front first,
   // so that the selection it joins is the one shown.
   if (TKivoPage *page = item->Page(); page && page->Tab()) {
@@ -619,10 +639,14 @@ void TProjectTreeForm::ProjectTVDblClick() {
 // Commands
 
 void TProjectTreeForm::ActivateReport1Click() {
-  TKivoComponent *item = FSelItem.Get();
-  auto *report = dynamic_cast<TKivoReport *>(item);
+  auto *report = dynamic_cast<TKivoReport *>(FSelItem.Get());
+  if (ActivateReport(report))
+    SelectFromTree(report, false);
+}
+
+bool TProjectTreeForm::ActivateReport(TKivoReport *report) {
   if (!ReportActionEventHandler->BeforeReportActivate(report) || !report || !ProjectManager)
-    return;
+    return false;
   if (TKivoDesignerSelection *sel = Selection()) {
     TKideSelectionUpdate bracket(FContext);
     sel->ClearSelection();
@@ -645,7 +669,7 @@ void TProjectTreeForm::ActivateReport1Click() {
   // Showing the pages has made the last one current; the report opens where it was left.
   report->SetCurrentPageName(pageName);
   ReportActionEventHandler->AfterReportActivate();
-  SelectFromTree(report, false);
+  return true;
 }
 
 void TProjectTreeForm::DeleteItemClick() {

@@ -130,6 +130,12 @@ private:
   int StateFor(const TKivoComponent *component, bool selected) const;
 
   void SelectFromTree(TKivoComponent *item, bool toggle);
+  // Makes the report active and opens its pages, as its popup's Activate Report does;
+  // false when a project editor refuses.
+  bool ActivateReport(class TKivoReport *report);
+  // Opens the page the item lies on, making its report the active one first; false when
+  // the page stays closed. An item on no page needs none.
+  bool OpenPageOf(TKivoComponent *item);
   void StartDrag(TKivoComponent *item, Qt::KeyboardModifiers shift, const QPoint &pos);
   void ExecDrag();
   void OpenPopup(TKivoComponent *item, const QPoint &pos);

@@ -2,7 +2,7 @@
 // environment: the caption and the close question around saving, the project tree, the
 // edit commands, the toolbars, the property panel's editors and dialogs, the preferences'
 // packages and the data connection dialog. Each scenario is a fault a user once met.
-#include "environment_fixture.h"
+#include "projecttree_fixture.h"
 
 #include "shell/projecttoolbarform.h"
 
@@ -17,14 +17,31 @@
 
 namespace {
 
-class TouchTest : public EnvironmentTest {
+class TouchTest : public ProjectTreeTest {
 public:
   // The sample, shown, with its title text at hand.
   void OpenSample() {
-    Load(Sample());
-    ShowWindow();
+    ProjectTreeTest::OpenSample();
     Title = dynamic_cast<TKivoText *>(Page()->FindComponent(QStringLiteral("TitleText")));
     ASSERT_NE(Title, nullptr);
+  }
+  // A project of two reports, each with one page that holds one text ("Text1" on
+  // Report1's page, "Text2" on Report2's); Report1 is the active one.
+  static QByteArray TwoReports() {
+    TKivoProjectManager pm;
+    pm.SetNameQuiet(QStringLiteral("KivoProject"));
+    for (const char *name : {"Text1", "Text2"}) {
+      TKivoPage *page = pm.NewReport()->NewPage();
+      auto text = CreateKivo<TKivoText>();
+      text->SetNameQuiet(QString::fromLatin1(name));
+      text->SetOwner(page);
+      text->SetBounds(1, 1, 2, 0.5);
+      page->InsertChild(std::move(text));
+    }
+    pm.ActivateReport(pm.GetReport(0));
+    TMemoryStream stream;
+    pm.SaveToStream(stream);
+    return stream.ToByteArray();
   }
   static QString Caption() { return Form()->windowTitle(); }
   // The project toolbar's Save, as the toolbar button runs it.
@@ -174,6 +191,20 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(page->ChildCount(), 2 * before);
        EXPECT_EQ(EnvironmentTest::Sel()->Count(), before) << "the pasted components are selected";
        t.Messages.clear();
+     }},
+    {"a click in the tree on a component of an inactive report's page shows that page first",
+     [](TouchTest &t) {
+       TouchTest::Load(TouchTest::TwoReports());
+       t.ShowWindow();
+       TKivoReport *second = ProjectManager->GetReport(1);
+       ASSERT_NE(ProjectManager->ActiveReport(), second);
+       TKivoComponent *text = second->GetPage(0)->FindComponent(QStringLiteral("Text2"));
+       ASSERT_NE(text, nullptr);
+       TouchTest::Click(TouchTest::Node(text));
+       EXPECT_EQ(ProjectManager->ActiveReport(), second);
+       ASSERT_NE(EnvironmentTest::Designer(), nullptr);
+       EXPECT_EQ(EnvironmentTest::Page(), text->Page()) << "the selection shown is the one the text joined";
+       EXPECT_EQ(TouchTest::Selected(), std::vector<TKivoComponent *>{text});
      }},
 };
 
