@@ -10,6 +10,7 @@
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtoolevents.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -44,6 +45,8 @@ public:
     return stream.ToByteArray();
   }
   static QString Caption() { return Form()->windowTitle(); }
+  // The status bar's panel with the pointer's place and the component under it.
+  static QString Status() { return Form()->StatusPanels[2]->text(); }
   // The project toolbar's Save, as the toolbar button runs it.
   static void Save() { ProjectToolbarForm()->actnProjectSave->trigger(); }
   // An edit a user makes: a new page for the active report.
@@ -205,6 +208,30 @@ const TScenario Scenarios[] = {
        ASSERT_NE(EnvironmentTest::Designer(), nullptr);
        EXPECT_EQ(EnvironmentTest::Page(), text->Page()) << "the selection shown is the one the text joined";
        EXPECT_EQ(TouchTest::Selected(), std::vector<TKivoComponent *>{text});
+     }},
+    {"the status bar names no component that was deleted or renamed under the pointer",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TKivoComponent *band = t.Title->Parent();
+       QTest::mouseMove(EnvironmentTest::Designer(), EnvironmentTest::Centre(t.Title));
+       ASSERT_TRUE(TouchTest::Status().contains(QStringLiteral("[TitleText]"))) << TouchTest::Status().toStdString();
+       // Renamed in the panel while the pointer stands still.
+       EnvironmentTest::SelectOnly(t.Title);
+       EnvironmentTest::GoTo(QStringLiteral("Name"));
+       EnvironmentTest::PanelEditor()->setText(QStringLiteral("Heading"));
+       QTest::keyClick(EnvironmentTest::PanelEditor(), Qt::Key_Return);
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(TouchTest::Status().contains(QStringLiteral("[Heading]"))) << TouchTest::Status().toStdString();
+       // Deleted: what lies under the pointer now is the band.
+       EnvironmentTest::Designer()->setFocus();
+       TouchTest::Form()->DeleteMI->trigger();
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(TouchTest::Status().contains(QLatin1Char('[') + band->Name() + QLatin1Char(']')))
+           << TouchTest::Status().toStdString();
+       // The pointer goes elsewhere: nothing of the page is under it.
+       QEvent leave(QEvent::Leave);
+       QApplication::sendEvent(EnvironmentTest::Designer(), &leave);
+       EXPECT_FALSE(TouchTest::Status().contains(QLatin1Char('['))) << TouchTest::Status().toStdString();
      }},
 };
 
