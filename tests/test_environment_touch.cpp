@@ -4,12 +4,17 @@
 // packages and the data connection dialog. Each scenario is a fault a user once met.
 #include "projecttree_fixture.h"
 
+#include "shell/fonttoolbarform.h"
+#include "shell/linecombobox.h"
+#include "shell/linetoolbarform.h"
 #include "shell/projecttoolbarform.h"
 
 #include "kvcore/components/kvband.h"
+#include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtoolevents.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -232,6 +237,37 @@ const TScenario Scenarios[] = {
        QEvent leave(QEvent::Leave);
        QApplication::sendEvent(EnvironmentTest::Designer(), &leave);
        EXPECT_FALSE(TouchTest::Status().contains(QLatin1Char('['))) << TouchTest::Status().toStdString();
+     }},
+    {"the font and line toolbars show the selection's values when only locked controls are selected",
+     [](TouchTest &t) {
+       t.OpenSample();
+       auto rect = CreateKivo<TKivoRectangle>();
+       rect->SetNameQuiet(QStringLiteral("Frame"));
+       rect->SetOwner(EnvironmentTest::Page());
+       rect->SetBounds(1, 8, 2, 1);
+       rect->SetLineWidthType(TKivoLineWidthType::wtPixels);
+       rect->SetLineWidth(1);
+       auto *frame = static_cast<TKivoRectangle *>(EnvironmentTest::Page()->InsertChild(std::move(rect)));
+       frame->SetLocked(true);
+       t.Title->SetLocked(true);
+       ProjectManager->ClearChanged();
+
+       EnvironmentTest::SelectOnly(t.Title);
+       TFontEditorForm *font = FontEditorForm();
+       const bool bold = font->actnFontBold->isChecked();
+       font->actnFontBold->trigger();
+       EXPECT_EQ(font->actnFontBold->isChecked(), bold) << "Bold shows the locked title's font";
+
+       EnvironmentTest::SelectOnly(frame);
+       TLineEditorForm *line = LineEditorForm();
+       ASSERT_EQ(line->LineWidthCB->currentIndex(), TLineEditorForm::HairlineItem);
+       const int points = line->LineWidthCB->findText(QStringLiteral("2.25"), Qt::MatchContains);
+       ASSERT_GT(points, 0);
+       line->LineWidthCB->setCurrentIndex(points);
+       emit line->LineWidthCB->activated(points);
+       EXPECT_EQ(line->LineWidthCB->currentIndex(), TLineEditorForm::HairlineItem) << "the box shows the hairline";
+       EXPECT_DOUBLE_EQ(frame->LineWidth(), 1);
+       EXPECT_FALSE(ProjectManager->DataChanged()) << "nothing changed, nothing to save";
      }},
 };
 
