@@ -7,6 +7,7 @@
 #include "context/ikideimagemanager.h"
 #include "context/ikidemainwindow.h"
 #include "context/ikidemenumanager.h"
+#include "context/ikidepropertypanel.h"
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "kvcore/kvdata.h"
@@ -85,7 +86,9 @@ TProjectTreeForm::TProjectTreeForm(TKideContext *context, QWidget *parent) : QWi
   tv->setObjectName(QStringLiteral("ProjectTV"));
   tv->setHeaderHidden(true);
   tv->setModel(FModel);
-  tv->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The nodes' state images show what is selected; a highlight of the tree's own would
+  // show something else after the first click.
+  tv->setSelectionMode(QAbstractItemView::NoSelection);
   tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every row is one line high, which keeps a tree of a large project quick to lay out.
   tv->setUniformRowHeights(true);
@@ -98,6 +101,8 @@ TProjectTreeForm::TProjectTreeForm(TKideContext *context, QWidget *parent) : QWi
           });
   connect(tv, &TProjectTreeView::mouseDoubleClicked, this, [this] { Guarded([this] { ProjectTVDblClick(); }); });
   connect(tv, &TProjectTreeView::dragStarting, this, [this] { Guarded([this] { ExecDrag(); }); });
+  connect(tv, &TProjectTreeView::renameRequested, this,
+          [this](const QModelIndex &index) { Guarded([this, index] { RenameNode(FModel->NodeOf(index)); }); });
 
   BuildPopups();
   FormTrans(this);
@@ -614,6 +619,16 @@ void TProjectTreeForm::OpenPopup(TKivoComponent *item, const QPoint &at) {
   else if (TKivoDesignerSelection *sel = Selection(); sel && sel->Count() > 0)
     if (IKideMenuManager *menus = FContext->MenuManager())
       menus->ShowControlPopup(at);
+}
+
+void TProjectTreeForm::RenameNode(TProjectNode *node) {
+  TKivoComponent *item = node && !node->Data.IsCategory() ? node->Data.Item.Get() : nullptr;
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  if (!item || !panel)
+    return;
+  // The new name is typed into the panel's Name row, which checks it as any rename.
+  SelectFromTree(item, false);
+  panel->EditProperty(QStringLiteral("Name"));
 }
 
 void TProjectTreeForm::ProjectTVDblClick() {

@@ -86,6 +86,8 @@ public:
   // --- the tree's events and commands
   void ProjectTVOldMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
   void ProjectTVDblClick();
+  // F2: the node's component is renamed in the property panel's Name row.
+  void RenameNode(TProjectNode *node);
   void ActivateReport1Click();
   void DeleteItemClick();
   void PagePopupPopup();

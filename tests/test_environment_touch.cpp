@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QTest>
 #include <functional>
@@ -184,7 +185,7 @@ const TScenario Scenarios[] = {
        EXPECT_FALSE(shown.contains(QStringLiteral("&Tools"))) << shown.join(QLatin1Char(' ')).toStdString();
        EXPECT_TRUE(shown.contains(QStringLiteral("&Help")));
      }},
-    {"Copy from the component menu with a page selected copies the page's components",
+    {"Copy from the component menu with a page selected copies the components of the page",
      [](TouchTest &t) {
        t.OpenSample();
        TKivoPage *page = EnvironmentTest::Page();
@@ -200,7 +201,7 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(EnvironmentTest::Sel()->Count(), before) << "the pasted components are selected";
        t.Messages.clear();
      }},
-    {"a click in the tree on a component of an inactive report's page shows that page first",
+    {"a click in the tree on a component of a page of an inactive report shows that page first",
      [](TouchTest &t) {
        TouchTest::Load(TouchTest::TwoReports());
        t.ShowWindow();
@@ -238,7 +239,7 @@ const TScenario Scenarios[] = {
        QApplication::sendEvent(EnvironmentTest::Designer(), &leave);
        EXPECT_FALSE(TouchTest::Status().contains(QLatin1Char('['))) << TouchTest::Status().toStdString();
      }},
-    {"the font and line toolbars show the selection's values when only locked controls are selected",
+    {"the font and line toolbars show the values of the selection when only locked controls are selected",
      [](TouchTest &t) {
        t.OpenSample();
        auto rect = CreateKivo<TKivoRectangle>();
@@ -268,6 +269,44 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(line->LineWidthCB->currentIndex(), TLineEditorForm::HairlineItem) << "the box shows the hairline";
        EXPECT_DOUBLE_EQ(frame->LineWidth(), 1);
        EXPECT_FALSE(ProjectManager->DataChanged()) << "nothing changed, nothing to save";
+     }},
+    {"a click in the project tree leaves the tree without a highlight of its own",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TouchTest::Click(TouchTest::Node(t.Title));
+       ASSERT_EQ(TouchTest::Selected(), std::vector<TKivoComponent *>{t.Title});
+       EXPECT_TRUE(TouchTest::TV()->selectionModel()->selectedIndexes().isEmpty());
+       // The state images alone say what is selected, also after the selection moved on.
+       EnvironmentTest::SelectOnly(t.Title->Parent());
+       EXPECT_TRUE(TouchTest::TV()->selectionModel()->selectedIndexes().isEmpty());
+       EXPECT_EQ(TouchTest::FirstMismatch(), QString());
+     }},
+    {"a click on the expand arrow of a node opens it and selects nothing",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TKivoComponent *band = t.Title->Parent();
+       const QModelIndex index = TouchTest::Model()->IndexOf(TouchTest::Node(band));
+       TouchTest::At(TouchTest::Node(band));
+       TouchTest::TV()->collapse(index);
+       EnvironmentTest::SelectOnly(nullptr);
+       const QRect row = TouchTest::TV()->visualRect(index);
+       const QPoint arrow(row.left() - TouchTest::TV()->indentation() / 2, row.center().y());
+       QTest::mouseClick(TouchTest::TV()->viewport(), Qt::LeftButton, {}, arrow);
+       EXPECT_TRUE(TouchTest::TV()->isExpanded(index));
+       EXPECT_TRUE(TouchTest::Selected().empty());
+     }},
+    {"F2 in the project tree renames the component of the node",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TouchTest::Click(TouchTest::Node(t.Title));
+       TouchTest::TV()->setFocus();
+       QTest::keyClick(TouchTest::TV(), Qt::Key_F2);
+       ASSERT_TRUE(EnvironmentTest::PanelEditor()->hasFocus());
+       EXPECT_EQ(EnvironmentTest::PanelEditor()->selectedText(), QStringLiteral("TitleText"));
+       QTest::keyClicks(EnvironmentTest::PanelEditor(), QStringLiteral("Heading"));
+       QTest::keyClick(EnvironmentTest::PanelEditor(), Qt::Key_Return);
+       EXPECT_EQ(t.Title->Name(), QStringLiteral("Heading"));
+       EXPECT_EQ(TouchTest::Node(t.Title)->Data.Text, QStringLiteral("Heading"));
      }},
 };
 
