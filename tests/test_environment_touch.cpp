@@ -4,6 +4,7 @@
 // packages and the data connection dialog. Each scenario is a fault a user once met.
 #include "projecttree_fixture.h"
 
+#include "projecttree/formgetdataview.h"
 #include "shell/fonttoolbarform.h"
 #include "shell/linecombobox.h"
 #include "shell/linetoolbarform.h"
@@ -12,9 +13,14 @@
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
+#include "kvcore/kvdata.h"
 #include "kvcore/kvtoolevents.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenuBar>
 #include <QItemSelectionModel>
@@ -59,6 +65,8 @@ public:
   static void Edit() { ProjectToolbarForm()->actnNewReportPage->trigger(); }
   // How many times the close question was asked so far.
   int CloseQuestions() const { return static_cast<int>(Dialogs.count(QStringLiteral("CloseQuestion"))); }
+
+  QString ConfigDirPath() const { return ConfigDir(); }
 
   TKivoText *Title = nullptr;
   // Runs inside the host's save procedure; FailSave makes it a save that did not reach
@@ -307,6 +315,44 @@ const TScenario Scenarios[] = {
        QTest::keyClick(EnvironmentTest::PanelEditor(), Qt::Key_Return);
        EXPECT_EQ(t.Title->Name(), QStringLiteral("Heading"));
        EXPECT_EQ(TouchTest::Node(t.Title)->Data.Text, QStringLiteral("Heading"));
+     }},
+    {"a Finish that fails on the second of two connections makes no view and the next makes each once",
+     [](TouchTest &t) {
+       QDir().mkpath(t.ConfigDirPath() + QStringLiteral("/kivo"));
+       QFile ini(TKivoDataSystem::ConnectionsFile());
+       ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+       ini.write("[Warehouse]\nDriver=SQLite\nDatabase=/nonexistent/warehouse.db\nTable=stock\n");
+       ini.close();
+       t.OpenSample();
+       const int before = ProjectManager->DataObjectCount();
+       int finishes = 0;
+       t.AnswerDialog = [&](QDialog *d) {
+         auto *form = qobject_cast<TGetDataConnectionForm *>(d);
+         if (!form)
+           return 0; // the message about the failing connection
+         QListWidget *list = form->ConnectionLB;
+         EXPECT_EQ(form->butnNext->isEnabled(), !list->selectedItems().isEmpty()) << "Finish follows what shows selected";
+         list->clearSelection();
+         list->findItems(QStringLiteral("Sample Customers"), Qt::MatchExactly).front()->setSelected(true);
+         list->findItems(QStringLiteral("Warehouse"), Qt::MatchExactly).front()->setSelected(true);
+         form->butnNext->click();
+         ++finishes;
+         EXPECT_EQ(ProjectManager->DataObjectCount(), before) << "the view made before the failure is gone again";
+         EXPECT_TRUE(form->butnNext->isEnabled());
+         // The user picks the good one alone and finishes again.
+         list->findItems(QStringLiteral("Warehouse"), Qt::MatchExactly).front()->setSelected(false);
+         form->butnNext->click();
+         ++finishes;
+         return form->result();
+       };
+       ProjectToolbarForm()->actnNewDataObject->trigger();
+       EXPECT_EQ(finishes, 2);
+       EXPECT_EQ(t.Dialogs.count(QStringLiteral("DataConnectionError")), 1);
+       ASSERT_EQ(ProjectManager->DataObjectCount(), before + 1);
+       EXPECT_EQ(TouchTest::Selected(), std::vector<TKivoComponent *>{ProjectManager->GetDataObject(before)});
+       EXPECT_EQ(ProjectManager->GetDataObject(before)->Name(), QStringLiteral("SampleCustomers"));
+       EXPECT_EQ(TouchTest::ChildTexts(TouchTest::Tree()->DataViewDictionaryNode()).count(QStringLiteral("SampleCustomers")), 1)
+           << "the tree lists the view once";
      }},
 };
 
