@@ -4,7 +4,13 @@
 // packages and the data connection dialog. Each scenario is a fault a user once met.
 #include "projecttree_fixture.h"
 
+#include "context/ikideimagemanager.h"
+#include "preferences/formpreferences.h"
+#include "preferences/kidepreferences.h"
 #include "projecttree/formgetdataview.h"
+#include "registry/formpackagecontents.h"
+#include "registry/kidepackages.h"
+#include "registry/kideregcomponent.h"
 #include "shell/fonttoolbarform.h"
 #include "shell/linecombobox.h"
 #include "shell/linetoolbarform.h"
@@ -19,6 +25,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -67,6 +75,25 @@ public:
   int CloseQuestions() const { return static_cast<int>(Dialogs.count(QStringLiteral("CloseQuestion"))); }
 
   QString ConfigDirPath() const { return ConfigDir(); }
+  static QString ExtrasPath() { return QStringLiteral(KIVO_BINARY_DIR "/packages/kivoextras.so"); }
+  // The preference dialog, shown on its Packages page; the Add button's file dialog picks
+  // the extras package, and questions are answered Yes.
+  TPreferencesForm *OpenPackagesPage() {
+    AnswerDialog = [](QDialog *d) {
+      if (auto *files = qobject_cast<QFileDialog *>(d))
+        files->selectFile(ExtrasPath());
+      return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Yes) : int(QDialog::Accepted);
+    };
+    Preferences = std::make_unique<TPreferencesForm>(KidePreferences(), Form());
+    Preferences->show();
+    Preferences->ShowPage(QStringLiteral("Packages"));
+    return Preferences.get();
+  }
+  void TearDown() override {
+    Preferences.reset();
+    ProjectTreeTest::TearDown();
+  }
+  std::unique_ptr<TPreferencesForm> Preferences;
 
   TKivoText *Title = nullptr;
   // Runs inside the host's save procedure; FailSave makes it a save that did not reach
@@ -353,6 +380,86 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(ProjectManager->GetDataObject(before)->Name(), QStringLiteral("SampleCustomers"));
        EXPECT_EQ(TouchTest::ChildTexts(TouchTest::Tree()->DataViewDictionaryNode()).count(QStringLiteral("SampleCustomers")), 1)
            << "the tree lists the view once";
+     }},
+    {"adding a package that is listed already says so and lists it once",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TPreferencesForm *d = t.OpenPackagesPage();
+       d->AddPackageBtn->click();
+       ASSERT_EQ(d->PackageList->count(), 1);
+       t.Messages.clear();
+       d->AddPackageBtn->click();
+       EXPECT_EQ(d->PackageList->count(), 1);
+       EXPECT_EQ(PackageManager()->PackageCount(), 1);
+       ASSERT_EQ(t.Messages.size(), 1);
+       EXPECT_EQ(t.Messages[0], QStringLiteral("The package Kivo Extra Shapes is listed already."));
+       t.Messages.clear();
+       d->reject();
+     }},
+    {"removing a package still in use says why and keeps it listed",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TPreferencesForm *d = t.OpenPackagesPage();
+       d->AddPackageBtn->click();
+       ASSERT_EQ(d->PackageList->count(), 1);
+       std::unique_ptr<TKivoComponent> made = CreateKivoComponent(FindKivoClass(QStringLiteral("TKxRoundRect")));
+       made->SetNameQuiet(QStringLiteral("Rounded"));
+       made->SetOwner(EnvironmentTest::Page());
+       TKivoComponent *rounded = EnvironmentTest::Page()->InsertChild(std::move(made));
+       t.Messages.clear();
+       d->RemovePackageBtn->click();
+       ASSERT_EQ(t.Messages.size(), 1);
+       EXPECT_TRUE(t.Messages[0].contains(QStringLiteral("Rounded"))) << t.Messages[0].toStdString();
+       EXPECT_EQ(PackageManager()->PackageCount(), 1);
+       EXPECT_EQ(d->PackageList->count(), 1) << "the loaded package is still listed";
+       EXPECT_EQ(d->PackagePathL->text(), QLatin1Char(' ') + TouchTest::ExtrasPath());
+       // Once nothing uses it, it goes.
+       rounded->Free();
+       t.Messages.clear();
+       d->RemovePackageBtn->click();
+       EXPECT_TRUE(t.Messages.isEmpty());
+       EXPECT_EQ(d->PackageList->count(), 0);
+       d->reject();
+     }},
+    {"the components dialog shows the picture of each component of the extras beside its name",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TPreferencesForm *d = t.OpenPackagesPage();
+       d->AddPackageBtn->click();
+       QImage named, unnamed;
+       QStringList missing;
+       t.AnswerDialog = [&](QDialog *dialog) {
+         auto *contents = dynamic_cast<TPackageContentsDialog *>(dialog);
+         if (!contents)
+           return 0;
+         contents->resize(320, 240);
+         contents->show();
+         contents->Fill();
+         QListWidget *list = contents->List();
+         EXPECT_EQ(list->count(), 3);
+         IKideImageManager *images = EnvironmentTest::Context()->ImageManager();
+         for (const auto &r : *KivoComponentList)
+           if (r->PackageReg() == contents->PackageReg &&
+               images->TreeImageIndex(r->ComponentClass()->ClassName()) == images->TreeImageIndex(QStringLiteral("ImageNotFound")))
+             missing << r->ComponentClass()->ClassName();
+         list->clearSelection();
+         named = list->viewport()->grab().toImage();
+         list->setSortingEnabled(false);
+         for (int i = 0; i < list->count(); ++i)
+           list->item(i)->setText(QString());
+         unnamed = list->viewport()->grab().toImage();
+         contents->hide();
+         return int(QDialog::Accepted);
+       };
+       d->ComponentsBtn->click();
+       EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString() << " show the missing picture";
+       // The faces with the pictures look the same with and without the names: no name
+       // is drawn over them.
+       ASSERT_FALSE(named.isNull());
+       const QRect faces(0, 0, 28 * named.devicePixelRatio(), named.height());
+       EXPECT_EQ(named.copy(faces), unnamed.copy(faces));
+       EXPECT_NE(named, unnamed) << "the names are drawn";
+       d->reject();
      }},
 };
 
