@@ -8,6 +8,7 @@
 #include "preferences/formpreferences.h"
 #include "preferences/kidepreferences.h"
 #include "projecttree/formgetdataview.h"
+#include "propertypanel/kidefontdialog.h"
 #include "registry/formpackagecontents.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcomponent.h"
@@ -25,10 +26,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenuBar>
 #include <QItemSelectionModel>
@@ -460,6 +465,42 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(named.copy(faces), unnamed.copy(faces));
        EXPECT_NE(named, unnamed) << "the names are drawn";
        d->reject();
+     }},
+    {"the font dialog shows a typeface that is not installed by its own name, style and size",
+     [](TouchTest &t) {
+       t.OpenSample();
+       ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("No Such Face Sans")));
+       TKivoFont *font = &t.Title->Font();
+       font->SetName(QStringLiteral("No Such Face Sans"));
+       font->SetStyle(fsBold);
+       font->SetSize(14);
+       EnvironmentTest::SelectOnly(t.Title);
+       EnvironmentTest::GoTo(QStringLiteral("Font"));
+       QString family, note;
+       bool bold = false, italic = true;
+       double size = 0;
+       t.AnswerDialog = [&](QDialog *d) {
+         auto *dialog = qobject_cast<TKideFontDialog *>(d);
+         if (!dialog)
+           return 0;
+         family = dialog->FamilyCB->currentText();
+         bold = dialog->BoldCB->isChecked();
+         italic = dialog->ItalicCB->isChecked();
+         size = dialog->SizeSE->value();
+         note = dialog->NoteL->text();
+         dialog->ItalicCB->setChecked(true);
+         return int(QDialog::Accepted);
+       };
+       QTest::mouseClick(EnvironmentTest::Panel()->EditButton(), Qt::LeftButton);
+       EXPECT_EQ(family, QStringLiteral("No Such Face Sans"));
+       EXPECT_TRUE(bold);
+       EXPECT_FALSE(italic);
+       EXPECT_DOUBLE_EQ(size, 14);
+       EXPECT_TRUE(note.startsWith(QStringLiteral("No Such Face Sans is not installed here"))) << note.toStdString();
+       // What the user changed reaches the font, and the rest stays as it was.
+       EXPECT_EQ(t.Title->Font().Name(), QStringLiteral("No Such Face Sans"));
+       EXPECT_EQ(t.Title->Font().Style(), fsBold | fsItalic);
+       EXPECT_DOUBLE_EQ(t.Title->Font().Size(), 14);
      }},
 };
 
