@@ -502,6 +502,28 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(t.Title->Font().Style(), fsBold | fsItalic);
        EXPECT_DOUBLE_EQ(t.Title->Font().Size(), 14);
      }},
+    {"the list of an enumeration opens on all its values with the current one marked and a click picks",
+     [](TouchTest &t) {
+       t.OpenSample();
+       TKivoPage *page = EnvironmentTest::Page();
+       ASSERT_EQ(page->Orientation(), TKivoOrientation::poPortrait);
+       EnvironmentTest::SelectOnly(page);
+       EnvironmentTest::GoTo(QStringLiteral("Orientation"));
+       QTest::mouseClick(EnvironmentTest::Panel()->DropDownButton(), Qt::LeftButton);
+       QListWidget *list = EnvironmentTest::Panel()->ListEditor();
+       ASSERT_TRUE(list->isVisible());
+       ASSERT_EQ(list->count(), 2);
+       for (int i = 0; i < list->count(); ++i)
+         EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(i))))
+             << list->item(i)->text().toStdString() << " shows whole";
+       ASSERT_NE(list->currentItem(), nullptr);
+       EXPECT_EQ(list->currentItem()->text(), QStringLiteral("poPortrait"));
+       EXPECT_TRUE(list->currentItem()->isSelected());
+       QListWidgetItem *landscape = list->findItems(QStringLiteral("poLandscape"), Qt::MatchExactly).front();
+       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(landscape).center());
+       EXPECT_EQ(page->Orientation(), TKivoOrientation::poLandscape);
+       EXPECT_FALSE(list->isVisible());
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Users, TouchScenarioTest, ::testing::ValuesIn(Scenarios), KivoCaseNameOf<TScenario>);
