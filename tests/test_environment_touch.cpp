@@ -12,6 +12,8 @@
 #include "registry/formpackagecontents.h"
 #include "registry/kidepackages.h"
 #include "registry/kideregcomponent.h"
+#include "context/kidedesignerprefs.h"
+#include "shell/designertoolbarform.h"
 #include "shell/fonttoolbarform.h"
 #include "shell/linecombobox.h"
 #include "shell/linetoolbarform.h"
@@ -523,6 +525,31 @@ const TScenario Scenarios[] = {
        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(landscape).center());
        EXPECT_EQ(page->Orientation(), TKivoOrientation::poLandscape);
        EXPECT_FALSE(list->isVisible());
+     }},
+    {"the page fills its pane with the rulers and without them",
+     [](TouchTest &t) {
+       t.OpenSample();
+       ASSERT_TRUE(DisplayRulers);
+       TKIDEDesigner *d = EnvironmentTest::Designer();
+       QWidget *tab = EnvironmentTest::Page()->Tab();
+       auto leftGap = [&] { return d->mapTo(tab, QPoint(0, 0)).x(); };
+       auto rightGap = [&] { return tab->width() - (d->mapTo(tab, QPoint(0, 0)).x() + d->width()); };
+       const int withRulers = leftGap();
+       const int right = rightGap();
+       // The rulers go when the page paints next, and the page takes their place once
+       // the layout follows.
+       DesignerToolbarForm()->actnDisplayRulers->trigger();
+       ASSERT_FALSE(DisplayRulers);
+       ASSERT_TRUE(QTest::qWaitFor([d] { return d->XRuler()->isHidden(); }, 2000));
+       QCoreApplication::processEvents();
+       EXPECT_LT(leftGap(), withRulers) << "the page moves into the ruler's place";
+       EXPECT_LE(leftGap(), 4);
+       EXPECT_EQ(rightGap(), right) << "and keeps its right edge by the scroll bar";
+       DesignerToolbarForm()->actnDisplayRulers->trigger();
+       ASSERT_TRUE(QTest::qWaitFor([d] { return !d->XRuler()->isHidden(); }, 2000));
+       QCoreApplication::processEvents();
+       EXPECT_EQ(leftGap(), withRulers);
+       ResetDesignerPreferenceDefaults();
      }},
 };
 
