@@ -13,6 +13,9 @@
 #include "registry/kidepackages.h"
 #include "registry/kideregcomponent.h"
 #include "context/kidedesignerprefs.h"
+#include "shell/colorpaintbox.h"
+#include "shell/colorpicker.h"
+#include "shell/colortoolbarform.h"
 #include "shell/designertoolbarform.h"
 #include "shell/fonttoolbarform.h"
 #include "shell/linecombobox.h"
@@ -550,6 +553,28 @@ const TScenario Scenarios[] = {
        QCoreApplication::processEvents();
        EXPECT_EQ(leftGap(), withRulers);
        ResetDesignerPreferenceDefaults();
+     }},
+    {"a double click on a custom swatch edits it and gives the selection the edited colour",
+     [](TouchTest &t) {
+       t.OpenSample();
+       EnvironmentTest::SelectOnly(t.Title);
+       TColorToolbarForm *colors = ColorToolbarForm();
+       TColorPaintBox *swatch = colors->ColorBox[TColorToolbarForm::FirstCustom];
+       ASSERT_NE(swatch, nullptr);
+       constexpr TColor edited = 0x00123456;
+       ASSERT_NE(swatch->Color(), edited);
+       t.AnswerDialog = [](QDialog *d) {
+         auto *picker = qobject_cast<TColorPickerDialog *>(d);
+         if (!picker)
+           return 0;
+         picker->LoadColor(edited);
+         return int(QDialog::Accepted);
+       };
+       QTest::mouseDClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
+       EXPECT_EQ(swatch->Color(), edited);
+       EXPECT_EQ(t.Title->ForeColor(), edited);
+       EXPECT_EQ(swatch->Caption(), QStringLiteral("1")) << "the mark is on the edited swatch";
+       EXPECT_EQ(colors->ForeColorIndex, TColorToolbarForm::FirstCustom);
      }},
 };
 
