@@ -34,6 +34,7 @@
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/menumanager.h"
 
 #include <algorithm>
@@ -1066,7 +1067,13 @@ void TMainForm::UnloadPageClick() {
     report->UnloadPage(page);
 }
 
-void TMainForm::HelpContentsClick() { KivoOpenHelpContents(); }
+void TMainForm::ShowHelp(const QString &file) {
+  if (!FHelpWindow)
+    FHelpWindow = new TKideHelpWindow(this);
+  FHelpWindow->ShowPage(file);
+}
+
+void TMainForm::HelpContentsClick() { ShowHelp(KivoHelpContentsFile()); }
 
 QString TMainForm::ContextHelpTopic() const {
   TKivoDesignerSelection *selection = KivoCurrentSelection();
@@ -1080,19 +1087,11 @@ QString TMainForm::ContextHelpTopic() const {
   return QStringLiteral("introduction.htm");
 }
 
-void TMainForm::HelpDesignerClick() { KivoOpenHelpTopic(ContextHelpTopic()); }
+void TMainForm::HelpDesignerClick() { ShowHelp(KivoHelpTopicFile(ContextHelpTopic())); }
 
-void TMainForm::WebsiteClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoWebSiteUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::WebsiteClick() { KivoOpenWebPage(this, QUrl(KivoWebSiteUrl)); }
 
-void TMainForm::TipsClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoTipsUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::TipsClick() { KivoOpenWebPage(this, QUrl(KivoTipsUrl)); }
 
 void TMainForm::HelpAboutClick() {
   if (!ApplicationEventHandler->ShowAboutDialog())

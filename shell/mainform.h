@@ -11,6 +11,7 @@
 #include "kvcore/kvkeys.h"
 #include "kvcore/kvtool.h"
 #include "shell/dataconerrorform.h"
+#include "shell/helpwindow.h"
 #include "shell/shortcuts.h"
 
 #include <QHash>
@@ -100,6 +101,9 @@ public:
   bool PropertyEditorFocused() const;
   // Context help: the property panel's current editor's topic, or the introduction.
   QString ContextHelpTopic() const;
+  // Shows a page of the help in the designer's own help window, made on first use.
+  void ShowHelp(const QString &file);
+  TKideHelpWindow *HelpWindow() const { return FHelpWindow.data(); }
 
   QMenuBar *menuMainForm = nullptr;
   QMenu *Edit1 = nullptr;
@@ -205,6 +209,7 @@ private:
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
+  QPointer<TKideHelpWindow> FHelpWindow;
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;

@@ -18,6 +18,8 @@
 #include "shell/colortoolbarform.h"
 #include "shell/designertoolbarform.h"
 #include "shell/fonttoolbarform.h"
+#include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/linecombobox.h"
 #include "shell/linetoolbarform.h"
 #include "shell/projecttoolbarform.h"
@@ -38,6 +40,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QLabel>
 #include <QMenuBar>
@@ -575,6 +578,37 @@ const TScenario Scenarios[] = {
        EXPECT_EQ(t.Title->ForeColor(), edited);
        EXPECT_EQ(swatch->Caption(), QStringLiteral("1")) << "the mark is on the edited swatch";
        EXPECT_EQ(colors->ForeColorIndex, TColorToolbarForm::FirstCustom);
+     }},
+    {"help shows the shipped pages in a window of its own and a web page without a browser says so",
+     [](TouchTest &t) {
+       t.OpenSample();
+       // A desktop without a browser: nothing can be opened outside the designer.
+       QList<QUrl> asked;
+       KivoOpenUrlHook = [&asked](const QUrl &url) {
+         asked << url;
+         return false;
+       };
+       TouchTest::Form()->HelpContentsMI->trigger();
+       TKideHelpWindow *help = TouchTest::Form()->HelpWindow();
+       ASSERT_NE(help, nullptr);
+       EXPECT_TRUE(help->isVisible());
+       EXPECT_EQ(help->Source().fileName(), QStringLiteral("index.htm"));
+       // A link between the pages stays in the window, and Back goes back.
+       emit help->Browser->anchorClicked(QUrl(QStringLiteral("Width.htm")));
+       EXPECT_EQ(help->Source().fileName(), QStringLiteral("Width.htm"));
+       EXPECT_TRUE(help->Browser->toPlainText().contains(QStringLiteral("Width")));
+       help->BackBtn->click();
+       EXPECT_EQ(help->Source().fileName(), QStringLiteral("index.htm"));
+       // A link to the web, and Tips and Tricks, go to the browser, and say that there is none.
+       emit help->Browser->anchorClicked(QUrl(KivoWebSiteUrl));
+       TouchTest::Form()->TipsandTricks1->trigger();
+       KivoOpenUrlHook = nullptr;
+       EXPECT_EQ(asked, (QList<QUrl>{QUrl(KivoWebSiteUrl), QUrl(KivoTipsUrl)}));
+       ASSERT_EQ(t.Messages.size(), 2);
+       EXPECT_TRUE(t.Messages[1].startsWith(QStringLiteral("No web browser could open ") + KivoTipsUrl))
+           << t.Messages[1].toStdString();
+       EXPECT_EQ(help->Source().fileName(), QStringLiteral("index.htm")) << "the help stays where it was";
+       t.Messages.clear();
      }},
 };
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -67,18 +68,25 @@ int main(int argc, char **argv) {
 
   THostProject project(options.File.isEmpty() ? QString() : QFileInfo(options.File).absoluteFilePath(), interactive);
   QByteArray bytes;
-  const bool existing = !project.Path().isEmpty() && QFileInfo::exists(project.Path());
+  bool existing = !project.Path().isEmpty() && QFileInfo::exists(project.Path());
   if (existing && !project.Read(bytes, error)) {
     HostMessage(interactive, error);
     return ExitFile;
   }
 
   kivo.KivoCreate(nullptr);
+  QString damaged;
   if (existing && !THostProject::Check(bytes, error)) {
-    HostMessage(interactive, QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
-                                 .arg(project.Path(), error));
-    kivo.KivoFree();
-    return ExitFile;
+    damaged = QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2").arg(project.Path(), error);
+    if (!interactive) {
+      HostMessage(false, damaged);
+      kivo.KivoFree();
+      return ExitFile;
+    }
+    // A user is offered a new project in its place, over the window that shows it; its
+    // first Save asks for a name, so the damaged file is never written over.
+    project.StartNew();
+    existing = false;
   }
   if (existing)
     project.SetDiskBytes(bytes);
@@ -93,9 +101,17 @@ int main(int argc, char **argv) {
   bool shot = false;
   if (screenshot)
     ScheduleScreenshot(options.Screenshot, QSize(1024, 700), &shot);
+  bool quit = false;
+  if (!damaged.isEmpty())
+    QTimer::singleShot(0, &app, [&damaged, &quit] {
+      if (!OfferNewProject(true, damaged)) {
+        quit = true;
+        CloseDesignerWindow();
+      }
+    });
   kivo.DesignerShow();
 
-  const int result = screenshot && !shot ? ExitFile : ExitOk;
+  const int result = (screenshot && !shot) || quit ? ExitFile : ExitOk;
   kivo.DesignerFree();
   kivo.KivoFree();
   return result;
