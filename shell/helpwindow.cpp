@@ -41,6 +41,13 @@ TKideHelpWindow::TKideHelpWindow(QWidget *parent) : QDialog(parent, Qt::Window) 
   Browser->setObjectName(QStringLiteral("HelpBrowser"));
   // Every link passes LinkClicked, which keeps the window on the help folder's pages.
   Browser->setOpenLinks(false);
+  // The pages are written for paper, dark text on white, whatever the window's theme.
+  QPalette paper = Browser->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    paper.setColor(group, QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    paper.setColor(group, QPalette::Text, QColor(0x22, 0x22, 0x22));
+  }
+  Browser->setPalette(paper);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(BackBtn);
   buttons->addWidget(ForwardBtn);
