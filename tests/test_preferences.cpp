@@ -7,6 +7,7 @@
 #include "context/kidedesignerprefs.h"
 #include "context/kideenvironmentprefs.h"
 #include "kvcore/kvdefine.h"
+#include "language/loadlanguage.h"
 #include "preferences/kidecolorswatch.h"
 #include "preferences/kidenumberedit.h"
 #include "registry/formpackagecontents.h"
@@ -45,14 +46,14 @@ protected:
       QFile f(FLanguages.path() + QLatin1Char('/') + QLatin1String(name));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    TKidePreferences::SetLanguageFolder(FLanguages.path());
+    SetKideLanguageFolder(FLanguages.path());
     PreferencesTest::SetUp();
     LoadNewProject();
     ShowWindow();
   }
   void TearDown() override {
     PreferencesTest::TearDown();
-    TKidePreferences::SetLanguageFolder(QString());
+    SetKideLanguageFolder(QString());
   }
   // Answers the file dialog with a file and the colour picker with a colour.
   void AnswerWith(const QString &file, const QColor &color) {
