@@ -13,6 +13,20 @@ QString TransIdentity(const QString &text) { return text; }
 TTransFunc Trans = &TransIdentity;
 int TransCharset = 0;
 
+namespace {
+
+// The tip Qt makes of an action's text when it has none: without its accelerator marks
+// and "...".
+QString StrippedActionText(QString text) {
+  text.remove(QStringLiteral("..."));
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('&'))
+      text.remove(i, 1);
+  return text.trimmed();
+}
+
+} // namespace
+
 void FormTrans(QWidget *form) {
   if (!form)
     return;
@@ -36,10 +50,16 @@ void FormTrans(QWidget *form) {
   }
   const auto actions = form->findChildren<QAction *>();
   for (QAction *a : actions) {
+    // A menu's own action carries its title, translated with the menu above.
+    if (auto *m = qobject_cast<QMenu *>(a->parent()); m && m->menuAction() == a)
+      continue;
+    // An action without a tip of its own shows its text as one, which follows the text.
+    const bool ownTip = a->toolTip() != StrippedActionText(a->text());
+    const QString tip = a->toolTip();
     if (!a->text().isEmpty())
       a->setText(tr(a->text()));
-    if (!a->toolTip().isEmpty() && a->toolTip() != a->text())
-      a->setToolTip(tr(a->toolTip()));
+    if (ownTip && !tip.isEmpty())
+      a->setToolTip(tr(tip));
   }
 }
 

@@ -46,8 +46,9 @@ protected:
       QFile f(FLanguages.path() + QLatin1Char('/') + QLatin1String(name));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    SetKideLanguageFolder(FLanguages.path());
     PreferencesTest::SetUp();
+    // After the fixture's, which keeps every test to an empty folder of its own.
+    SetKideLanguageFolder(FLanguages.path());
     LoadNewProject();
     ShowWindow();
   }
