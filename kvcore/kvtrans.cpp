@@ -13,20 +13,6 @@ QString TransIdentity(const QString &text) { return text; }
 TTransFunc Trans = &TransIdentity;
 int TransCharset = 0;
 
-namespace {
-
-// The tip Qt makes of an action's text when it has none: without its accelerator marks
-// and "...".
-QString StrippedActionText(QString text) {
-  text.remove(QStringLiteral("..."));
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (text.at(i) == QLatin1Char('&'))
-      text.remove(i, 1);
-  return text.trimmed();
-}
-
-} // namespace
-
 void FormTrans(QWidget *form) {
   if (!form)
     return;
@@ -53,12 +39,15 @@ void FormTrans(QWidget *form) {
     // A menu's own action carries its title, translated with the menu above.
     if (auto *m = qobject_cast<QMenu *>(a->parent()); m && m->menuAction() == a)
       continue;
-    // An action without a tip of its own shows its text as one, which follows the text.
-    const bool ownTip = a->toolTip() != StrippedActionText(a->text());
+    // An item that opens a submenu may already show the submenu's translated title.
+    if (a->menu() && a->text() == a->menu()->title() && widgets.contains(a->menu()))
+      continue;
+    // An action without a tip of its own shows its text as one, which follows the text; a
+    // tip that stays when the text changes is the action's own.
     const QString tip = a->toolTip();
     if (!a->text().isEmpty())
       a->setText(tr(a->text()));
-    if (ownTip && !tip.isEmpty())
+    if (!tip.isEmpty() && a->toolTip() == tip)
       a->setToolTip(tr(tip));
   }
 }

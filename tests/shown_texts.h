@@ -19,6 +19,7 @@
 struct TShownText {
   QString Where; // the object's name and class, for the failure message
   QString Text;
+  QString Name; // the object's own name
 };
 
 inline QString KivoDescribe(const QObject *o) {
@@ -34,7 +35,7 @@ inline QString KivoDescribe(const QObject *o) {
 inline void KivoCollectShownTexts(QWidget *root, std::vector<TShownText> &out) {
   auto add = [&out](const QObject *o, const QString &text) {
     if (!text.isEmpty())
-      out.push_back({KivoDescribe(o), text});
+      out.push_back({KivoDescribe(o), text, o->objectName()});
   };
   QList<QWidget *> widgets = root->findChildren<QWidget *>();
   widgets.prepend(root);

@@ -16,6 +16,7 @@
 #include "kvcore/kvdata.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
+#include "preferences/kidepreferences.h"
 #include "projecttree/formgetdataview.h"
 #include "registry/formpackagecontents.h"
 #include "shell/aboutdialog.h"
@@ -23,6 +24,7 @@
 #include "shell/dataconerrorform.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -117,9 +119,17 @@ protected:
     std::vector<TShownText> texts;
     KivoCollectShownTexts(window, texts);
     const std::set<QString> names = ProjectNames();
+    const QStringList fonts = QFontDatabase::families();
     for (const TShownText &t : texts) {
-      const QString rest = Untranslated(t.Text).trimmed();
-      if (!HasLetter(rest) || names.count(rest) || Allowed(rest))
+      QString rest = Untranslated(t.Text).trimmed();
+      // An action known by its name only has that for its text; nobody reads it.
+      if (rest == t.Name || fonts.contains(rest) || DataLists.contains(t.Name))
+        continue;
+      rest.remove(QRegularExpression(QStringLiteral("<[^>]*>|https?://\\S*")));
+      for (auto it = names.rbegin(); it != names.rend(); ++it)
+        if (!it->isEmpty())
+          rest.replace(*it, QString());
+      if (!HasLetter(rest) || Allowed(rest.trimmed()))
         continue;
       Problems << QStringLiteral("%1: \"%2\"").arg(t.Where, t.Text);
     }
@@ -128,10 +138,24 @@ protected:
   // What is shown as it is in every language: the product's name and the names of the
   // window styles and fonts the platform has.
   static bool Allowed(const QString &rest) {
-    static const QRegularExpression allowed(QStringLiteral("^(Kivo|Windows10.*|Fusion|Tahoma|Arial|.*\\.kvp)$"));
-    return allowed.match(rest).hasMatch();
+    static const QRegularExpression allowed(QStringLiteral("^(Kivo|Kivo Designer( -)?|Windows10.*|Fusion|.*\\.kvp)$"));
+    return allowed.match(rest).hasMatch() || ThemeNames().contains(rest) || PropertyNames().contains(rest);
   }
 
+  // The window styles are named as they are everywhere.
+  static QStringList ThemeNames() { return KidePreferences() ? KidePreferences()->ThemeNames() : QStringList(); }
+  // Properties are named by their published names in every language.
+  static QStringList PropertyNames() {
+    QStringList names;
+    for (int i = 0; i < Panel()->PropCount(); ++i)
+      if (const TKivoPropertyEditor *ed = Panel()->GetEditor(i))
+        names << ed->Name();
+    return names;
+  }
+
+  // Lists of what the user has, shown by its own names: the languages and the data
+  // connections.
+  const QStringList DataLists = {QStringLiteral("LanguageCB"), QStringLiteral("ConnectionLB")};
   QStringList Problems;
   int Windows = 0;
 };

@@ -384,6 +384,9 @@ const std::vector<TTextKeyword> &KideTextKeywords() {
       {"NewItem", {3}},      // shell/mainform.cpp: a menu item's caption
       {"NewAction", {2, 3}}, // shell/mainform.cpp, the toolbar forms: an action's caption and hint
       {"AddPage", {1}},      // preferences/formpreferences.cpp: a page's caption
+      {"AddItem", {3}},      // projecttree/kideprojecttreeform.cpp: a popup item's caption
+      {"subMenu", {2}},      // shell/mainform.cpp: a submenu's caption
+      {"TPackageContentsDialog", {3, 4}}, // registry/formpackagecontents.cpp: caption and group
   };
   return keywords;
 }
