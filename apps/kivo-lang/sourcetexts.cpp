@@ -386,6 +386,8 @@ const std::vector<TTextKeyword> &KideTextKeywords() {
       {"AddPage", {1}},      // preferences/formpreferences.cpp: a page's caption
       {"AddItem", {3}},      // projecttree/kideprojecttreeform.cpp: a popup item's caption
       {"subMenu", {2}},      // shell/mainform.cpp: a submenu's caption
+      {"entry", {1}},        // shell/mainform.cpp: a shortcut entry's description
+      {"alignEntries", {1}}, // shell/mainform.cpp: a header of shortcut entries
       {"TPackageContentsDialog", {3, 4}}, // registry/formpackagecontents.cpp: caption and group
   };
   return keywords;
