@@ -65,10 +65,11 @@ const char Usage[] = "usage:\n"
 QString PoHeader(const QString &language, const QString &languageName) {
   QString h = QStringLiteral("Project-Id-Version: Kivo\n"
                              "Report-Msgid-Bugs-To: \n"
-                             "PO-Revision-Date: \n"
-                             "Last-Translator: \n"
-                             "Language-Team: \n");
-  h += QStringLiteral("Language: %1\n").arg(language);
+                             "PO-Revision-Date: 2025-01-01 00:00+0000\n"
+                             "Last-Translator: Kivo\n"
+                             "Language-Team: Kivo\n");
+  // The template's texts are English.
+  h += QStringLiteral("Language: %1\n").arg(language.isEmpty() ? QStringLiteral("en") : language);
   h += QStringLiteral("MIME-Version: 1.0\n"
                       "Content-Type: text/plain; charset=UTF-8\n"
                       "Content-Transfer-Encoding: 8bit\n");

@@ -1,5 +1,6 @@
 #include "languagewriter.h"
 
+#include "kivolang.h"
 #include "placeholders.h"
 
 #include "kvcore/kvcmhuff.h"
@@ -127,17 +128,15 @@ QByteArray WriteLanguageFile(const TPoFile &templ, const TPoFile &po, const QStr
 TPoFile PoFromLanguageFiles(const QByteArray &baseTable, const QByteArray &languageFile) {
   TTransTables tables;
   tables.ReadBaseTable(baseTable);
-  QString header = QStringLiteral("Project-Id-Version: Kivo\n");
+  TPoFile po;
+  po.Header.Str = PoHeader();
   if (!languageFile.isEmpty()) {
     tables.ReadLanguageTable(languageFile);
     const QString language = tables.Header().Notes.section(QStringLiteral("Language: "), 1);
-    header += QStringLiteral("Language: %1\nX-Kivo-Language-Name: %2\n").arg(language, tables.Header().Name);
+    po.Header.Str = PoHeader(language, tables.Header().Name);
     if (!tables.Header().Copyright.isEmpty())
-      header += QStringLiteral("X-Kivo-Copyright: %1\n").arg(tables.Header().Copyright);
+      po.Header.Str += QStringLiteral("X-Kivo-Copyright: %1\n").arg(tables.Header().Copyright);
   }
-  header += QStringLiteral("MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n");
-  TPoFile po;
-  po.Header.Str = header;
   for (std::int32_t n = 1; n <= tables.Count(); ++n) {
     const TTransRec &r = tables.Entry(n);
     TPoEntry e;
