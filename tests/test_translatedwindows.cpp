@@ -271,6 +271,10 @@ protected:
     EnvironmentTest::TearDown();
     Trans = &TransIdentity;
   }
+  // A host that saves, so that the File menu shows Save and Save As.
+  static void HostSave(const void *, std::int32_t, void *) {}
+  TDesignerSaveProc SaveProc() const override { return &HostSave; }
+  TDesignerSaveProc SaveAsProc() const override { return &HostSave; }
 
   // Notes every accelerator that more than one of the texts has.
   void Check(const QString &where, const QStringList &texts) {
