@@ -2,6 +2,7 @@
 // containers and sub-objects.
 #include "kivo_test.h"
 
+#include "kvcore/kvnamehash.h"
 #include "kvcore/components/kvcomponents.h"
 #include "kvcore/kverror.h"
 
@@ -111,6 +112,34 @@ TEST_F(ComponentTest, EveryStandardClassIsRegisteredAndCreatableByName) {
     ASSERT_NE(cls, nullptr) << name;
     EXPECT_TRUE(cls->IsAbstract()) << name;
     EXPECT_THROW(cls->Create(), EKivoError) << name;
+  }
+}
+
+// Names are found in any case without a lower-case copy; the hash must agree with the
+// comparison, also where folding leaves ASCII (the Kelvin sign is a "k") or the BMP.
+TEST_F(ComponentTest, NamesAreFoundInAnyCase) {
+  EXPECT_EQ(TKivoText::StaticClass()->FindProperty(QStringLiteral("FONTJUSTIFY")),
+            TKivoText::StaticClass()->FindProperty(QStringLiteral("FontJustify")));
+  EXPECT_NE(TKivoText::StaticClass()->FindProperty(QStringLiteral("fontjustify")), nullptr);
+  EXPECT_EQ(TKivoText::StaticClass()->FindProperty(QStringLiteral("FontJustif")), nullptr);
+  EXPECT_EQ(FindKivoClass(QStringLiteral("TKIVOTEXT")), TKivoText::StaticClass());
+  const struct {
+    QString A, B;
+    bool Equal;
+  } cases[] = {
+      {QStringLiteral("Text"), QStringLiteral("tEXT"), true},
+      {QStringLiteral("Text"), QStringLiteral("Texts"), false},
+      {QString::fromUtf8("Straße"), QString::fromUtf8("STRAßE"), true},
+      {QString::fromUtf8("Ärger"), QString::fromUtf8("ärger"), true},
+      {QString::fromUtf8("K"), QStringLiteral("k"), true},
+      {QString::fromUtf8("𐐀x"), QString::fromUtf8("𐐨X"), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.A.toStdString() + " / " + c.B.toStdString());
+    EXPECT_EQ(TKivoNameEqual()(c.A, c.B), c.Equal);
+    if (c.Equal) {
+      EXPECT_EQ(TKivoNameHash()(c.A), TKivoNameHash()(c.B));
+    }
   }
 }
 
