@@ -152,6 +152,10 @@ struct KVCORE_API TKivoPaintContext {
   double YFactor = 96.0;   // and vertically
   bool Designing = true;   // draw design aids (outlines of invisible frames, captions)
   QRectF Rect;             // the control's rectangle in device pixels
+  // Whether controls may keep pictures of themselves for the next paint (they do only
+  // where a picture gives the same pixels); painting that is not shown again, such as
+  // printing, can do without them.
+  bool KeepPictures = true;
 };
 
 // A component with a place and a size on a page.
