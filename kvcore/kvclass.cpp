@@ -120,6 +120,21 @@ std::unique_ptr<TKivoComponent> TKivoComponent::TakeChild(TKivoComponent *child)
   return c;
 }
 
+std::vector<std::unique_ptr<TKivoComponent>> TKivoComponent::TakeChildren(const std::function<bool(const TKivoComponent *)> &take) {
+  std::vector<std::unique_ptr<TKivoComponent>> taken;
+  auto kept = FChildren.begin();
+  for (auto &child : FChildren) {
+    if (take(child.get())) {
+      child->FParent = nullptr;
+      taken.push_back(std::move(child));
+    } else {
+      *kept++ = std::move(child);
+    }
+  }
+  FChildren.erase(kept, FChildren.end());
+  return taken;
+}
+
 void TKivoComponent::SetIndex(int index) {
   if (!FParent)
     return;

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -105,6 +106,9 @@ public:
   TKivoComponent *InsertChild(std::unique_ptr<TKivoComponent> child, int index = -1);
   // Gives up ownership of a child.
   std::unique_ptr<TKivoComponent> TakeChild(TKivoComponent *child);
+  // Takes out every child that take picks in one pass, the others keeping their order;
+  // the taken ones in the order they had.
+  std::vector<std::unique_ptr<TKivoComponent>> TakeChildren(const std::function<bool(const TKivoComponent *)> &take);
   // Order among siblings (0 is painted first).
   int Index() const { return FParent ? FParent->IndexOfChild(this) : -1; }
   void SetIndex(int index);
