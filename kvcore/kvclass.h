@@ -109,6 +109,10 @@ public:
   // Takes out every child that take picks in one pass, the others keeping their order;
   // the taken ones in the order they had.
   std::vector<std::unique_ptr<TKivoComponent>> TakeChildren(const std::function<bool(const TKivoComponent *)> &take);
+  // Changes whenever a child comes, goes or changes its place, to a value no other
+  // change anywhere gave, so that whoever mirrors the children can tell whether they
+  // still have what they saw (0 before the first change).
+  std::uint64_t ChildrenStamp() const { return FChildrenStamp; }
   // Order among siblings (0 is painted first).
   int Index() const { return FParent ? FParent->IndexOfChild(this) : -1; }
   void SetIndex(int index);
@@ -147,6 +151,8 @@ private:
   TKivoComponent *FParent = nullptr;
   TKivoComponent *FOwner = nullptr;
   std::vector<std::unique_ptr<TKivoComponent>> FChildren;
+  std::uint64_t FChildrenStamp = 0;
+  void ChildrenChanged();
   std::shared_ptr<TKivoComponent *> FRefCell;
 };
 
