@@ -143,6 +143,36 @@ TEST_F(ComponentTest, NamesAreFoundInAnyCase) {
   }
 }
 
+// Whoever mirrors a container's children (the project tree) relies on the stamp changing
+// with every change to them, and only then.
+TEST_F(ComponentTest, TheChildrenStampChangesWithEveryChangeOfTheChildren) {
+  auto band = CreateKivo<TKivoBand>();
+  std::vector<TKivoComponent *> texts;
+  for (int i = 0; i < 3; ++i)
+    texts.push_back(band->InsertChild(CreateKivo<TKivoText>()));
+  const struct {
+    const char *What;
+    std::function<void()> Change;
+    bool Changes;
+  } cases[] = {
+      {"a child comes", [&] { texts.push_back(band->InsertChild(CreateKivo<TKivoText>(), 0)); }, true},
+      {"a child changes its place", [&] { texts[1]->SetIndex(3); }, true},
+      {"a child keeps its place", [&] { texts[1]->SetIndex(3); }, false},
+      {"a child goes", [&] { band->TakeChild(texts[2]); }, true},
+      {"several go at once", [&] { band->TakeChildren([&](const TKivoComponent *c) { return c != texts[0]; }); }, true},
+      {"none go", [&] { band->TakeChildren([](const TKivoComponent *) { return false; }); }, false},
+      {"a child's own bounds change", [&] { static_cast<TKivoControl *>(texts[0])->SetLeft(1); }, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::uint64_t before = band->ChildrenStamp();
+    c.Change();
+    EXPECT_EQ(band->ChildrenStamp() != before, c.Changes);
+  }
+  EXPECT_EQ(band->ChildCount(), 1);
+  EXPECT_EQ(band->Child(0), texts[0]);
+}
+
 TEST_F(ComponentTest, SubObjectTypesMatchByInheritance) {
   EXPECT_TRUE(TKivoFrame::StaticClass()->InheritsFrom(TKivoPen::StaticClass()));
   const TKivoPropInfo *frame = TKivoText::StaticClass()->FindProperty(QStringLiteral("Frame"));
