@@ -18,6 +18,9 @@ interleaved and each figure is the median of --runs runs. Another designer progr
 measured the same way with --designer and --args ("{file}" stands for the project).
 
   bench/side_by_side.py --sizes 0 1000 10000 100000 --runs 5
+
+Needs Xvfb, openbox and xdotool (scripts/setup-debian.sh installs them), imagemagick for
+--shots, and a build with bench_open.
 """
 import argparse
 import os
