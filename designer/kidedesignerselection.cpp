@@ -350,9 +350,11 @@ bool TKIDEDesignerSelection::DropDragged() {
   for (const TMove &m : moves)
     leaving[m.Control->Parent()].insert(m.Control);
   std::unordered_map<const TKivoComponent *, std::unique_ptr<TKivoComponent>> owned;
-  for (auto &[parent, children] : leaving)
-    for (std::unique_ptr<TKivoComponent> &c : parent->TakeChildren([&](const TKivoComponent *c) { return children.count(c) != 0; }))
+  for (auto &entry : leaving) {
+    const std::unordered_set<const TKivoComponent *> &children = entry.second;
+    for (std::unique_ptr<TKivoComponent> &c : entry.first->TakeChildren([&](const TKivoComponent *c) { return children.count(c) != 0; }))
       owned.emplace(c.get(), std::move(c));
+  }
   for (const TMove &m : moves) {
     m.Target->InsertChild(std::move(owned[m.Control]));
     m.Control->SetPos(m.Pos.X, m.Pos.Y);
