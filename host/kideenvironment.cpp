@@ -8,6 +8,7 @@
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
+#include "language/loadlanguage.h"
 #include "shell/imagemanager.h"
 #include "shell/themes.h"
 
@@ -129,6 +130,7 @@ void KideEnvironmentCreate() {
   GExists = true;
   GContext = std::make_unique<TKideContext>();
   StartKideModules();
+  LoadLanguage();
   CreateProjectManager();
   GDataSystem = std::make_unique<TKivoDataSystem>();
   KivoDataSystem = GDataSystem.get();

@@ -16,6 +16,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+namespace {
+// The same letters in every language: they show the typeface, not a text.
+const QString SampleText = QStringLiteral("AaBbYyZz 0123");
+} // namespace
+
 TKideFontDialog::TKideFontDialog(const TKivoFont &font, QWidget *parent) : QDialog(parent) {
   FFont.Assign(font);
   setObjectName(QStringLiteral("FontDialog"));
@@ -36,10 +41,10 @@ TKideFontDialog::TKideFontDialog(const TKivoFont &font, QWidget *parent) : QDial
     connect(box, &QCheckBox::toggled, this, [this] { Update(); });
     return box;
   };
-  BoldCB = check("BoldCB", "&Bold", font.HasStyle(fsBold));
-  ItalicCB = check("ItalicCB", "&Italic", font.HasStyle(fsItalic));
-  UnderlineCB = check("UnderlineCB", "&Underline", font.HasStyle(fsUnderline));
-  StrikeOutCB = check("StrikeOutCB", "Stri&keout", font.HasStyle(fsStrikeOut));
+  BoldCB = check("BoldCB", Translatable("&Bold"), font.HasStyle(fsBold));
+  ItalicCB = check("ItalicCB", Translatable("&Italic"), font.HasStyle(fsItalic));
+  UnderlineCB = check("UnderlineCB", Translatable("&Underline"), font.HasStyle(fsUnderline));
+  StrikeOutCB = check("StrikeOutCB", Translatable("Stri&keout"), font.HasStyle(fsStrikeOut));
 
   SizeSE = new QDoubleSpinBox(this);
   SizeSE->setObjectName(QStringLiteral("SizeSE"));
@@ -51,7 +56,8 @@ TKideFontDialog::TKideFontDialog(const TKivoFont &font, QWidget *parent) : QDial
   NoteL = new QLabel(this);
   NoteL->setObjectName(QStringLiteral("NoteL"));
   NoteL->setWordWrap(true);
-  SampleL = new QLabel(QStringLiteral("AaBbYyZz 0123"), this);
+  SampleL = new QLabel(this);
+  SampleL->setText(SampleText);
   SampleL->setObjectName(QStringLiteral("SampleL"));
   SampleL->setMinimumHeight(60);
   SampleL->setAlignment(Qt::AlignCenter);

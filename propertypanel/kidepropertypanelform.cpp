@@ -44,7 +44,7 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
   baseLayout->setContentsMargins(0, 0, 0, 0);
   baseLayout->setSpacing(1);
 
-  FTypePanel = new QLabel(Trans(QStringLiteral("None")), FBase);
+  FTypePanel = new QLabel(QStringLiteral("None"), FBase);
   FTypePanel->setObjectName(QStringLiteral("PropertyTypePanel"));
   FTypePanel->setFixedHeight(18);
   FTypePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -106,11 +106,11 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
 
   FPopup = new QMenu(this);
   FPopup->setObjectName(QStringLiteral("PropertyPanelPopup"));
-  FHintsMI = FPopup->addAction(Trans(QStringLiteral("Property &Hints")));
-  FHighlightMI = FPopup->addAction(Trans(QStringLiteral("Highlight &Changes")));
-  FExcludeMI = FPopup->addAction(Trans(QStringLiteral("&Exclude Name, Size and Pos Changes")));
+  FHintsMI = FPopup->addAction(QStringLiteral("Property &Hints"));
+  FHighlightMI = FPopup->addAction(QStringLiteral("Highlight &Changes"));
+  FExcludeMI = FPopup->addAction(QStringLiteral("&Exclude Name, Size and Pos Changes"));
   FPopup->addSeparator();
-  FRevertMI = FPopup->addAction(Trans(QStringLiteral("&Revert to Mirrored Value")));
+  FRevertMI = FPopup->addAction(QStringLiteral("&Revert to Mirrored Value"));
   for (QAction *a : {FHintsMI, FHighlightMI, FExcludeMI})
     a->setCheckable(true);
   connect(FHintsMI, &QAction::triggered, this, [this] {
@@ -262,7 +262,8 @@ void TPropertyPanelForm::UpdateDescription() {
   const TKivoPropertyEditor *ed = FPanel->GetEditor(FPanel->ItemIndex());
   if (!ed)
     return;
-  FPropTitle->setText(ed->Name() + QLatin1Char(' ') + Trans(QStringLiteral("property")));
+  // One text with the name in it, so that a language may put the name where it reads right.
+  FPropTitle->setText(Trans(QStringLiteral("%1 property")).arg(ed->Name()));
   // Parts of a property are described under their own names for the component's class.
   const TKivoPropertyEditor *top = ed;
   for (const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex()); row && row->ParentRow >= 0;) {

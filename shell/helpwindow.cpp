@@ -34,9 +34,9 @@ TKideHelpWindow::TKideHelpWindow(QWidget *parent) : QDialog(parent, Qt::Window) 
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
   };
-  BackBtn = button("BackBtn", "&Back");
-  ForwardBtn = button("ForwardBtn", "&Forward");
-  ContentsBtn = button("ContentsBtn", "&Contents");
+  BackBtn = button("BackBtn", Translatable("&Back"));
+  ForwardBtn = button("ForwardBtn", Translatable("&Forward"));
+  ContentsBtn = button("ContentsBtn", Translatable("&Contents"));
   Browser = new QTextBrowser(this);
   Browser->setObjectName(QStringLiteral("HelpBrowser"));
   // Every link passes LinkClicked, which keeps the window on the help folder's pages.

@@ -2,7 +2,7 @@
 //
 // It is a host like any other: it loads libkivo.so at run time and talks to it only
 // through the seven functions of kivo/kivo.h, and shares the core package with it (to
-// check a file before the designer sees it, and to name the file in the caption). Project
+// learn whether the designer could read a file, and to name the file in the caption). Project
 // files are the designer's byte buffers, kept on disk unchanged. Saving happens while the
 // window is open, through the save procedures: the designer asks Save, Discard or Cancel
 // before its window closes with unsaved work, so nothing is asked after it has gone.
@@ -68,34 +68,34 @@ int main(int argc, char **argv) {
 
   THostProject project(options.File.isEmpty() ? QString() : QFileInfo(options.File).absoluteFilePath(), interactive);
   QByteArray bytes;
-  bool existing = !project.Path().isEmpty() && QFileInfo::exists(project.Path());
+  const bool existing = !project.Path().isEmpty() && QFileInfo::exists(project.Path());
   if (existing && !project.Read(bytes, error)) {
     HostMessage(interactive, error);
     return ExitFile;
   }
 
   kivo.KivoCreate(nullptr);
-  QString damaged;
-  if (existing && !THostProject::Check(bytes, error)) {
-    damaged = QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2").arg(project.Path(), error);
-    if (!interactive) {
-      HostMessage(false, damaged);
-      kivo.KivoFree();
-      return ExitFile;
-    }
-    // A user is offered a new project in its place, over the window that shows it; its
-    // first Save asks for a name, so the damaged file is never written over.
-    project.StartNew();
-    existing = false;
-  }
-  if (existing)
-    project.SetDiskBytes(bytes);
-
   kivo.DesignerCreate(&project, &THostProject::SaveProc, &THostProject::SaveAsProc);
   // Without a file the designer starts on its own new project (a report with one page);
   // a file named on the command line that does not exist yet is where it is saved.
-  if (existing)
-    kivo.DesignerLoad(bytes.constData(), static_cast<int32_t>(bytes.size()));
+  QString damaged;
+  if (existing) {
+    if (THostProject::Load(kivo, bytes, error)) {
+      project.SetDiskBytes(bytes);
+    } else {
+      damaged = QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
+                    .arg(project.Path(), error);
+      if (!interactive) {
+        HostMessage(false, damaged);
+        kivo.DesignerFree();
+        kivo.KivoFree();
+        return ExitFile;
+      }
+      // A user is offered the designer's new project in its place, over the window that
+      // shows it; its first Save asks for a name, so the damaged file is never written over.
+      project.StartNew();
+    }
+  }
   project.PublishFileName();
 
   bool shot = false;
