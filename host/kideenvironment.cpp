@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QToolTip>
 #include <cstdlib>
 #include <exception>
@@ -83,11 +84,14 @@ void FreeAtExit() {
   // own event while DesignerShow runs): freeing the windows and the application now would
   // pull them out from under the dispatch that called exit, which never returns. The
   // process ends with them; held by these pointers they stay reachable, and the statics
-  // that owned them no longer free them after Qt's own statics are gone.
+  // that owned them no longer free them after Qt's own statics are gone. Qt's worker
+  // threads (image conversion) would otherwise still run while those statics go: they end
+  // first.
   if (KideDesignerBusy()) {
     GKeptApplication = GOwnApplication.release();
     GKeptContext = GContext.release();
     GKeptDataSystem = GDataSystem.release();
+    QThreadPool::globalInstance()->waitForDone();
     return;
   }
   try {
