@@ -120,15 +120,23 @@ void TKivoDataSystem::AddSampleConnections() {
   struct TSample {
     const char *Name;
     const char *Table;
+    const char *SQL;
   };
-  static const TSample samples[] = {
-      {"Sample Customers", "customers"}, {"Sample Orders", "orders"}, {"Sample Order Lines", "order_lines"}};
+  // The last shows a query in place of a table: grouped reports need their rows ordered
+  // by the group's field.
+  static const TSample samples[] = {{"Sample Customers", "customers", nullptr},
+                                    {"Sample Orders", "orders", nullptr},
+                                    {"Sample Order Lines", "order_lines", nullptr},
+                                    {"Sample Customers by Country", nullptr, "SELECT * FROM customers ORDER BY country, name"}};
   for (const TSample &s : samples) {
     auto c = std::make_unique<TKivoDataConnection>();
     c->SetName(QString::fromLatin1(s.Name));
     c->SetDriver(TKivoDataDriver::ddSQLite);
     c->SetDatabaseName(FSampleDatabase);
-    c->SetTableName(QString::fromLatin1(s.Table));
+    if (s.Table)
+      c->SetTableName(QString::fromLatin1(s.Table));
+    else
+      c->SetSQL(QString::fromLatin1(s.SQL));
     FConnections.push_back(std::move(c));
   }
 }

@@ -28,6 +28,8 @@ public:
   static QString QuoteTableName(const QSqlDriver *driver, const QString &connectionName, const QString &tableName);
 
 private:
+  // Reads rows through the session's waits and messages (kvdatarows.h).
+  friend class TKivoDataRows;
   enum class TAttempt { Done, TimedOut };
   void Open();
   // Repeats attempt while it times out, feeding the timeout handler.

@@ -25,8 +25,9 @@ public:
   bool AcceptsChild(const TKivoClassInfo *childClass) const override;
 
   // Reads a whole project. On any failure the current project is left exactly as
-  // it was and the core's error is raised.
-  void LoadFromStream(TStream &stream);
+  // it was and the core's error is raised. Without openPages the active report's pages
+  // stay closed, for a copy that no designer shows (a report run's).
+  void LoadFromStream(TStream &stream, bool openPages = true);
   void SaveToStream(TStream &stream);
   // Closes every open page and frees the project's items.
   void Unload();

@@ -748,7 +748,7 @@ const char *const UsedImageNames[] = {
     "FontUnderline", "FontLeftJustify", "FontCenterJustify", "FontRightJustify",
     // component toolbars and the standard components
     "SelectionPointer", "TKivoRegion", "TKivoBand", "TKivoText", "TKivoMemo", "TKivoBitmap", "TKivoBarcode",
-    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
+    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoSystemText", "TKivoCalcText", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
     // project tree
     "TKivoProjectManager", "Blank", "Selected", "Disabled", "SelectedDisabled", "ReportLibrary", "GlobalPageCatalog",
     "DataViewDictionary", "TKivoGlobalPage", "TKivoReport", "TKivoPage", "TKivoDataObject", "TKivoBaseDataView",

@@ -68,7 +68,7 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
     return;
-  const QString text = DesignText();
+  const QString text = ctx.PrintText ? *ctx.PrintText : DesignText();
   // Laying out and drawing small glyphs costs far more than copying the pixels they
   // gave, and the designer repaints the same texts frame after frame.
   QPoint at;

@@ -404,9 +404,9 @@ TEST_F(DataSQLite, AFieldOutsideADataViewIsADamagedStream) {
   EXPECT_EQ(FProject->ReportCount(), 0);
 }
 
-TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTables) {
+TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTablesAndAnOrderedQuery) {
   FData->UpdateConnections();
-  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines"}) {
+  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines", "Sample Customers by Country"}) {
     TKivoBaseDataView *view = FData->CreateDataView(Connection(QLatin1String(name)), *FProject);
     EXPECT_GE(view->FieldCount(), 6) << name;
   }
