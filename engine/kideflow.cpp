@@ -353,7 +353,7 @@ bool TKideFlow::FillPage(TKidePageBuilder &page) {
   while (TKideFilledBand *band = Pending()) {
     if (band->NewPage && placed)
       break;
-    const bool span = band->Plan->Spanning || columns == 1;
+    const bool span = band->Plan->Spanning;
     if (span && column > 0) {
       // Title and summary run across the columns, below the longest of them.
       column = 0;
@@ -373,15 +373,16 @@ bool TKideFlow::FillPage(TKidePageBuilder &page) {
       FPending.reset();
       continue;
     }
-    const bool empty = y <= columnTop + Eps;
-    double cut = !band->KeepTogether || empty ? BreakAt(*band, room) : 0;
-    if (empty && (cut <= Eps || band->KeepTogether)) {
-      // Taller than the page: it cannot move on, so it is split where the page ends.
+    // Only a band at the top of an empty page gains nothing by moving on.
+    const bool empty = y <= bodyTop + Eps;
+    if (band->Height > bodyBottom - bodyTop + Eps && !band->Rest)
       FState.Warn(FState.About(band->Plan->Band, Trans(QStringLiteral("the band is taller than the page and is split across pages"))),
                   QStringLiteral("tall:") + band->Plan->Band->ReferencePath());
-      if (cut <= Eps)
-        cut = room;
-    }
+    double cut = !band->KeepTogether || empty ? BreakAt(*band, room) : 0;
+    // At the top of an empty page a band gains nothing by moving on: it is cut where the
+    // page ends, through an item if it must.
+    if (empty && cut <= Eps)
+      cut = room;
     if (cut > Eps) {
       page.Place(*band, x, y, cut);
       FState.Accumulate(*band);

@@ -454,8 +454,12 @@ QString TKideRunState::DataText(const TKideBandPlan::TEntry &entry, const TKideR
   if (!row)
     return QString();
   const QVariant &value = row->Values[static_cast<size_t>(b.Column)];
-  if (value.isNull())
-    return b.NullValue.isValid() ? Formatted(*entry.Control, b, b.NullValue) : QString();
+  if (value.isNull()) {
+    // A text given for nulls prints as it is; a number takes the format like any value.
+    if (!b.NullValue.isValid() || b.NullValue.typeId() == QMetaType::QString)
+      return b.NullValue.toString();
+    return Formatted(*entry.Control, b, b.NullValue);
+  }
   return Formatted(*entry.Control, b, value);
 }
 
