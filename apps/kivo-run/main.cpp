@@ -45,24 +45,34 @@ class TProgressLine {
 public:
   explicit TProgressLine(bool on) : FOn(on) { FClock.start(); }
   void Show(const TKideRunProgress &p) {
-    if (!FOn || (FShown && FClock.elapsed() < 100))
-      return;
-    FClock.restart();
-    FShown = true;
-    const QString text = p.Counting ? Trans(QStringLiteral("counting pages: %1 pages, %2 rows")).arg(p.Pages).arg(p.Rows)
-                                    : Trans(QStringLiteral("%1 pages, %2 rows")).arg(p.Pages).arg(p.Rows);
-    std::fprintf(stderr, "\r%s\033[K", qPrintable(text));
-    std::fflush(stderr);
+    FLast = p;
+    FPending = true;
+    if (FOn && (!FShown || FClock.elapsed() >= 100))
+      Write();
   }
+  // The last state stays on the line, however short the run was.
   void End() {
+    if (FOn && FPending)
+      Write();
     if (FShown)
       std::fprintf(stderr, "\n");
     FShown = false;
   }
 
 private:
+  void Write() {
+    FClock.restart();
+    FShown = true;
+    FPending = false;
+    const QString text = FLast.Counting ? Trans(QStringLiteral("counting pages: %1 pages, %2 rows")).arg(FLast.Pages).arg(FLast.Rows)
+                                        : Trans(QStringLiteral("%1 pages, %2 rows")).arg(FLast.Pages).arg(FLast.Rows);
+    std::fprintf(stderr, "\r%s\033[K", qPrintable(text));
+    std::fflush(stderr);
+  }
   bool FOn;
   bool FShown = false;
+  bool FPending = false;
+  TKideRunProgress FLast;
   QElapsedTimer FClock;
 };
 
