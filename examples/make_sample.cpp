@@ -92,8 +92,8 @@ void BuildSample(TKivoProjectManager &pm, TKivoDataSystem &data) {
 
   TKivoPage *list = report->NewPage();
   list->SetNameQuiet(QStringLiteral("ListPage"));
-  // The bands flow down to 9 inches; the note box below prints on every page.
-  list->SetMargins({0.5, 0.5, 0.5, 2.0});
+  // The bands flow down to 8.9 inches; the note box below prints on every page.
+  list->SetMargins({0.5, 0.5, 0.5, 2.1});
   TKivoComponent *title = Place(list, "TKivoBand", "TitleBand", 0.5, 0.5, 7.5, 0.7, {{"BandType", Int(1)}});
   Place(title, "TKivoText", "TitleText", 0.1, 0.15, 5, 0.4,
         {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}, {"Font.Size", 18.0}, {"Font.Style", Int(1)}});
@@ -106,10 +106,10 @@ void BuildSample(TKivoProjectManager &pm, TKivoDataSystem &data) {
   Bind(Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.05, 1.6, 0.2,
              {{"DisplayFormat", QStringLiteral("#,##0.00")}, {"FontJustify", Int(2)}}),
        customers, "balance");
-  Place(list, "TKivoRectangle", "SummaryBox", 0.5, 9.2, 7.5, 1.2, {{"BackColor", Int(0x00F0E8E0)}});
-  Place(list, "TKivoMemo", "Notes", 0.7, 9.3, 5.0, 1.0,
+  Place(list, "TKivoRectangle", "SummaryBox", 0.5, 9.0, 7.5, 1.2, {{"BackColor", Int(0x00F0E8E0)}});
+  Place(list, "TKivoMemo", "Notes", 0.7, 9.1, 5.0, 1.0,
         {{"Lines", QStringLiteral("Balances are shown in the customer's currency.\nFigures as of the end of the month.")}});
-  Place(list, "TKivoEllipse", "Seal", 6.4, 9.3, 1.0, 1.0, {{"BackColor", Int(0x0000C0FF)}});
+  Place(list, "TKivoEllipse", "Seal", 6.4, 9.1, 1.0, 1.0, {{"BackColor", Int(0x0000C0FF)}});
 
   // A header and a footer band around each country's customers, with its totals.
   const QVariant bold = Int(1);
@@ -134,7 +134,7 @@ void BuildSample(TKivoProjectManager &pm, TKivoDataSystem &data) {
   Bind(Place(total, "TKivoCalcText", "GrandTotal", 5.8, 0.15, 1.6, 0.25,
              {{"DisplayFormat", QStringLiteral("#,##0.00")}, {"FontJustify", Int(2)}, {"Font.Style", bold}}),
        customers, "balance");
-  TKivoComponent *footer = Place(list, "TKivoBand", "PageFooterBand", 0.5, 8.6, 7.5, 0.4, {{"BandType", Int(6)}});
+  TKivoComponent *footer = Place(list, "TKivoBand", "PageFooterBand", 0.5, 8.5, 7.5, 0.4, {{"BandType", Int(6)}});
   auto *mirror = static_cast<TKivoControl *>(Place(footer, "TKivoText", "FooterCompany", 0.1, 0.1, 4, 0.25));
   mirror->SetMirror(static_cast<TKivoControl *>(company));
   mirror->SetPos(0.1, 0.1);

@@ -120,23 +120,19 @@ void TKivoDataSystem::AddSampleConnections() {
   struct TSample {
     const char *Name;
     const char *Table;
-    const char *SQL;
   };
-  // The last shows a query in place of a table: grouped reports need their rows ordered
-  // by the group's field.
-  static const TSample samples[] = {{"Sample Customers", "customers", nullptr},
-                                    {"Sample Orders", "orders", nullptr},
-                                    {"Sample Order Lines", "order_lines", nullptr},
-                                    {"Sample Customers by Country", nullptr, "SELECT * FROM customers ORDER BY country, name"}};
+  // The last is a view of the database that orders the customers by country, as a report
+  // grouped by country needs them.
+  static const TSample samples[] = {{"Sample Customers", "customers"},
+                                    {"Sample Orders", "orders"},
+                                    {"Sample Order Lines", "order_lines"},
+                                    {"Sample Customers by Country", "customers_by_country"}};
   for (const TSample &s : samples) {
     auto c = std::make_unique<TKivoDataConnection>();
     c->SetName(QString::fromLatin1(s.Name));
     c->SetDriver(TKivoDataDriver::ddSQLite);
     c->SetDatabaseName(FSampleDatabase);
-    if (s.Table)
-      c->SetTableName(QString::fromLatin1(s.Table));
-    else
-      c->SetSQL(QString::fromLatin1(s.SQL));
+    c->SetTableName(QString::fromLatin1(s.Table));
     FConnections.push_back(std::move(c));
   }
 }

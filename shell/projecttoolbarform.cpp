@@ -4,6 +4,7 @@
 #include "context/ikidehostsave.h"
 #include "context/ikidemainwindow.h"
 #include "context/ikidepropertypanel.h"
+#include "context/ikidereportrunner.h"
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "shell/imagemanager.h"
@@ -135,6 +136,7 @@ void TProjectToolbarForm::UpdateCommands() {
   actnProjectSave->setVisible(host && host->HasSaveProc());
   actnProjectSaveAs->setVisible(host && host->HasSaveAsProc());
   actnNewDataObject->setEnabled(FContext->DataWizard() != nullptr);
+  actnExecuteReport->setEnabled(FContext->ReportRunner() != nullptr);
 }
 
 void TProjectToolbarForm::UpdateImages() {
@@ -335,17 +337,17 @@ void TProjectToolbarForm::actnNewDataObjectExecute() {
 }
 
 void TProjectToolbarForm::actnExecuteReportExecute() {
-  if (!ReportActionEventHandler->BeforeReportPrint())
+  IKideReportRunner *runner = FContext->ReportRunner();
+  if (!runner || !ReportActionEventHandler->BeforeReportPrint())
     return;
-  if (TKivoDesigner *designer = FContext->CurrentDesigner())
-    if (TKivoDesignerSelection *selection = designer->Selection())
-      selection->PostChanges();
+  // The report runs as the user sees it, a value typed into the panel included.
+  CommitPendingEdits(FContext);
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
   if (!report)
     return;
-  // Until reports can be run, the core says so; the guard around the command shows it.
-  report->Execute();
-  ReportActionEventHandler->AfterReportPrint();
+  // A failure is shown by the guard around the command; a cancelled run announces nothing.
+  if (runner->Execute(*report, Owner()))
+    ReportActionEventHandler->AfterReportPrint();
 }
 
 void TProjectToolbarForm::actnProjectExitExecute() {

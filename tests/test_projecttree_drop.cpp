@@ -240,7 +240,7 @@ const TMoveDropCase MoveDropCases[] = {
     {"a text moved inside its band stays in it", "ListPage", "TitleText", {0.5, 0.1}, "TitleBand"},
     {"a shape dragged onto a band joins it", "ListPage", "Seal", {0.0, -7.8}, "CustomerBand"},
     {"a band dragged onto another band stays on the page", "ListPage", "TitleBand", {0.0, 0.8}, "", true},
-    {"a barcode dragged into the next label joins that region", "LabelPage", "Label1Code", {3.8, 0.0}, "Label2"},
+    {"a barcode dragged off its label onto the sheet joins the sheet's region", "LabelPage", "LabelCode", {0.0, 2.5}, "LabelSheet"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, ProjectTreeMoveDropTest, ::testing::ValuesIn(MoveDropCases),

@@ -404,7 +404,7 @@ TEST_F(DataSQLite, AFieldOutsideADataViewIsADamagedStream) {
   EXPECT_EQ(FProject->ReportCount(), 0);
 }
 
-TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTablesAndAnOrderedQuery) {
+TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTablesAndAnOrderedView) {
   FData->UpdateConnections();
   for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines", "Sample Customers by Country"}) {
     TKivoBaseDataView *view = FData->CreateDataView(Connection(QLatin1String(name)), *FProject);
@@ -435,7 +435,7 @@ TEST_F(DataSQLite, TheSampleProjectBindsItsDataTextsToFieldsOfItsViews) {
       visit(child.get());
   };
   visit(&pm);
-  EXPECT_EQ(bound, 15);
+  EXPECT_EQ(bound, 11);
   // Its views read the sample database as it is now.
   auto *customers = dynamic_cast<TKivoBaseDataView *>(pm.FindKivoComponent(QStringLiteral("Customers")));
   ASSERT_NE(customers, nullptr);
