@@ -66,12 +66,15 @@ void TKidePage::Paint(QPainter &painter, const TKideReplayMap &map, int pageCoun
       text = ItemText(item, pageCount);
       ctx.PrintText = &text;
     }
-    if (item.Clip == TKidePageItem::NoClip) {
+    const QRect clip = item.Clip == TKidePageItem::NoClip ? QRect() : map.Rect(FClips[item.Clip]);
+    // A text clips itself to its own rectangle: inside its band, the band's clip would only
+    // cost a graphics state more for every text of a PDF.
+    if (clip.isNull() || (item.Print != TKidePrintText::None && clip.contains(r))) {
       item.Control->Paint(painter, ctx);
       continue;
     }
     painter.save();
-    painter.setClipRect(map.Rect(FClips[item.Clip]), Qt::IntersectClip);
+    painter.setClipRect(clip, Qt::IntersectClip);
     item.Control->Paint(painter, ctx);
     painter.restore();
   }

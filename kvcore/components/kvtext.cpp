@@ -116,8 +116,10 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
 }
 
 void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
+  // No clip of its own: drawText keeps the text inside its rectangle when it does not fit,
+  // and background and frame lie inside it anyway; a clip would cost a PDF a graphics
+  // state for every text of a report.
   painter.save();
-  painter.setClipRect(r, Qt::IntersectClip);
   if (!FTransparent && FBackColor != KivoNoneColor)
     painter.fillRect(r, KivoColorToQColor(FBackColor));
   if (FFrame.Shows())
