@@ -202,7 +202,7 @@ int Postgres() {
     QSqlQuery q(db);
     q.exec(QStringLiteral("CREATE TABLE customers (id integer PRIMARY KEY, name varchar(40), city varchar(40), amount numeric(10, 2), since date)"));
     if (!q.exec(QStringLiteral("INSERT INTO customers SELECT i, 'Customer ' || i, (ARRAY['Oslo','Turku','Gdansk','Porto','Lyon'])[i % 5 + 1], "
-                               "(i * 7919 % 100000) / 100.0, date '2018-01-01' + (i % 2000) FROM generate_series(1, 1000000) i")))
+                               "(i::bigint * 7919 % 100000) / 100.0, date '2018-01-01' + (i % 2000) FROM generate_series(1, 1000000) i")))
       KivoError(q.lastError().text());
     db.close();
   }
