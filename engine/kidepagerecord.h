@@ -1,7 +1,9 @@
 #pragma once
 // A finished page of a report run: what to draw and where, as a compact list that can be
 // painted again onto any painter at any scale (a PDF writer, an image, a preview at any
-// zoom), as often as wanted and from any thread that paints nothing else of the run.
+// zoom), as often as wanted. A PDF writer may paint pages in any thread; onto images they
+// are painted in the GUI thread, as the texts keep the pictures they make of themselves on
+// images in one store for the whole program, which the designer fills too.
 //
 //   std::shared_ptr<const TKidePage> page = ...;   // from an IKidePageSink
 //   QImage image = KideRenderPage(*page, 96);

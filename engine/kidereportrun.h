@@ -13,8 +13,10 @@
 // The run reads its own copy of the project from the bytes and opens its own database
 // connections (one per data band), so it may go on in a thread of its own while the
 // designer's project changes: Run, and the progress handler it calls, belong to the thread
-// that calls Run; Cancel may be called from any thread. Pages go to the sink as they are
-// finished (kidepagesink.h) and never point into the designer's project.
+// that calls Run; Cancel may be called from any thread. Waits for a slow database are
+// reported to the main window's timeout dialog only when the run is in the GUI thread.
+// Pages go to the sink as they are finished (kidepagesink.h) and never point into the
+// designer's project.
 //
 // How a report page is laid out:
 // - bands directly on the page flow between its margins, the bands of each region inside

@@ -4,7 +4,9 @@
 #include "engine_fixture.h"
 
 #include <QFile>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -394,6 +396,43 @@ TEST_F(EngineBands, APageHeaderShowsTheFirstRowOfItsPageAndTheFooterTheLast) {
   EXPECT_EQ(r.Texts(2).first(), Name(19));
   EXPECT_EQ(r.Texts(1).mid(r.Texts(1).size() - 2), (QStringList{QStringLiteral("18"), QString::number(18 * 19 / 2)}));
   EXPECT_EQ(r.Texts(2).mid(r.Texts(2).size() - 2), (QStringList{QStringLiteral("30"), QString::number(30 * 31 / 2 - 18 * 19 / 2)}));
+}
+
+} // namespace
+
+namespace {
+
+// What the preview will do: the run goes on in a thread of its own while this thread
+// keeps making and freeing components of its own.
+TEST_F(EngineBands, ARunGoesOnInAThreadOfItsOwnAsItDoesHere) {
+  TKivoDataBand *band = PeopleBand(0.3);
+  Field(band, "Amount", "amount", 2, 0.05, {{"DisplayFormat", QStringLiteral("#,##0.00")}});
+  const TEngineResult here = RunReport();
+  ASSERT_TRUE(here.Error.isEmpty()) << here.Error.toStdString();
+  const QByteArray bytes = Bytes();
+  const std::vector<const TKivoDataConnection *> links = Connections();
+  QStringList there;
+  QString error;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    try {
+      TKideReportRun run(bytes, links);
+      TKidePageList pages;
+      run.Run(pages);
+      for (const auto &p : pages.Pages)
+        there += p->Texts();
+    } catch (const EKivoError &e) {
+      error = e.Message();
+    }
+    done = true;
+  });
+  while (!done) {
+    auto scratch = CreateKivo<TKivoText>();
+    scratch->SetText(QStringLiteral("meanwhile"));
+  }
+  worker.join();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(there, here.AllTexts());
 }
 
 } // namespace
