@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool openbox wmctrl x11-utils
   postgresql postgresql-client
   poppler-utils
+  gettext
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev python3)
 missing=()
