@@ -42,8 +42,6 @@ class TKideFlow {
 public:
   // container is the report page or a region on it.
   TKideFlow(TKideRunState &state, const TKivoPage &page, const TKivoControl &container);
-  // Whether the container holds any band.
-  bool HasBands() const { return !FBands.empty(); }
   // Starts (again) from the first band, as a counting pass and the printing pass both do.
   void Start();
   // Lays out the flow's part of one page: its page headers and footers, and as many bands

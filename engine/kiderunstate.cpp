@@ -465,7 +465,7 @@ QString TKideRunState::DataText(const TKideBandPlan::TEntry &entry, const TKideR
 
 QString TKideRunState::SystemText(const TKivoSystemText &text, const TKideRowContext &context, int rowNode, TKideFilledItem::TPrint &print) {
   print = TKideFilledItem::TPrint::Fixed;
-  auto dateTime = [&](const QVariant &value, QLocale::FormatType) {
+  auto dateTime = [&](const QVariant &value) {
     if (text.DisplayFormat().isEmpty())
       return value.typeId() == QMetaType::QDate ? QLocale().toString(value.toDate(), QLocale::ShortFormat)
                                                 : QLocale().toString(value.toTime(), QLocale::ShortFormat);
@@ -477,8 +477,8 @@ QString TKideRunState::SystemText(const TKivoSystemText &text, const TKideRowCon
   case TKivoSystemValue::svPageNumber: print = TKideFilledItem::TPrint::PageNumber; return QString();
   case TKivoSystemValue::svPageCount: print = TKideFilledItem::TPrint::PageCount; return QString();
   case TKivoSystemValue::svPageNofM: print = TKideFilledItem::TPrint::PageNofM; return QString();
-  case TKivoSystemValue::svDate: return dateTime(FNow.date(), QLocale::ShortFormat);
-  case TKivoSystemValue::svTime: return dateTime(FNow.time(), QLocale::ShortFormat);
+  case TKivoSystemValue::svDate: return dateTime(FNow.date());
+  case TKivoSystemValue::svTime: return dateTime(FNow.time());
   case TKivoSystemValue::svReportName: return FReport.Name();
   case TKivoSystemValue::svRowNumber: {
     const TKideRow *row = nullptr;

@@ -132,10 +132,7 @@ public:
   TKideRunState(TKideReportRun &run, std::shared_ptr<const TKideRunProject> project, const TKivoReport &report);
   ~TKideRunState();
 
-  TKideReportRun &Run() { return FRun; }
   const std::shared_ptr<const TKideRunProject> &Project() const { return FProject; }
-  const TKivoReport &Report() const { return FReport; }
-  const QDateTime &Now() const { return FNow; }
   // Whether the report prints its page count anywhere.
   bool ShowsPageCount() const { return FShowsPageCount; }
 
@@ -151,7 +148,6 @@ public:
   const TKideBandPlan &Plan(const TKivoBand &band);
   // What a control outside bands prints; rectangles on the page.
   const TKideBandPlan &StaticPlan(const TKivoControl &control, TKivoPoint origin);
-  std::vector<std::unique_ptr<TKideDataNode>> &Nodes() { return FNodes; }
   // The context before any band printed a row: the first rows of views no band reads.
   TKideContextPtr StartContext() const { return FStartContext; }
 
@@ -166,7 +162,6 @@ public:
   void RestartPage();
   // Only counting pages: texts are worked out only where they decide a band's height.
   void SetCounting(bool counting) { FCounting = counting; }
-  bool Counting() const { return FCounting; }
   void RestartTotals();
 
   // --- what the run tells
