@@ -47,13 +47,14 @@ QStringList TKidePage::Texts(int pageCount) const {
   return out;
 }
 
-void TKidePage::Paint(QPainter &painter, const TKideReplayMap &map, int pageCount) const {
+void TKidePage::Paint(QPainter &painter, const TKideReplayMap &map, int pageCount, bool keepPictures) const {
   if (!FLayout)
     return;
   TKivoPaintContext ctx;
   ctx.XFactor = map.XFactor;
   ctx.YFactor = map.YFactor;
   ctx.Designing = false;
+  ctx.KeepPictures = keepPictures;
   const QRect paper = map.Rect({0, 0, Width(), Height()});
   ctx.Rect = QRectF(paper);
   FLayout->Paint(painter, ctx);

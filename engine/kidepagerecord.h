@@ -1,9 +1,9 @@
 #pragma once
 // A finished page of a report run: what to draw and where, as a compact list that can be
 // painted again onto any painter at any scale (a PDF writer, an image, a preview at any
-// zoom), as often as wanted. A PDF writer may paint pages in any thread; onto images they
-// are painted in the GUI thread, as the texts keep the pictures they make of themselves on
-// images in one store for the whole program, which the designer fills too.
+// zoom), as often as wanted, in any thread. Only a painter that keeps the texts' pictures
+// for its next paint (keepPictures, for a preview painting the same page again) shares
+// the store of pictures the designer fills, which belongs to the GUI thread.
 //
 //   std::shared_ptr<const TKidePage> page = ...;   // from an IKidePageSink
 //   QImage image = KideRenderPage(*page, 96);
@@ -75,7 +75,7 @@ public:
 
   // Paints the paper and every item. pageCount fills in the texts that show the page
   // count; 0 takes the count the page was made with.
-  void Paint(QPainter &painter, const TKideReplayMap &map, int pageCount = 0) const;
+  void Paint(QPainter &painter, const TKideReplayMap &map, int pageCount = 0, bool keepPictures = false) const;
   // What an item prints.
   QString ItemText(const TKidePageItem &item, int pageCount = 0) const;
   // Every text the page prints, in painting order.

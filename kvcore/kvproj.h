@@ -28,6 +28,11 @@ public:
   // it was and the core's error is raised. Without openPages the active report's pages
   // stay closed, for a copy that no designer shows (a report run's).
   void LoadFromStream(TStream &stream, bool openPages = true);
+  // How many streams LoadFromStream has read in whole, and why the last one that failed
+  // did (empty after one that succeeded). A host that shares the core hands the designer
+  // a project and learns from these whether it was read, so it reads the bytes only once.
+  std::uint64_t LoadedStreams() const { return FLoadedStreams; }
+  const QString &LoadError() const { return FLoadError; }
   void SaveToStream(TStream &stream);
   // Closes every open page and frees the project's items.
   void Unload();
@@ -87,6 +92,8 @@ private:
   void CloseAll();
   TKivoComponentRef FActiveReport;
   bool FDataChanged = false;
+  std::uint64_t FLoadedStreams = 0;
+  QString FLoadError;
   std::uint64_t FChangeCount = 0;
   QString FFileName;
   bool FHostSave = false;
