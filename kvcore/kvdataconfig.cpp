@@ -1,6 +1,7 @@
 #include "kvcore/kvdataconfig.h"
 
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvsqlstatement.h"
 #include "kvcore/kvtrans.h"
 
@@ -163,8 +164,9 @@ std::vector<std::unique_ptr<TKivoDataConnection>> ReadDataConnectionsFile(const 
   QFile file(fileName);
   if (!file.exists())
     return {};
-  if (!file.open(QIODevice::ReadOnly))
-    KivoError(Trans(QStringLiteral("The data connection file %1 cannot be read: %2")).arg(fileName, file.errorString()));
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
+    KivoError(Trans(QStringLiteral("The data connection file %1 cannot be read: %2")).arg(fileName, why));
   // One byte past the limit is enough to tell that the file is too large.
   const QByteArray bytes = file.read(KivoDataConfigLimits::MaxFileSize + 1);
   return ParseDataConnections(bytes, fileName, QFileInfo(fileName).absolutePath());

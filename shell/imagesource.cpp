@@ -1,6 +1,7 @@
 #include "shell/imagesource.h"
 
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvtrans.h"
 
 #include <QFile>
@@ -30,7 +31,8 @@ QRectF Fitted(QSizeF natural, const QSize &size) {
 
 std::shared_ptr<const TKivoImageSource> TKivoImageSource::FromResource(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
     Unreadable(path);
   const QByteArray data = file.readAll();
   const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
