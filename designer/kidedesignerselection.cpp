@@ -560,7 +560,13 @@ void TKIDEDesignerSelection::PasteSelection() {
   struct TChangedOnExit {
     ~TChangedOnExit() { MarkChanged(); }
   } changedOnExit;
-  TMemoryStream stream(mime->data(KivoComponentClipboardFormat()));
+  // The block may come from another program, in parts: it is complete here, or empty
+  // when that program did not hand it over in time.
+  const QByteArray block = mime->data(KivoComponentClipboardFormat());
+  if (block.isEmpty())
+    KivoError(Trans(QStringLiteral("The components on the clipboard did not arrive: the program that copied them did "
+                                   "not hand them over in time. Nothing was pasted.")));
+  TMemoryStream stream(block);
   stream.SetPosition(0);
   TStreamHelper helper(stream);
   std::vector<TKivoComponentRef> pasted;
@@ -572,8 +578,12 @@ void TKIDEDesignerSelection::PasteSelection() {
       pasted.emplace_back(reader.ReadComponent(target->Page(), target));
     if (ProjectManager)
       ProjectManager->FreeForwardRefs();
+  } catch (const EKivoError &e) {
+    // Damaged or cut-off clipboard data leaves the page as it was.
+    FreeComponents(pasted);
+    KivoError(Trans(QStringLiteral("The components on the clipboard are incomplete or damaged (%1). Nothing was pasted."))
+                  .arg(e.Message()));
   } catch (...) {
-    // Damaged clipboard data leaves the page as it was.
     FreeComponents(pasted);
     throw;
   }
