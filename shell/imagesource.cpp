@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -54,7 +55,10 @@ TKivoImageSource::TKivoImageSource(const QByteArray &data, bool svg, const QStri
   }
 }
 
-TKivoImageSource::~TKivoImageSource() = default;
+TKivoImageSource::~TKivoImageSource() {
+  for (const QString &key : FCacheKeys)
+    QPixmapCache::remove(key);
+}
 
 QImage TKivoImageSource::Render(const QSize &size) const {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
