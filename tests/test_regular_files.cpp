@@ -8,6 +8,7 @@
 #include "kvcore/kverror.h"
 #include "kvcore/kvregularfile.h"
 #include "kvcore/kvsettings.h"
+#include "language/languagefile.h"
 #include "registry/kidepackagefile.h"
 #include "registry/kidepackages.h"
 #include "shell/helpviewer.h"
@@ -62,6 +63,9 @@ const TReaderCase ReaderCases[] = {
        return KivoSettings->LoadProblem();
      },
      "could not be read: it is not a regular file"},
+    {"a language file", "de.rlf",
+     [](const QString &path, const QString &) { return ErrorOf([&] { LoadLanguageFileBytes(path); }); },
+     "it is not a regular file"},
     {"a picture", "picture.svg",
      [](const QString &path, const QString &) { return ErrorOf([&] { TKivoImageSource::FromResource(path); }); },
      "cannot be read"},
