@@ -3,23 +3,19 @@
 #include "kvcore/kvdatasession.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvsqlstatement.h"
 #include "kvcore/kvtrans.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
+#include <libpq-fe.h>
 
 namespace {
-
-// The connection's query as a statement to read from or to wrap: a closing semicolon
-// would end the statement it is wrapped in.
-QString TrimmedQuery(QString sql) {
-  sql = sql.trimmed();
-  while (sql.endsWith(QLatin1Char(';')))
-    sql = sql.chopped(1).trimmed();
-  return sql;
-}
 
 // A column name as one quoted identifier, the same for both drivers.
 QString QuotedColumn(const QString &connection, QString name) {
@@ -34,7 +30,75 @@ int LimitSeconds() {
   return ((tenths > 0 ? tenths : 600) + 9) / 10;
 }
 
+PGconn *PgConnection(const QString &dbName) {
+  const QVariant handle = QSqlDatabase::database(dbName, false).driver()->handle();
+  // Qt names the type by the structure behind the library's typedef.
+  if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// The type numbers of PostgreSQL's built-in types that a report reads as more than text.
+namespace Oid {
+constexpr ::Oid Bool = 16, Bytea = 17, Int8 = 20, Int2 = 21, Int4 = 23, OidType = 26, Float4 = 700, Float8 = 701,
+                Date = 1082, Time = 1083, Timestamp = 1114, TimestampTz = 1184, Numeric = 1700;
+}
+
+QVariant PgValue(const PGresult *r, int row, int column, ::Oid type) {
+  if (PQgetisnull(r, row, column))
+    return QVariant();
+  const char *text = PQgetvalue(r, row, column);
+  const QString s = QString::fromUtf8(text);
+  switch (type) {
+  case Oid::Bool: return s == QLatin1String("t");
+  case Oid::Int2:
+  case Oid::Int4:
+  case Oid::Int8:
+  case Oid::OidType: return QVariant::fromValue<qlonglong>(s.toLongLong());
+  case Oid::Float4:
+  case Oid::Float8:
+  case Oid::Numeric: return s.toDouble();
+  case Oid::Date: {
+    const QDate d = QDate::fromString(s, Qt::ISODate);
+    return d.isValid() ? QVariant(d) : QVariant(s);
+  }
+  case Oid::Time: {
+    const QTime t = QTime::fromString(s.left(8), Qt::ISODate);
+    return t.isValid() ? QVariant(t) : QVariant(s);
+  }
+  case Oid::Timestamp:
+  case Oid::TimestampTz: {
+    const QDateTime dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    return dt.isValid() ? QVariant(dt) : QVariant(s);
+  }
+  case Oid::Bytea: {
+    size_t length = 0;
+    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+    const QByteArray out(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(length));
+    PQfreemem(bytes);
+    return out;
+  }
+  default: return s;
+  }
+}
+
 } // namespace
+
+struct TKivoDataRows::TPgCursor {
+  PGconn *Conn = nullptr;
+  PGresult *Batch = nullptr;
+  int Row = -1;
+  bool Last = false; // the batch held is the cursor's last
+  bool InTransaction = false;
+  std::vector<::Oid> Types;
+  ~TPgCursor() { Drop(); }
+  void Drop() {
+    if (Batch)
+      PQclear(Batch);
+    Batch = nullptr;
+    Row = -1;
+  }
+};
 
 TKivoDataRows::TKivoDataRows(const TKivoDataConnection &connection)
     : FSession(std::make_unique<TKivoDataSession>(connection)) {
@@ -61,99 +125,143 @@ int TKivoDataRows::ColumnIndex(const QString &name) const {
   return -1;
 }
 
-QString TKivoDataRows::SourceSQL() const {
-  if (!Connection().TableName().isEmpty())
-    return QStringLiteral("SELECT * FROM ") + FSession->ColumnSource();
-  return TrimmedQuery(Connection().SQL());
+QString TKivoDataRows::Statement() const {
+  const TKivoDataConnection &c = Connection();
+  if (!c.TableName().isEmpty())
+    return QStringLiteral("SELECT * FROM ") +
+           TKivoDataSession::QuoteTableName(QSqlDatabase::database(FSession->FDbName, false).driver(), c.Name(), c.TableName());
+  return KivoSingleStatement(c.SQL(), c.Driver(), c.Name());
+}
+
+QString TKivoDataRows::StatementWhere(int column, const QString &placeholder) const {
+  if (column < 0 || column >= FColumns.size())
+    KivoError(Trans(QStringLiteral("Data connection \"%1\": there is no column %2")).arg(Connection().Name()).arg(column));
+  // The checked statement's parentheses match, and the line breaks end a comment in it.
+  return QStringLiteral("SELECT * FROM (\n") + Statement() + QStringLiteral("\n) AS kivo_rows WHERE ") +
+         QuotedColumn(Connection().Name(), FColumns[column].Name) + QStringLiteral(" = ") + placeholder;
 }
 
 void TKivoDataRows::Close() {
-  if (!FQuery)
-    return;
-  FQuery->finish();
-  if (FCursor) {
-    FCursor = false;
-    // Ends the reading transaction, and the cursor with it.
-    FQuery->exec(QStringLiteral("ROLLBACK"));
+  if (FQuery) {
+    FQuery->finish();
+    FQuery.reset();
   }
-  FQuery.reset();
-}
-
-void TKivoDataRows::Run(QSqlQuery &query, const QString &sql) {
-  // A statement inside the cursor's transaction cannot be tried again once it failed:
-  // it may take the whole time allowed for the operation, and a timeout is final.
-  if (query.exec(sql))
-    return;
-  if (FSession->IsTimeout(query.lastError()))
-    KivoError(Trans(QStringLiteral("Data connection \"%1\": the query did not finish within %2 seconds"))
-                  .arg(Connection().Name(), QString::number(LimitSeconds())));
-  FSession->FailQuery(query.lastError());
+  if (FPg && FPg->InTransaction) {
+    FPg->Drop();
+    FPg->InTransaction = false;
+    // Ends the reading transaction, and the cursor with it.
+    PQclear(PQexecParams(FPg->Conn, "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0));
+    FSession->CheckStillReadOnly();
+  }
 }
 
 void TKivoDataRows::Select() {
-  Close();
-  QSqlDatabase db = QSqlDatabase::database(FSession->FDbName, false);
-  if (Connection().Driver() == TKivoDataDriver::ddPostgreSQL) {
-    // The server keeps the result and hands it out a batch at a time, so neither side
-    // holds it all and no statement runs for as long as the report takes.
-    FQuery = std::make_unique<QSqlQuery>(db);
-    FCursor = true;
-    FCursorEnd = false;
-    Run(*FQuery, QStringLiteral("BEGIN READ ONLY"));
-    Run(*FQuery, QStringLiteral("SET LOCAL statement_timeout = %1").arg(LimitSeconds() * 1000));
-    Run(*FQuery, QStringLiteral("DECLARE kivo_rows NO SCROLL CURSOR FOR ") + SourceSQL());
-    FetchBatch();
-    return;
-  }
-  FQuery = std::make_unique<QSqlQuery>(db);
-  FQuery->setForwardOnly(true);
-  const QString sql = SourceSQL();
-  FSession->Wait(KivoDataOperation::First, [&] { return FSession->TryExec(*FQuery, sql); });
+  if (Connection().Driver() == TKivoDataDriver::ddPostgreSQL)
+    SelectPostgreSQL(Statement(), QVariant(), false);
+  else
+    SelectSQLite(Statement(), {});
 }
 
 void TKivoDataRows::SelectWhere(int column, const QVariant &key) {
-  if (column < 0 || column >= FColumns.size())
-    KivoError(Trans(QStringLiteral("Data connection \"%1\": there is no column %2")).arg(Connection().Name()).arg(column));
-  Close();
-  const QString sql = QStringLiteral("SELECT * FROM (") + SourceSQL() + QStringLiteral(") AS kivo_rows WHERE ") +
-                      QuotedColumn(Connection().Name(), FColumns[column].Name) + QStringLiteral(" = ?");
-  FQuery = std::make_unique<QSqlQuery>(QSqlDatabase::database(FSession->FDbName, false));
-  FQuery->setForwardOnly(true);
-  FSession->Wait(KivoDataOperation::First, [&] {
-    if (!FQuery->prepare(sql)) {
-      if (FSession->IsTimeout(FQuery->lastError()))
-        return TKivoDataSession::TAttempt::TimedOut;
-      FSession->FailQuery(FQuery->lastError());
-    }
-    FQuery->addBindValue(key);
-    if (!FQuery->exec()) {
-      if (FSession->IsTimeout(FQuery->lastError()))
-        return TKivoDataSession::TAttempt::TimedOut;
-      FSession->FailQuery(FQuery->lastError());
-    }
-    return TKivoDataSession::TAttempt::Done;
-  });
+  if (Connection().Driver() == TKivoDataDriver::ddPostgreSQL)
+    SelectPostgreSQL(StatementWhere(column, QStringLiteral("$1")), key, true);
+  else
+    SelectSQLite(StatementWhere(column, QStringLiteral("?")), {key});
 }
 
-bool TKivoDataRows::FetchBatch() {
-  Run(*FQuery, QStringLiteral("FETCH FORWARD %1 FROM kivo_rows").arg(BatchRows));
-  const int got = FQuery->size();
-  FCursorEnd = got < BatchRows;
-  return got > 0;
+void TKivoDataRows::SelectSQLite(const QString &sql, const QVariantList &values) {
+  Close();
+  FQuery = std::make_unique<QSqlQuery>(QSqlDatabase::database(FSession->FDbName, false));
+  FQuery->setForwardOnly(true);
+  FSession->Wait(KivoDataOperation::First, [&] { return FSession->TryExec(*FQuery, sql, values); });
+  FSession->CheckStillReadOnly();
+}
+
+PGresult *TKivoDataRows::PgExec(const QByteArray &sql, const QByteArray *param) {
+  // Inside the transaction a statement cannot be tried again: it may take the operation's
+  // whole time, and a timeout ends it.
+  const char *values[1] = {param && !param->isNull() ? param->constData() : nullptr};
+  PGresult *r = PQexecParams(FPg->Conn, sql.constData(), param ? 1 : 0, nullptr, param ? values : nullptr, nullptr, nullptr, 0);
+  const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+    return r;
+  const QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+  const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const QString text =
+      primary && *primary ? QString::fromUtf8(primary).trimmed() : QString::fromUtf8(PQerrorMessage(FPg->Conn)).trimmed();
+  PQclear(r);
+  if (FSession->IsTimeout(code))
+    KivoError(Trans(QStringLiteral("Data connection \"%1\": the query did not finish within %2 seconds"))
+                  .arg(Connection().Name(), QString::number(LimitSeconds())));
+  FSession->FailQuery(code, text, PQstatus(FPg->Conn) != CONNECTION_OK);
+}
+
+void TKivoDataRows::SelectPostgreSQL(const QString &sql, const QVariant &key, bool keyed) {
+  Close();
+  if (!FPg)
+    FPg = std::make_unique<TPgCursor>();
+  FPg->Conn = PgConnection(FSession->FDbName);
+  if (!FPg->Conn || PQstatus(FPg->Conn) != CONNECTION_OK)
+    FSession->FailQuery(QString(), FPg->Conn ? QString::fromUtf8(PQerrorMessage(FPg->Conn)).trimmed() : QString(), true);
+  const QByteArray value = key.isNull() ? QByteArray() : key.toString().toUtf8();
+  if (keyed) {
+    // The detail rows of one master row: few, and asked for once per master row, so in
+    // one statement and one answer rather than through a cursor.
+    FPg->Drop();
+    FPg->Batch = PgExec(sql.toUtf8(), &value);
+    FPg->Last = true;
+    SetTypes();
+    FSession->CheckStillReadOnly();
+    return;
+  }
+  // The server keeps the result and hands it out a batch at a time, so neither side holds
+  // it all, and each statement is short however long the report takes.
+  PQclear(PgExec("BEGIN READ ONLY"));
+  FPg->InTransaction = true;
+  PQclear(PgExec("SET LOCAL statement_timeout = " + QByteArray::number(LimitSeconds() * 1000)));
+  PQclear(PgExec("DECLARE kivo_rows NO SCROLL CURSOR FOR " + sql.toUtf8()));
+  FetchBatch();
+  SetTypes();
+}
+
+void TKivoDataRows::SetTypes() {
+  FPg->Types.clear();
+  for (int c = 0; c < PQnfields(FPg->Batch); ++c)
+    FPg->Types.push_back(PQftype(FPg->Batch, c));
+}
+
+void TKivoDataRows::FetchBatch() {
+  FPg->Drop();
+  FPg->Batch = PgExec("FETCH FORWARD " + QByteArray::number(BatchRows) + " FROM kivo_rows");
+  FPg->Last = PQntuples(FPg->Batch) < BatchRows;
 }
 
 bool TKivoDataRows::Next() {
-  if (!FQuery)
-    return false;
-  for (;;) {
+  if (FQuery) {
     if (FQuery->next())
       return true;
     // A failure while fetching ends the rows as an error, never as their end.
     if (FQuery->lastError().isValid())
       FSession->FailQuery(FQuery->lastError());
-    if (!FCursor || FCursorEnd || !FetchBatch())
+    return false;
+  }
+  if (!FPg || !FPg->Batch)
+    return false;
+  for (;;) {
+    if (FPg->Row + 1 < PQntuples(FPg->Batch)) {
+      ++FPg->Row;
+      return true;
+    }
+    if (FPg->Last)
       return false;
+    FetchBatch();
   }
 }
 
-QVariant TKivoDataRows::Value(int column) const { return FQuery ? FQuery->value(column) : QVariant(); }
+QVariant TKivoDataRows::Value(int column) const {
+  if (FQuery)
+    return FQuery->value(column);
+  if (!FPg || !FPg->Batch || FPg->Row < 0 || column < 0 || column >= PQnfields(FPg->Batch))
+    return QVariant();
+  return PgValue(FPg->Batch, FPg->Row, column, FPg->Types[static_cast<size_t>(column)]);
+}

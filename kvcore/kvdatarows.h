@@ -9,12 +9,15 @@
 //     print(rows.Value(name));
 //
 // SelectWhere reads only the rows whose column equals a value, for the detail rows of a
-// master row; it may run again and again on the same object. Every failure is raised as
+// master row; it may run again and again on the same object. Those rows, few for each
+// master row, come from PostgreSQL in one answer; all rows come a batch at a time. Every failure is raised as
 // the core's error naming the connection, as the data system's are (kvdata.h).
 //
-// The statement is always the connection's own: its table, or its query (one read-only
-// statement); nothing a project holds becomes SQL. Where a row is filtered, the column
-// is one the query itself reported, quoted by the driver, and the value is bound.
+// The statement is always the connection's own: its table, or its query as
+// KivoSingleStatement checked it (kvsqlstatement.h); nothing a project holds becomes SQL.
+// Where rows are filtered, the column is one the query itself reported, quoted as one
+// name, and the value is bound. PostgreSQL gets every statement through the client
+// library's extended protocol, which takes exactly one, in a transaction that only reads.
 
 #include "kvcore/kvdata.h"
 
@@ -24,6 +27,7 @@
 
 class QSqlQuery;
 class TKivoDataSession;
+struct pg_result;
 
 class KVCORE_API TKivoDataRows {
 public:
@@ -51,15 +55,22 @@ public:
   static constexpr int BatchRows = 2000;
 
 private:
+  // A server-side cursor on PostgreSQL and the batch of rows it gave last.
+  struct TPgCursor;
   void Close();
-  QString SourceSQL() const;
-  // Runs sql without preparing it (cursor statements cannot be prepared).
-  void Run(QSqlQuery &query, const QString &sql);
-  bool FetchBatch();
+  // The connection's own statement: its table, or its query as the check returns it.
+  QString Statement() const;
+  QString StatementWhere(int column, const QString &placeholder) const;
+  void SelectSQLite(const QString &sql, const QVariantList &values);
+  void SelectPostgreSQL(const QString &sql, const QVariant &key, bool keyed);
+  // Runs one statement of the cursor's transaction, with one parameter or none; raises
+  // for anything but success. The result is the caller's to clear.
+  pg_result *PgExec(const QByteArray &sql, const QByteArray *param = nullptr);
+  void FetchBatch();
+  void SetTypes();
 
   std::unique_ptr<TKivoDataSession> FSession;
   QList<TKivoColumnInfo> FColumns;
   std::unique_ptr<QSqlQuery> FQuery;
-  bool FCursor = false;    // reading through a server-side cursor in batches
-  bool FCursorEnd = false; // its last batch came
+  std::unique_ptr<TPgCursor> FPg;
 };

@@ -7,6 +7,7 @@
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerselection.h"
 #include "shell/mainform.h"
+#include "shell/pastewait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -159,6 +160,7 @@ void TKideEditCommands::Paste() {
   case TKideEditTarget::Components:
     if (TKivoDesignerSelection *sel = CommittedSelection()) {
       TKidePasteAt at(FContext, FPopupPoint);
+      TKidePasteWait wait(FForm, FForm->StatusBar);
       sel->PasteSelection();
     }
     break;
