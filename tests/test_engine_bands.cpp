@@ -276,8 +276,11 @@ struct TFaultCase {
 class EngineFaults : public EngineBands, public ::testing::WithParamInterface<TFaultCase> {
 public:
   using EngineBands::Band;
+  using EngineBands::Connect;
+  using EngineBands::DataBand;
   using EngineBands::Field;
   using EngineBands::PeopleBand;
+  using EngineBands::View;
   TKivoDataObject *PeopleView() const { return People; }
   TKivoPage *ReportPage() const { return Page; }
   std::vector<std::unique_ptr<TKivoDataConnection>> &Links() { return FConnections; }
@@ -314,6 +317,15 @@ const TFaultCase FaultCases[] = {
        f.PeopleView()->SetConnectionName(QStringLiteral("Vanished"));
      },
      {"TestReport", "PeopleBand", "PeopleView", "Vanished"}},
+    {"a query of two statements",
+     [](EngineBands &t) {
+       auto &f = static_cast<EngineFaults &>(t);
+       f.Connect(QStringLiteral("Both"), f.Database(), QString(), QStringLiteral("SELECT * FROM people"));
+       auto *band = f.DataBand(f.ReportPage(), "BothBand", f.View(QStringLiteral("Both"), QStringLiteral("BothView")), 2, 0.3);
+       f.Field(band, "BothName", "name", 0.1, 0.05);
+       f.Links().back()->SetSQL(QStringLiteral("SELECT * FROM people; DELETE FROM people"));
+     },
+     {"TestReport", "BothBand", "Both"}},
     {"a database file that is gone",
      [](EngineBands &t) {
        auto &f = static_cast<EngineFaults &>(t);
