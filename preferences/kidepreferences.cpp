@@ -73,6 +73,8 @@ void LoadEnvironment() {
   Read("WasteTop", WasteRect.Top);
   Read("WasteBottom", WasteRect.Bottom);
   Read("LangFile", LangFile);
+  Read("UndoLimit", UndoLimit);
+  UndoLimit = Clamp(UndoLimit, 1, 100000);
 }
 
 TKideAppearanceState LoadDesigner(TKideAppearanceState appearance) {
@@ -161,6 +163,7 @@ void SaveEnvironment() {
   Write("WasteTop", WasteRect.Top);
   Write("WasteBottom", WasteRect.Bottom);
   Write("LangFile", LangFile);
+  Write("UndoLimit", UndoLimit);
 }
 
 void SaveDesigner(const TKideAppearanceState &appearance) {
@@ -268,6 +271,7 @@ void TKidePreferences::LoadPreferences() {
   ResetPreferenceDefaults();
   ResetDesignerPreferenceDefaults();
   LangFile.clear();
+  UndoLimit = DefaultUndoLimit;
   LoadEnvironment();
   TKideAppearanceState appearance;
   appearance.ThemeName = QStringLiteral("Windows10 Charcoal");
