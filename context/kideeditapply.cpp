@@ -173,9 +173,6 @@ void KideApplyStep(TKivoProjectManager *project, const TKideEditStep &step, cons
     TKivoComponent *c = t.Component.Get();
     if (!c)
       continue;
-    const bool stays = t.To && t.To.Get() == t.From.Get() && t.ToIndex == t.FromIndex;
-    if (stays)
-      continue;
     if (!t.To) {
       applied.Containers.push_back(t.From);
       if (IsItem(c) && c->ProjectManager() == project) {

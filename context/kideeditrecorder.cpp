@@ -168,6 +168,23 @@ void TKideEditRecorder::WatchProperties(const std::vector<TKivoComponent *> &com
     watch(m);
 }
 
+void TKideEditRecorder::WatchAlong(const std::vector<TKivoComponent *> &components) {
+  if (!FActive)
+    return;
+  if (!FLeafFilter.isEmpty()) {
+    for (auto &[cls, leaves] : FLeaves)
+      FRetiredLeaves.push_back(std::move(leaves));
+    FLeaves.clear();
+    FLeafFilter.clear();
+  }
+  for (TKivoComponent *c : components)
+    if (c && !FPropWatched.count(c)) {
+      const TLeaves &leaves = LeavesOf(c);
+      FPropWatched[c] = FProps.size();
+      FProps.push_back({TKivoComponentRef(c), FStack.Pool().Intern(KideComponentPath(c)), c->Name(), &leaves, ValuesOf(c, leaves)});
+    }
+}
+
 void TKideEditRecorder::WatchPlaces(const std::vector<TKivoComponent *> &components, bool order) {
   if (!FActive)
     return;
@@ -262,12 +279,18 @@ bool TKideEditRecorder::Commit() {
   ForgetIndexes();
   std::vector<int> movePaths;
   std::vector<std::array<double, 4>> moveValues;
+  // Reordered siblings are put back together: one whose index stayed may still have moved
+  // past a sibling that did not move, so each of them is placed anew.
+  std::unordered_set<const TKivoComponent *> reordered;
+  for (const TPlaceSnap &s : FPlaces)
+    if (const TKivoComponent *c = s.Component.Get(); c && s.Order && c->Parent() == s.Parent.Get() && IndexOf(c) != s.Index)
+      reordered.insert(c->Parent());
   for (const TPlaceSnap &s : FPlaces) {
     const TKivoComponent *c = s.Component.Get();
     if (!c)
       continue;
     bool moved = false;
-    if (c->Parent() != s.Parent.Get() || (s.Order && IndexOf(c) != s.Index)) {
+    if (c->Parent() != s.Parent.Get() || (s.Order && reordered.count(c->Parent()))) {
       TKidePlaceEntry e;
       e.Path = s.Path;
       e.BeforeParent = s.ParentPath;

@@ -12,6 +12,7 @@
 // What to watch:
 //   WatchProperties  every published value and the name of these components and of the
 //                    controls that mirror them (a colour, a font, a rename, a page turned)
+//   WatchAlong       the same, of components the edit changes on the way
 //   WatchPlaces      their container, their bounds, and with order their place among their
 //                    siblings (drags, sizing, alignment, ordering)
 //   WatchRemoval     these may be deleted: their subtrees are streamed now, and those gone
@@ -46,6 +47,9 @@ public:
   // With only, just the values under these properties are watched ("Font" holds
   // "Font.Size"): a toolbar knows what it sets.
   void WatchProperties(const std::vector<TKivoComponent *> &components, const QStringList &only = {});
+  // Values of these that change along with the edit, without being what it is about: the
+  // project's active report when a report is made or deleted.
+  void WatchAlong(const std::vector<TKivoComponent *> &components);
   void WatchPlaces(const std::vector<TKivoComponent *> &components, bool order = false);
   void WatchRemoval(const std::vector<TKivoComponent *> &components);
   void WatchChildren(TKivoComponent *container);

@@ -232,40 +232,44 @@ bool TKideEditStack::Apply(const TKideEditStep &step, bool forward) {
   TKivoProjectManager *project = ProjectManager;
   if (!project)
     return false;
-  TKideSelectionUpdate bracket(FContext);
-  // The selection lets go of what may be taken out; handles point at their controls.
+  // The selection lets go of what may be taken out, and everyone who shows it hears so
+  // now: the panel's rows and the handles point at the components.
   if (!step.Places.empty())
     if (TKivoDesignerSelection *sel = CurrentSelection(FContext))
       sel->ClearSelection();
-  TKideApplied applied;
-  const TKivoComponentRef activeBefore(project->ActiveReport());
-  try {
-    KideApplyStep(project, step, FPool, forward, applied);
-  } catch (const EKideStepGone &) {
-    return false;
-  } catch (...) {
-    // Part of the step happened: no step below it can be trusted to fit any more.
-    Clear();
-    throw;
-  }
-  // A step that made another report active shows it as activating it would.
-  if (TKivoReport *wanted = project->ActiveReport(); wanted != activeBefore.Get()) {
-    project->SetActiveReportQuiet(static_cast<TKivoReport *>(activeBefore.Get()));
-    FContext->SetCurrentDesigner(nullptr);
-    ProjectEventHandler->PrepareViewChange(false);
+  {
+    TKideSelectionUpdate bracket(FContext);
+    TKideApplied applied;
+    const TKivoComponentRef activeBefore(project->ActiveReport());
     try {
-      project->ActivateReport(wanted);
-      if (wanted)
-        for (int i = 0; i < wanted->PageCount(); ++i)
-          wanted->LoadPage(wanted->GetPage(i));
+      KideApplyStep(project, step, FPool, forward, applied);
+    } catch (const EKideStepGone &) {
+      return false;
     } catch (...) {
-      ProjectEventHandler->AfterViewChange(false);
+      // Part of the step happened: no step below it can be trusted to fit any more.
+      Clear();
       throw;
     }
-    ProjectEventHandler->AfterViewChange(false);
-    ReportActionEventHandler->AfterReportActivate();
+    // A step that made another report active shows it as activating it would.
+    if (TKivoReport *wanted = project->ActiveReport(); wanted != activeBefore.Get()) {
+      project->SetActiveReportQuiet(static_cast<TKivoReport *>(activeBefore.Get()));
+      FContext->SetCurrentDesigner(nullptr);
+      ProjectEventHandler->PrepareViewChange(false);
+      try {
+        project->ActivateReport(wanted);
+        if (wanted)
+          for (int i = 0; i < wanted->PageCount(); ++i)
+            wanted->LoadPage(wanted->GetPage(i));
+      } catch (...) {
+        ProjectEventHandler->AfterViewChange(false);
+        throw;
+      }
+      ProjectEventHandler->AfterViewChange(false);
+      ReportActionEventHandler->AfterReportActivate();
+    }
+    Show(step, forward, applied);
   }
-  Show(step, forward, applied);
+  // The selection is settled: whoever shows values shows them anew.
   project->SetDataChanged();
   FContext->Modified(false);
   return true;

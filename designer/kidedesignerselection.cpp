@@ -381,7 +381,7 @@ void TKIDEDesignerSelection::DeleteSelection() {
   std::vector<TKivoComponent *> top = TopList();
   step.WatchRemoval(top);
   if (std::any_of(top.begin(), top.end(), [](const TKivoComponent *c) { return IsProjectItem(c); }))
-    step.WatchProperties({ProjectManager});
+    step.WatchAlong({ProjectManager});
   DeleteSelectionNow();
   step.Commit();
 }

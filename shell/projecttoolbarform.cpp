@@ -315,7 +315,7 @@ void TProjectToolbarForm::actnNewReportExecute() {
   // The new report becomes the active one: the project's own values are part of the step.
   TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Report")));
   step.WatchChildren(ProjectManager);
-  step.WatchProperties({ProjectManager});
+  step.WatchAlong({ProjectManager});
   ProjectEventHandler->PrepareViewChange(false);
   TKivoReport *report = nullptr;
   try {
