@@ -46,9 +46,13 @@ void TKidePathResolver::Forget() {
   FItemsBuilt = false;
   FItems.clear();
   FNames.clear();
+  FLastItemPath.clear();
+  FLastItem = nullptr;
 }
 
 TKivoComponent *TKidePathResolver::FindItem(QStringView itemPath) {
+  if (FLastItem && itemPath == FLastItemPath)
+    return FLastItem;
   if (!FItemsBuilt) {
     FItemsBuilt = true;
     // Inserting keeps the last of equal keys, so walking from the back keeps the first, as
@@ -61,7 +65,39 @@ TKivoComponent *TKidePathResolver::FindItem(QStringView itemPath) {
             FItems.insert(ItemPath(page->get()).toLower(), page->get());
     }
   }
-  return FItems.value(itemPath.toString().toLower(), nullptr);
+  TKivoComponent *item = FItems.value(itemPath.toString().toLower(), nullptr);
+  FLastItemPath = itemPath.toString();
+  FLastItem = item;
+  return item;
+}
+
+namespace {
+// Every component below item in pre-order, children in order: of two equal names the one a
+// depth-first search meets first comes first.
+template <class F> void EachBelow(const TKivoComponent *item, F &&fn) {
+  std::vector<TKivoComponent *> stack;
+  for (auto it = item->Children().rbegin(); it != item->Children().rend(); ++it)
+    stack.push_back(it->get());
+  while (!stack.empty()) {
+    TKivoComponent *c = stack.back();
+    stack.pop_back();
+    fn(c);
+    for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it)
+      stack.push_back(it->get());
+  }
+}
+} // namespace
+
+TKidePathResolver::TItemNames &TKidePathResolver::NamesOf(TKivoComponent *item) {
+  auto names = FNames.find(item);
+  if (names != FNames.end())
+    return *names;
+  names = FNames.insert(item, {});
+  EachBelow(item, [&](TKivoComponent *c) {
+    if (!names->Exact.contains(c->Name()))
+      names->Exact.insert(c->Name(), c);
+  });
+  return *names;
 }
 
 TKivoComponent *TKidePathResolver::Find(const QString &path) {
@@ -73,23 +109,15 @@ TKivoComponent *TKidePathResolver::Find(const QString &path) {
   TKivoComponent *item = FindItem(dot < 0 ? QStringView(path) : QStringView(path).left(dot));
   if (!item || dot < 0)
     return item;
-  auto names = FNames.find(item);
-  if (names == FNames.end()) {
-    names = FNames.insert(item, {});
-    // Pre-order, children in order, so that of two equal names the one a depth-first
-    // search meets first is found.
-    std::vector<TKivoComponent *> stack;
-    for (auto it = item->Children().rbegin(); it != item->Children().rend(); ++it)
-      stack.push_back(it->get());
-    while (!stack.empty()) {
-      TKivoComponent *c = stack.back();
-      stack.pop_back();
-      const QString key = c->Name().toLower();
-      if (!names->contains(key))
-        names->insert(key, c);
-      for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it)
-        stack.push_back(it->get());
-    }
-  }
-  return names->value(path.mid(dot + 1).toLower(), nullptr);
+  TItemNames &names = NamesOf(item);
+  // The name as the path spells it, read in place.
+  const QString name = QString::fromRawData(path.constData() + dot + 1, path.size() - dot - 1);
+  if (TKivoComponent *c = names.Exact.value(name, nullptr))
+    return c;
+  if (names.Lower.isEmpty())
+    EachBelow(item, [&](TKivoComponent *c) {
+      if (const QString key = c->Name().toLower(); !names.Lower.contains(key))
+        names.Lower.insert(key, c);
+    });
+  return names.Lower.value(name.toLower(), nullptr);
 }

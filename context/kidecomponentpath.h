@@ -33,9 +33,19 @@ public:
   void Forget();
 
 private:
+  // The names below one item: as they are written, and lower-case for paths that spell
+  // them otherwise (made on the first such path).
+  struct TItemNames {
+    QHash<QString, TKivoComponent *> Exact;
+    QHash<QString, TKivoComponent *> Lower;
+  };
   TKivoComponent *FindItem(QStringView itemPath);
+  TItemNames &NamesOf(TKivoComponent *item);
   TKivoProjectManager *FProject;
   bool FItemsBuilt = false;
-  QHash<QString, TKivoComponent *> FItems;                                // lower-case item path
-  QHash<const TKivoComponent *, QHash<QString, TKivoComponent *>> FNames; // per item, lower-case name
+  QHash<QString, TKivoComponent *> FItems; // lower-case item path
+  QHash<const TKivoComponent *, TItemNames> FNames;
+  // Paths of one step mostly share their item: the last one found is asked first.
+  QString FLastItemPath;
+  TKivoComponent *FLastItem = nullptr;
 };

@@ -26,25 +26,48 @@ struct TLeafTarget {
   const TKivoPropInfo *Prop = nullptr;
 };
 
-TLeafTarget FindLeaf(TKivoPersistent *obj, const QString &path) {
-  TLeafTarget t{obj, nullptr};
-  const QStringList parts = path.split(QLatin1Char('.'));
-  for (qsizetype i = 0; i < parts.size() && t.Object; ++i) {
-    const TKivoPropInfo *p = t.Object->ClassType()->FindProperty(parts[i]);
-    if (!p)
+// The properties down to a published value of a class, by the value's path ("Font.Size"):
+// found once per class and path while a step is applied.
+class TLeafFinder {
+public:
+  explicit TLeafFinder(const TKidePathPool &pool) : FPool(pool) {}
+  TLeafTarget Find(TKivoPersistent *obj, int leaf) {
+    auto &chain = FChains[{obj->ClassType(), leaf}];
+    if (chain.empty())
+      chain = ChainOf(obj, FPool.At(leaf));
+    TLeafTarget t{obj, nullptr};
+    for (size_t i = 0; i + 1 < chain.size() && t.Object; ++i)
+      t.Object = chain[i] ? chain[i]->GetObj(t.Object) : nullptr;
+    t.Prop = t.Object ? chain.back() : nullptr;
+    // A sub-object of another class than the first one had: its own properties then.
+    if (t.Prop && t.Object->ClassType() != t.Prop->Owner && !t.Object->ClassType()->InheritsFrom(t.Prop->Owner))
       return {};
-    if (i + 1 < parts.size()) {
-      if (p->Kind() != TTypeKind::tkClass || !p->GetObj)
-        return {};
-      t.Object = p->GetObj(t.Object);
-    } else {
-      if (p->Kind() == TTypeKind::tkClass || p->ReadOnly())
-        return {};
-      t.Prop = p;
-    }
+    return t.Prop ? t : TLeafTarget{};
   }
-  return t.Object && t.Prop ? t : TLeafTarget{};
-}
+
+private:
+  static std::vector<const TKivoPropInfo *> ChainOf(TKivoPersistent *obj, const QString &path) {
+    std::vector<const TKivoPropInfo *> chain;
+    const QStringList parts = path.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < parts.size() && obj; ++i) {
+      const TKivoPropInfo *p = obj->ClassType()->FindProperty(parts[i]);
+      const bool last = i + 1 == parts.size();
+      if (!p || (last ? p->Kind() == TTypeKind::tkClass || p->ReadOnly() : p->Kind() != TTypeKind::tkClass || !p->GetObj))
+        return {nullptr};
+      chain.push_back(p);
+      if (!last)
+        obj = p->GetObj(obj);
+    }
+    return obj ? chain : std::vector<const TKivoPropInfo *>{nullptr};
+  }
+  struct THash {
+    size_t operator()(const std::pair<const TKivoClassInfo *, int> &k) const {
+      return std::hash<const void *>()(k.first) ^ (static_cast<size_t>(k.second) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  const TKidePathPool &FPool;
+  std::unordered_map<std::pair<const TKivoClassInfo *, int>, std::vector<const TKivoPropInfo *>, THash> FChains;
+};
 
 // A subtree read back from its stream, with where it goes.
 struct TPlacing {
@@ -143,6 +166,8 @@ void KideApplyStep(TKivoProjectManager *project, const TKideEditStep &step, cons
     sized.push_back(control(path));
 
   std::unordered_map<int, TKivoComponentRef> subjects;
+  subjects.reserve(step.Subjects.size());
+  TLeafFinder leaves(pool);
   struct TPropTarget {
     const TKidePropEntry *Entry;
     TKivoComponentRef Component;
@@ -161,7 +186,7 @@ void KideApplyStep(TKivoProjectManager *project, const TKideEditStep &step, cons
     }
     TPropTarget t{&e, it->second, {}};
     if (e.Leaf != TKidePropEntry::NameLeaf) {
-      t.Leaf = FindLeaf(it->second.Get(), pool.At(e.Leaf));
+      t.Leaf = leaves.Find(it->second.Get(), e.Leaf);
       if (!t.Leaf.Prop)
         Gone();
     }

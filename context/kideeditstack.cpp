@@ -286,23 +286,42 @@ void TKideEditStack::Show(const TKideEditStep &step, bool forward, const TKideAp
   for (const TKivoComponentRef &r : applied.Moved)
     if (TKivoComponent *c = r.Get())
       emit FContext->componentParentChanged(c);
+  // What it touched, each once, with its page.
   std::unordered_set<TKivoComponent *> touched;
-  std::vector<TKivoComponent *> order;
+  touched.reserve(applied.Touched.size());
+  std::vector<std::pair<TKivoComponent *, TKivoPage *>> order;
+  order.reserve(applied.Touched.size());
   for (const TKivoComponentRef &r : applied.Touched)
     if (TKivoComponent *c = r.Get(); c && touched.insert(c).second)
-      order.push_back(c);
+      order.emplace_back(c, c->Page());
+  TKivoPage *lastPage = nullptr;
   std::unordered_set<TKivoDesigner *> designers;
-  for (TKivoComponent *c : order)
-    if (TKivoPage *page = c->Page(); page && page->Designer())
+  for (const auto &[c, page] : order)
+    if (page && page != lastPage && page->Designer()) {
+      lastPage = page;
       designers.insert(page->Designer());
+    }
+  // Handles and hit tests follow places and sizes; other values only need painting.
+  bool geometry = !step.Places.empty() || step.Moves.Count() > 0 || step.Sizes.Count() > 0;
+  for (size_t i = 0; !geometry && i < step.Props.size(); ++i) {
+    const int leaf = step.Props[i].Leaf;
+    if (leaf >= 0) {
+      const QString &name = FPool.At(leaf);
+      geometry = name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width") ||
+                 name == QLatin1String("Height");
+    }
+  }
   for (TKivoDesigner *d : designers)
-    d->Modified();
+    if (geometry)
+      d->Modified();
+    else
+      d->update();
 
   // The page of the change comes to the front; a global page is opened into the active
   // report for it.
   TKivoComponent *shown = nullptr;
-  for (TKivoComponent *c : order)
-    if (TKivoPage *page = c->Page()) {
+  for (const auto &[c, page] : order)
+    if (page) {
       TKivoReport *active = ProjectManager->ActiveReport();
       if (!page->Tab() && page->IsGlobalPage() && active)
         active->LoadPage(page);
@@ -332,8 +351,9 @@ void TKideEditStack::Show(const TKideEditStep &step, bool forward, const TKideAp
     return;
   TKivoPage *page = designer->Page();
   std::vector<TKivoComponent *> select;
-  for (TKivoComponent *c : order)
-    if (c->Page() == page || (!c->Page() && c != ProjectManager))
+  select.reserve(order.size());
+  for (const auto &[c, itsPage] : order)
+    if (itsPage == page || (!itsPage && c != ProjectManager))
       select.push_back(c);
   if (select.empty())
     return;
