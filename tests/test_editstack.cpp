@@ -19,12 +19,19 @@
 #include "kvcore/components/kvfont.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
+#include "kvcore/kvdata.h"
+#include "kvcore/kvdatafield.h"
 #include "kvcore/kvdataview.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvdesignerpips.h"
 #include "registry/kideregcomponent.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -279,6 +286,59 @@ const TStepCase StepCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditStepTest, ::testing::ValuesIn(StepCases), KivoCaseNameOf<TStepCase>);
+
+TEST_F(EditStackTest, ADataViewRefreshedFromItsDatabaseIsOneStepUndoneAndRedone) {
+  OpenSample();
+  // A database of our own, whose table changes under the view.
+  const QString database = ConfigDir() + QStringLiteral("/shop.db");
+  auto run = [&database](const QStringList &statements) {
+    const QString name = QStringLiteral("edit-stack-refresh");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(database);
+      ASSERT_TRUE(db.open());
+      for (const QString &statement : statements)
+        ASSERT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+  };
+  run({QStringLiteral("CREATE TABLE items (id INTEGER, name VARCHAR(20), price NUMERIC(8, 2))")});
+  QDir().mkpath(ConfigDir() + QStringLiteral("/kivo"));
+  QFile ini(TKivoDataSystem::ConnectionsFile());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(QStringLiteral("[Shop]\nDriver=SQLite\nDatabase=%1\nTable=items\n").arg(database).toUtf8());
+  ini.close();
+  KivoDataSystem->UpdateConnections();
+  const TKivoDataConnection *shop = KivoDataSystem->FindConnection(QStringLiteral("Shop"));
+  ASSERT_NE(shop, nullptr);
+  TKivoBaseDataView *view = CreateDataView(*shop);
+  ASSERT_NE(view, nullptr);
+  Edits().Clear();
+  run({QStringLiteral("DROP TABLE items"), QStringLiteral("CREATE TABLE items (id INTEGER, name BLOB, added DATE)")});
+  AnswerDialog = [](QDialog *) { return static_cast<int>(QMessageBox::Yes); };
+
+  const QByteArray before = Saved();
+  SelectOnly(view);
+  ProjectTreeForm()->Refresh1->trigger();
+  const QByteArray after = Saved();
+  ASSERT_NE(after, before);
+  ASSERT_EQ(Edits().Count(), 1);
+  EXPECT_EQ(Edits().UndoText(), QStringLiteral("Refresh Shop"));
+  Undo();
+  EXPECT_EQ(Saved(), before);
+  auto fields = [](const TKivoBaseDataView *v) {
+    QStringList names;
+    for (int i = 0; i < v->FieldCount(); ++i)
+      names << v->Field(i)->FieldName();
+    return names;
+  };
+  EXPECT_EQ(fields(view), (QStringList{"id", "name", "price"}));
+  EXPECT_TRUE(ProjectTreeForm()->FindNode(view->Field(2))) << "the tree lists the fields put back";
+  Redo();
+  EXPECT_EQ(Saved(), after);
+  EXPECT_EQ(fields(view), (QStringList{"id", "name", "added"}));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+}
 
 // ---------------------------------------------------------------------------------------
 // Steps as people think of them
