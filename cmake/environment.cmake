@@ -1,6 +1,6 @@
 # The design environment: one static library per room, in the order they may link (each
 # only to rooms before it), wrapped by libkivo.so in host/.
-foreach(room context registry core shell designer propertypanel projecttree preferences host)
+foreach(room context registry core language shell designer propertypanel projecttree preferences host)
   add_subdirectory(${PROJECT_SOURCE_DIR}/${room})
 endforeach()
 

@@ -1,5 +1,7 @@
 #include "context/kidealigncommands.h"
 
+#include "kvcore/kvtrans.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,26 +15,26 @@ constexpr TKivoShortCut16 Shift(int vk) { return static_cast<TKivoShortCut16>(sc
 // The component menu shows the align group in the order of the codes within it, its
 // vertical half after the horizontal one, as the items' tags 1 2 3 7 8 9 say.
 constexpr TKivoAlignCommand GCommands[] = {
-    {A::Lefts, G::Align, "AlignLeftEdgesMI", "&Left Edges", "Align Left Edges", "AlignLeft", 0, true, "actnAlignLeftEdges", "Align Left Edges"},
-    {A::HCenters, G::Align, "AlignHorizontalCentersMI", "&Horizontal Centers", "Align Horizontal Centers", "AlignHCenter", 0, true, "actnAlignHorizontalCenters", "Align Horizontal Centers"},
-    {A::Rights, G::Align, "AlignRightEdgesMI", "&Right Edges", "Align Right Edges", "AlignRight", 0, true, "actnAlignRightEdges", "Align Right Edges"},
-    {A::HCenterInParent, G::Center, "CenterHorizontallyMI", "&Horizontally in Parent", "Center Horizontally In Parent", "AlignCenterH", 0, true, "actnCenterHorizontally", "Center Horizontally"},
-    {A::SpaceH, G::Space, "SpaceHorizontallyMI", "Equally &Horizontally", "Space Equally Horizontally", "AlignSpaceH", 0, true, "actnSpaceEquallyHorizontally", "Space Equally Horizontally"},
-    {A::SameWidth, G::Size, "EquateWidthsMI", "Equate &Widths", "Equate Widths", "AlignWidth", 0, true, "actnEquateWidths", "Equate Widths"},
-    {A::Tops, G::Align, "AlignTopEdgesMI", "&Top Edges", "Align Top Edges", "AlignTop", 0, false, "actnAlignTopEdges", "Align Top Edges"},
-    {A::VCenters, G::Align, "AlignVerticalCentersMI", "&Vertical Centers", "Align Vertical Centers", "AlignVCenter", 0, false, "actnAlignVerticalCenters", "Align Vertical Centers"},
-    {A::Bottoms, G::Align, "AlignBottomEdgesMI", "&Bottom Edges", "Align Bottom Edges", "AlignBottom", 0, false, "actnAlignBottomEdges", "Align Bottom Edges"},
-    {A::VCenterInParent, G::Center, "CenterVerticallyMI", "&Vertically in Parent", "Center Vertically In Parent", "AlignCenterV", 0, false, "actnCenterVertically", "Center Vertically"},
-    {A::SpaceV, G::Space, "SpaceVerticallyMI", "Equally &Vertically", "Space Equally Vertically", "AlignSpaceV", 0, false, "actnSpaceEquallyVertically", "Space Equally Vertically"},
-    {A::SameHeight, G::Size, "EquateHeightsMI", "Equate &Heights", "Equate Heights", "AlignHeight", 0, false, "actnEquateHeights", "Equate Heights"},
-    {A::Forward, G::Order, "MoveForwardMI", "Move For&ward", "Move Forward", "MoveForward", 0, false, "actnMoveForward", "Move Forward"},
-    {A::Behind, G::Order, "MoveBehindMI", "Move Be&hind", "Move Behind", "MoveBehind", 0, false, "actnMoveBehind", "Move Behind"},
-    {A::Front, G::Order, "BringToFrontMI", "Bring to &Front", "Bring To Front", "BringToFront", 0, false, "actnBringToFront", "Bring To Front"},
-    {A::Back, G::Order, "SendToBackMI", "Send to &Back", "Send To Back", "SendToBack", 0, false, "actnSendToBack", "Send To Back"},
-    {A::StepLeft, G::Tap, "TapLeft", nullptr, nullptr, "TapLeft", Ctrl(KivoVK::Left), true, "actnTapLeft", "Tap Left"},
-    {A::StepRight, G::Tap, "TapRight", nullptr, nullptr, "TapRight", Ctrl(KivoVK::Right), true, "actnTapRight", "Tap Right"},
-    {A::StepUp, G::Tap, "TapUp", nullptr, nullptr, "TapUp", Ctrl(KivoVK::Up), false, "actnTapUp", "Tap Up"},
-    {A::StepDown, G::Tap, "TapDown", nullptr, nullptr, "TapDown", Ctrl(KivoVK::Down), false, "actnTapDown", "Tap Down"},
+    {A::Lefts, G::Align, "AlignLeftEdgesMI", Translatable("&Left Edges"), Translatable("Align Left Edges"), "AlignLeft", 0, true, "actnAlignLeftEdges", Translatable("Align Left Edges")},
+    {A::HCenters, G::Align, "AlignHorizontalCentersMI", Translatable("&Horizontal Centers"), Translatable("Align Horizontal Centers"), "AlignHCenter", 0, true, "actnAlignHorizontalCenters", Translatable("Align Horizontal Centers")},
+    {A::Rights, G::Align, "AlignRightEdgesMI", Translatable("&Right Edges"), Translatable("Align Right Edges"), "AlignRight", 0, true, "actnAlignRightEdges", Translatable("Align Right Edges")},
+    {A::HCenterInParent, G::Center, "CenterHorizontallyMI", Translatable("&Horizontally in Parent"), Translatable("Center Horizontally In Parent"), "AlignCenterH", 0, true, "actnCenterHorizontally", Translatable("Center Horizontally")},
+    {A::SpaceH, G::Space, "SpaceHorizontallyMI", Translatable("Equally &Horizontally"), Translatable("Space Equally Horizontally"), "AlignSpaceH", 0, true, "actnSpaceEquallyHorizontally", Translatable("Space Equally Horizontally")},
+    {A::SameWidth, G::Size, "EquateWidthsMI", Translatable("Equate &Widths"), Translatable("Equate Widths"), "AlignWidth", 0, true, "actnEquateWidths", Translatable("Equate Widths")},
+    {A::Tops, G::Align, "AlignTopEdgesMI", Translatable("&Top Edges"), Translatable("Align Top Edges"), "AlignTop", 0, false, "actnAlignTopEdges", Translatable("Align Top Edges")},
+    {A::VCenters, G::Align, "AlignVerticalCentersMI", Translatable("&Vertical Centers"), Translatable("Align Vertical Centers"), "AlignVCenter", 0, false, "actnAlignVerticalCenters", Translatable("Align Vertical Centers")},
+    {A::Bottoms, G::Align, "AlignBottomEdgesMI", Translatable("&Bottom Edges"), Translatable("Align Bottom Edges"), "AlignBottom", 0, false, "actnAlignBottomEdges", Translatable("Align Bottom Edges")},
+    {A::VCenterInParent, G::Center, "CenterVerticallyMI", Translatable("&Vertically in Parent"), Translatable("Center Vertically In Parent"), "AlignCenterV", 0, false, "actnCenterVertically", Translatable("Center Vertically")},
+    {A::SpaceV, G::Space, "SpaceVerticallyMI", Translatable("Equally &Vertically"), Translatable("Space Equally Vertically"), "AlignSpaceV", 0, false, "actnSpaceEquallyVertically", Translatable("Space Equally Vertically")},
+    {A::SameHeight, G::Size, "EquateHeightsMI", Translatable("Equate &Heights"), Translatable("Equate Heights"), "AlignHeight", 0, false, "actnEquateHeights", Translatable("Equate Heights")},
+    {A::Forward, G::Order, "MoveForwardMI", Translatable("Move For&ward"), Translatable("Move Forward"), "MoveForward", 0, false, "actnMoveForward", Translatable("Move Forward")},
+    {A::Behind, G::Order, "MoveBehindMI", Translatable("Move Be&hind"), Translatable("Move Behind"), "MoveBehind", 0, false, "actnMoveBehind", Translatable("Move Behind")},
+    {A::Front, G::Order, "BringToFrontMI", Translatable("Bring to &Front"), Translatable("Bring To Front"), "BringToFront", 0, false, "actnBringToFront", Translatable("Bring To Front")},
+    {A::Back, G::Order, "SendToBackMI", Translatable("Send to &Back"), Translatable("Send To Back"), "SendToBack", 0, false, "actnSendToBack", Translatable("Send To Back")},
+    {A::StepLeft, G::Tap, "TapLeft", nullptr, nullptr, "TapLeft", Ctrl(KivoVK::Left), true, "actnTapLeft", Translatable("Tap Left")},
+    {A::StepRight, G::Tap, "TapRight", nullptr, nullptr, "TapRight", Ctrl(KivoVK::Right), true, "actnTapRight", Translatable("Tap Right")},
+    {A::StepUp, G::Tap, "TapUp", nullptr, nullptr, "TapUp", Ctrl(KivoVK::Up), false, "actnTapUp", Translatable("Tap Up")},
+    {A::StepDown, G::Tap, "TapDown", nullptr, nullptr, "TapDown", Ctrl(KivoVK::Down), false, "actnTapDown", Translatable("Tap Down")},
     {A::Narrower, G::Tap, "SizeNarrower", nullptr, nullptr, "AlignWidth", Shift(KivoVK::Left), true, nullptr, nullptr},
     {A::Wider, G::Tap, "SizeWider", nullptr, nullptr, "AlignWidth", Shift(KivoVK::Right), true, nullptr, nullptr},
     {A::Shorter, G::Tap, "SizeShorter", nullptr, nullptr, "AlignHeight", Shift(KivoVK::Up), false, nullptr, nullptr},

@@ -38,6 +38,8 @@ prepare_corpus() {
     cp -n "$build/examples/sample.kvp" "$corpus"/ 2>/dev/null || true
     cp -n "$here"/fuzz/seeds/fuzz_project_stream/* "$corpus"/ 2>/dev/null || true ;;
   esac
+  # The language readers start from the base table and the language files the build made.
+  [ "$t" = fuzz_language_files ] && cp -n "$build"/bin/BASE.RLF "$build"/bin/*.rlf "$corpus"/ 2>/dev/null || true
   # The package reader starts from the packages the build made.
   [ "$t" = fuzz_package_table ] && cp -n "$build"/packages/*.so "$corpus"/ 2>/dev/null || true
   # The decoder starts from real coded data: the sample project and some text, coded

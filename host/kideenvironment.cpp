@@ -8,6 +8,7 @@
 #include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
 #include "kvcore/kvtrans.h"
+#include "language/loadlanguage.h"
 #include "shell/imagemanager.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ void KideEnvironmentCreate() {
   GExists = true;
   GContext = std::make_unique<TKideContext>();
   StartKideModules();
+  LoadLanguage();
   CreateProjectManager();
   GDataSystem = std::make_unique<TKivoDataSystem>();
   KivoDataSystem = GDataSystem.get();

@@ -23,7 +23,7 @@ extern KVCORE_API const TKivoPaperSize PaperSizeName[PaperSizeCount];
 KVCORE_API const TKivoPaperSize &PaperSizeAt(int index);
 // The table position of the first entry with this identifier, or -1.
 KVCORE_API int PaperSizeIndexOfId(int id);
-// The table position of the entry with exactly this name, or -1.
+// The table position of the entry whose name as shown (PaperSizeText) is exactly this, or -1.
 KVCORE_API int PaperSizeIndexOfName(const QString &name);
-// The entry's name as text.
+// The paper's name as the user reads it (translated).
 KVCORE_API QString PaperSizeText(const TKivoPaperSize &paper);

@@ -8,18 +8,19 @@
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtool.h"
+#include "kvcore/kvtrans.h"
 
 namespace {
 
 void RegisterStandardComponents() {
-  RegisterKivoGroup(QStringLiteral("Standard"), QStringLiteral("Standard Components"));
+  RegisterKivoGroup(QStringLiteral("Standard"), Trans(QStringLiteral("Standard Components")));
   RegisterKivoComponents(QStringLiteral("Standard"),
                          {TKivoRegion::StaticClass(), TKivoBand::StaticClass(), TKivoText::StaticClass(),
                           TKivoMemo::StaticClass(), TKivoBitmap::StaticClass(), TKivoBarcode::StaticClass()});
-  RegisterKivoGroup(QStringLiteral("Data"), QStringLiteral("Data Components"));
+  RegisterKivoGroup(QStringLiteral("Data"), Trans(QStringLiteral("Data Components")));
   RegisterKivoComponents(QStringLiteral("Data"), {TKivoDataBand::StaticClass(), TKivoDataText::StaticClass(),
                                                   TKivoDataMemo::StaticClass()});
-  RegisterKivoGroup(QStringLiteral("Shapes"), QStringLiteral("Shapes and Lines"));
+  RegisterKivoGroup(QStringLiteral("Shapes"), Trans(QStringLiteral("Shapes and Lines")));
   RegisterKivoComponents(QStringLiteral("Shapes"), {TKivoRectangle::StaticClass(), TKivoEllipse::StaticClass(),
                                                     TKivoLine::StaticClass()});
 }

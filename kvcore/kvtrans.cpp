@@ -36,10 +36,19 @@ void FormTrans(QWidget *form) {
   }
   const auto actions = form->findChildren<QAction *>();
   for (QAction *a : actions) {
+    // A menu's own action carries its title, translated with the menu above.
+    if (auto *m = qobject_cast<QMenu *>(a->parent()); m && m->menuAction() == a)
+      continue;
+    // An item that opens a submenu may already show the submenu's translated title.
+    if (a->menu() && a->text() == a->menu()->title() && widgets.contains(a->menu()))
+      continue;
+    // An action without a tip of its own shows its text as one, which follows the text; a
+    // tip that stays when the text changes is the action's own.
+    const QString tip = a->toolTip();
     if (!a->text().isEmpty())
       a->setText(tr(a->text()));
-    if (!a->toolTip().isEmpty() && a->toolTip() != a->text())
-      a->setToolTip(tr(a->toolTip()));
+    if (!tip.isEmpty() && a->toolTip() == tip)
+      a->setToolTip(tr(tip));
   }
 }
 

@@ -15,6 +15,11 @@ using TTransFunc = QString (*)(const QString &);
 extern KVCORE_API TTransFunc Trans;
 // Returns its argument; the value Trans has until a lookup is installed.
 KVCORE_API QString TransIdentity(const QString &text);
+// Marks a text that is translated where it is shown rather than where it is written (a
+// caption in a table, a text a window's FormTrans translates), so that the translators'
+// template has it: Translatable("Align &Left Edges"). Gives the text back unchanged.
+constexpr const char *Translatable(const char *text) { return text; }
+
 // The font character set of the loaded language (0 is the default set).
 extern KVCORE_API int TransCharset;
 

@@ -49,7 +49,7 @@ struct TUnit {
   int Decimals;
 };
 const TUnit Units[] = {{"Inch", 1, 1}, {"mm", 25.4, 1}, {"cm", 2.54, 2}, {"Point", 72, 1}};
-const char *const UserUnit = "User";
+const char *const UserUnit = Translatable("User");
 
 int UnitIndexOf(double factor) {
   for (int i = 0; i < static_cast<int>(std::size(Units)); ++i)
@@ -59,7 +59,7 @@ int UnitIndexOf(double factor) {
 }
 
 QCheckBox *Check(QWidget *parent, const char *name, const char *caption) {
-  auto *box = new QCheckBox(Trans(QString::fromLatin1(caption)), parent);
+  auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
   box->setObjectName(QString::fromLatin1(name));
   return box;
 }
@@ -96,7 +96,7 @@ QButtonGroup *Radios(QWidget *parent, QLayout *layout, std::initializer_list<con
   auto *group = new QButtonGroup(parent);
   int id = 0;
   for (const char *caption : captions) {
-    auto *rb = new QRadioButton(Trans(QString::fromLatin1(caption)), parent);
+    auto *rb = new QRadioButton(QString::fromLatin1(caption), parent);
     group->addButton(rb, id++);
     layout->addWidget(rb);
   }
@@ -117,7 +117,7 @@ int Ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBo
 TPreferencesForm::TPreferencesForm(TKidePreferences *preferences, QWidget *parent)
     : QDialog(parent), FPreferences(preferences) {
   setObjectName(QStringLiteral("PreferencesForm"));
-  setWindowTitle(Trans(QStringLiteral("Preferences")));
+  setWindowTitle(QStringLiteral("Preferences"));
   auto *layout = new QVBoxLayout(this);
   auto *body = new QHBoxLayout;
   PageList = new QListWidget(this);
@@ -128,8 +128,8 @@ TPreferencesForm::TPreferencesForm(TKidePreferences *preferences, QWidget *paren
   body->addWidget(Pages, 1);
   layout->addLayout(body, 1);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Trans(QStringLiteral("OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Trans(QStringLiteral("Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -187,26 +187,26 @@ QString TPreferencesForm::CurrentPage() const {
 QWidget *TPreferencesForm::CreateEnvironmentPage() {
   auto *page = new QWidget(this);
   auto *layout = new QVBoxLayout(page);
-  auto *levels = new QGroupBox(Trans(QStringLiteral("User Level")), page);
+  auto *levels = new QGroupBox(QStringLiteral("User Level"), page);
   auto *levelLayout = new QHBoxLayout(levels);
-  UserLevelRG = Radios(levels, levelLayout, {"Beginner", "Intermediate", "Advanced"});
+  UserLevelRG = Radios(levels, levelLayout, {Translatable("Beginner"), Translatable("Intermediate"), Translatable("Advanced")});
   connect(UserLevelRG, &QButtonGroup::idClicked, this, [this] { ResetPropertyPanel = true; });
   layout->addWidget(levels);
-  AdminModeCB = Check(page, "AdminModeCB", "&Administrator Mode");
-  AlwaysShowHeadersCB = Check(page, "AlwaysShowHeadersCB", "Always Show Band &Headers");
-  SaveEnvOnlyCB = Check(page, "SaveEnvOnlyCB", "&Save Environment Only Changes On Exit");
-  DisplayRulersCB = Check(page, "DisplayRulersCB", "Display &Rulers");
+  AdminModeCB = Check(page, "AdminModeCB", Translatable("&Administrator Mode"));
+  AlwaysShowHeadersCB = Check(page, "AlwaysShowHeadersCB", Translatable("Always Show Band &Headers"));
+  SaveEnvOnlyCB = Check(page, "SaveEnvOnlyCB", Translatable("&Save Environment Only Changes On Exit"));
+  DisplayRulersCB = Check(page, "DisplayRulersCB", Translatable("Display &Rulers"));
   for (QCheckBox *b : {AdminModeCB, AlwaysShowHeadersCB, SaveEnvOnlyCB, DisplayRulersCB})
     layout->addWidget(b);
   auto *form = new QFormLayout;
   FloatPrecisionUD = UpDown(page, "FloatPrecisionUD", 1, 15);
-  form->addRow(Trans(QStringLiteral("Decimal Places")), FloatPrecisionUD);
+  form->addRow(QStringLiteral("Decimal Places"), FloatPrecisionUD);
   UndoLimitUD = UpDown(page, "UndoLimitUD", 1, 100000, 50);
-  form->addRow(Trans(QStringLiteral("Undo Steps")), UndoLimitUD);
+  form->addRow(QStringLiteral("Undo Steps"), UndoLimitUD);
   LanguageCB = new QComboBox(page);
   LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
   connect(LanguageCB, &QComboBox::activated, this, [this] { KivoGuard(this, [this] { LanguageChanged(); }); });
-  form->addRow(Trans(QStringLiteral("Language")), LanguageCB);
+  form->addRow(QStringLiteral("Language"), LanguageCB);
   layout->addLayout(form);
   layout->addStretch(1);
   return page;
@@ -215,13 +215,13 @@ QWidget *TPreferencesForm::CreateEnvironmentPage() {
 QWidget *TPreferencesForm::CreateDesignerPage() {
   auto *page = new QWidget(this);
   auto *layout = new QGridLayout(page);
-  ShowWasteCB = Check(page, "ShowWasteCB", "Show &Waste Area");
+  ShowWasteCB = Check(page, "ShowWasteCB", Translatable("Show &Waste Area"));
   layout->addWidget(ShowWasteCB, 0, 0, 1, 2);
-  WasteGB = new QGroupBox(Trans(QStringLiteral("Waste Area")), page);
+  WasteGB = new QGroupBox(QStringLiteral("Waste Area"), page);
   auto *waste = new QGridLayout(WasteGB);
-  WastePrinterRB = new QRadioButton(Trans(QStringLiteral("Use waste area of default printer")), WasteGB);
+  WastePrinterRB = new QRadioButton(QStringLiteral("Use waste area of default printer"), WasteGB);
   WastePrinterRB->setObjectName(QStringLiteral("WastePrinterRB"));
-  WasteValuesRB = new QRadioButton(Trans(QStringLiteral("Use these values (inches)")), WasteGB);
+  WasteValuesRB = new QRadioButton(QStringLiteral("Use these values (inches)"), WasteGB);
   WasteValuesRB->setObjectName(QStringLiteral("WasteValuesRB"));
   waste->addWidget(WastePrinterRB, 0, 0, 1, 4);
   waste->addWidget(WasteValuesRB, 1, 0, 1, 4);
@@ -230,34 +230,34 @@ QWidget *TPreferencesForm::CreateDesignerPage() {
   WasteRightE = Number(WasteGB, "WasteRightE");
   WasteBottomE = Number(WasteGB, "WasteBottomE");
   int col = 0;
-  for (auto [caption, edit] : {std::pair{"Left", WasteLeftE}, {"Top", WasteTopE}, {"Right", WasteRightE},
-                               {"Bottom", WasteBottomE}}) {
+  for (auto [caption, edit] : {std::pair{Translatable("Left"), WasteLeftE}, {Translatable("Top"), WasteTopE},
+                               {Translatable("Right"), WasteRightE}, {Translatable("Bottom"), WasteBottomE}}) {
     edit->Filtered = false;
-    waste->addWidget(new QLabel(Trans(QString::fromLatin1(caption)), WasteGB), 2 + col / 2, (col % 2) * 2);
+    waste->addWidget(new QLabel(QString::fromLatin1(caption), WasteGB), 2 + col / 2, (col % 2) * 2);
     waste->addWidget(edit, 2 + col / 2, (col % 2) * 2 + 1);
     ++col;
   }
   layout->addWidget(WasteGB, 1, 0, 1, 2);
 
-  auto *colors = new QGroupBox(Trans(QStringLiteral("Colors")), page);
+  auto *colors = new QGroupBox(QStringLiteral("Colors"), page);
   auto *colorForm = new QFormLayout(colors);
   GridColorSW = Swatch(colors, "GridColorSW");
   BGTopSW = Swatch(colors, "BGTopSW");
   BGMiddleSW = Swatch(colors, "BGMiddleSW");
   BGBottomSW = Swatch(colors, "BGBottomSW");
-  colorForm->addRow(Trans(QStringLiteral("Grid")), GridColorSW);
-  colorForm->addRow(Trans(QStringLiteral("Background Top")), BGTopSW);
-  colorForm->addRow(Trans(QStringLiteral("Background Middle")), BGMiddleSW);
-  colorForm->addRow(Trans(QStringLiteral("Background Bottom")), BGBottomSW);
+  colorForm->addRow(QStringLiteral("Grid"), GridColorSW);
+  colorForm->addRow(QStringLiteral("Background Top"), BGTopSW);
+  colorForm->addRow(QStringLiteral("Background Middle"), BGMiddleSW);
+  colorForm->addRow(QStringLiteral("Background Bottom"), BGBottomSW);
   layout->addWidget(colors, 2, 0);
 
-  auto *grid = new QGroupBox(Trans(QStringLiteral("Grid and Buttons")), page);
+  auto *grid = new QGroupBox(QStringLiteral("Grid and Buttons"), page);
   auto *gridLayout = new QVBoxLayout(grid);
-  ShowGridCB = Check(grid, "ShowGridCB", "Show &Grid");
-  SnapToGridCB = Check(grid, "SnapToGridCB", "S&nap To Grid");
-  GridOnTopCB = Check(grid, "GridOnTopCB", "Draw Grid On &Top");
-  ShowTapCB = Check(grid, "ShowTapCB", "Show Ta&p Buttons");
-  ShowOrderCB = Check(grid, "ShowOrderCB", "Show &Order Buttons");
+  ShowGridCB = Check(grid, "ShowGridCB", Translatable("Show &Grid"));
+  SnapToGridCB = Check(grid, "SnapToGridCB", Translatable("S&nap To Grid"));
+  GridOnTopCB = Check(grid, "GridOnTopCB", Translatable("Draw Grid On &Top"));
+  ShowTapCB = Check(grid, "ShowTapCB", Translatable("Show Ta&p Buttons"));
+  ShowOrderCB = Check(grid, "ShowOrderCB", Translatable("Show &Order Buttons"));
   for (QCheckBox *b : {ShowGridCB, SnapToGridCB, GridOnTopCB, ShowTapCB, ShowOrderCB})
     gridLayout->addWidget(b);
   layout->addWidget(grid, 2, 1);
@@ -265,8 +265,8 @@ QWidget *TPreferencesForm::CreateDesignerPage() {
   auto *form = new QFormLayout;
   ZoomIncUD = UpDown(page, "ZoomIncUD", 1, 75, 5);
   TapDistE = Number(page, "TapDistE");
-  form->addRow(Trans(QStringLiteral("Zoom Increment (%)")), ZoomIncUD);
-  form->addRow(Trans(QStringLiteral("Tap Distance (inches)")), TapDistE);
+  form->addRow(QStringLiteral("Zoom Increment (%)"), ZoomIncUD);
+  form->addRow(QStringLiteral("Tap Distance (inches)"), TapDistE);
   layout->addLayout(form, 3, 0, 1, 2);
   layout->setRowStretch(4, 1);
   return page;
@@ -275,25 +275,25 @@ QWidget *TPreferencesForm::CreateDesignerPage() {
 QWidget *TPreferencesForm::CreateDefaultsPage() {
   auto *page = new QWidget(this);
   auto *layout = new QVBoxLayout(page);
-  auto *gridBox = new QGroupBox(Trans(QStringLiteral("Grid")), page);
+  auto *gridBox = new QGroupBox(QStringLiteral("Grid"), page);
   auto *gridForm = new QFormLayout(gridBox);
   GridSpacingE = Number(gridBox, "GridSpacingE");
   GridLineUD = UpDown(gridBox, "GridLineUD", 1, 100);
-  gridForm->addRow(Trans(QStringLiteral("Grid Spacing")), GridSpacingE);
-  gridForm->addRow(Trans(QStringLiteral("Grid Line Every")), GridLineUD);
+  gridForm->addRow(QStringLiteral("Grid Spacing"), GridSpacingE);
+  gridForm->addRow(QStringLiteral("Grid Line Every"), GridLineUD);
   layout->addWidget(gridBox);
 
-  auto *units = new QGroupBox(Trans(QStringLiteral("Project Units")), page);
+  auto *units = new QGroupBox(QStringLiteral("Project Units"), page);
   auto *unitsForm = new QFormLayout(units);
-  UnitsCB = List(units, "UnitsCB", {"Inch", "mm", "cm", "Point", UserUnit});
+  UnitsCB = List(units, "UnitsCB", {Translatable("Inch"), Translatable("mm"), Translatable("cm"), Translatable("Point"), UserUnit});
   UnitsFactorE = Number(units, "UnitsFactorE");
   UnitsFactorE->OnAccepted = [this](const QString &after) { FactorTyped(after); };
   connect(UnitsCB, &QComboBox::activated, this, [this] { KivoGuard(this, [this] { UnitsChanged(); }); });
-  unitsForm->addRow(Trans(QStringLiteral("Units")), UnitsCB);
-  unitsForm->addRow(Trans(QStringLiteral("Units Factor")), UnitsFactorE);
+  unitsForm->addRow(QStringLiteral("Units"), UnitsCB);
+  unitsForm->addRow(QStringLiteral("Units Factor"), UnitsFactorE);
   layout->addWidget(units);
 
-  auto *paper = new QGroupBox(Trans(QStringLiteral("Page")), page);
+  auto *paper = new QGroupBox(QStringLiteral("Page"), page);
   auto *paperForm = new QFormLayout(paper);
   PaperSizeCB = new QComboBox(paper);
   PaperSizeCB->setObjectName(QStringLiteral("PaperSizeCB"));
@@ -303,12 +303,12 @@ QWidget *TPreferencesForm::CreateDefaultsPage() {
   PageWidthE = Number(paper, "PageWidthE");
   PageHeightE = Number(paper, "PageHeightE");
   // A typed size is no standard size.
-  const auto custom = [this](const QString &) { PaperSizeCB->setCurrentIndex(PaperSizeCB->findText(QStringLiteral("Custom"))); };
+  const auto custom = [this](const QString &) { PaperSizeCB->setCurrentIndex(PaperSizeCB->findText(Trans(QStringLiteral("Custom")))); };
   PageWidthE->OnAccepted = custom;
   PageHeightE->OnAccepted = custom;
-  paperForm->addRow(Trans(QStringLiteral("Paper Size")), PaperSizeCB);
-  paperForm->addRow(Trans(QStringLiteral("Page Width (inches)")), PageWidthE);
-  paperForm->addRow(Trans(QStringLiteral("Page Height (inches)")), PageHeightE);
+  paperForm->addRow(QStringLiteral("Paper Size"), PaperSizeCB);
+  paperForm->addRow(QStringLiteral("Page Width (inches)"), PageWidthE);
+  paperForm->addRow(QStringLiteral("Page Height (inches)"), PageHeightE);
   layout->addWidget(paper);
   layout->addStretch(1);
   return page;
@@ -317,36 +317,36 @@ QWidget *TPreferencesForm::CreateDefaultsPage() {
 QWidget *TPreferencesForm::CreatePrintingPage() {
   auto *page = new QWidget(this);
   auto *layout = new QVBoxLayout(page);
-  auto *dest = new QGroupBox(Trans(QStringLiteral("Print Destination")), page);
+  auto *dest = new QGroupBox(QStringLiteral("Print Destination"), page);
   auto *destLayout = new QHBoxLayout(dest);
-  DestinationRG = Radios(dest, destLayout, {"Preview", "Printer"});
+  DestinationRG = Radios(dest, destLayout, {Translatable("Preview"), Translatable("Printer")});
   layout->addWidget(dest);
-  AllowSetupCB = Check(page, "AllowSetupCB", "Show Output &Options Dialog");
+  AllowSetupCB = Check(page, "AllowSetupCB", Translatable("Show Output &Options Dialog"));
   layout->addWidget(AllowSetupCB);
-  auto *preview = new QGroupBox(Trans(QStringLiteral("Preview")), page);
+  auto *preview = new QGroupBox(QStringLiteral("Preview"), page);
   auto *form = new QFormLayout(preview);
   ShadowDepthUD = UpDown(preview, "ShadowDepthUD", 0, 20);
-  WindowStateCB = List(preview, "WindowStateCB", {"Normal", "Minimized", "Maximized"});
+  WindowStateCB = List(preview, "WindowStateCB", {Translatable("Normal"), Translatable("Minimized"), Translatable("Maximized")});
   PreviewGridHorizE = Number(preview, "PreviewGridHorizE");
   PreviewGridVertE = Number(preview, "PreviewGridVertE");
   PreviewZoomE = Number(preview, "PreviewZoomE");
   PreviewZoomIncUD = UpDown(preview, "PreviewZoomIncUD", 1, 100);
-  MonochromeCB = Check(preview, "MonochromeCB", "&Monochrome Preview Display");
+  MonochromeCB = Check(preview, "MonochromeCB", Translatable("&Monochrome Preview Display"));
   connect(MonochromeCB, &QCheckBox::clicked, this,
           [this](bool checked) { KivoGuard(this, [this, checked] { MonochromeClicked(checked); }); });
   PreviewGridColorSW = Swatch(preview, "PreviewGridColorSW");
-  PenStyleCB = List(preview, "PenStyleCB", {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear"});
-  RulerTypeCB = List(preview, "RulerTypeCB", {"None", "HorizCm", "VertCm", "BothCm", "HorizIn", "VertIn", "BothIn"});
-  form->addRow(Trans(QStringLiteral("Shadow Depth")), ShadowDepthUD);
-  form->addRow(Trans(QStringLiteral("Initial Window State")), WindowStateCB);
-  form->addRow(Trans(QStringLiteral("Horizontal Grid Spacing")), PreviewGridHorizE);
-  form->addRow(Trans(QStringLiteral("Vertical Grid Spacing")), PreviewGridVertE);
-  form->addRow(Trans(QStringLiteral("Zoom Factor (%)")), PreviewZoomE);
-  form->addRow(Trans(QStringLiteral("Zoom Increment (%)")), PreviewZoomIncUD);
+  PenStyleCB = List(preview, "PenStyleCB", {Translatable("Solid"), Translatable("Dash"), Translatable("Dot"), Translatable("DashDot"), Translatable("DashDotDot"), Translatable("Clear")});
+  RulerTypeCB = List(preview, "RulerTypeCB", {Translatable("None"), Translatable("HorizCm"), Translatable("VertCm"), Translatable("BothCm"), Translatable("HorizIn"), Translatable("VertIn"), Translatable("BothIn")});
+  form->addRow(QStringLiteral("Shadow Depth"), ShadowDepthUD);
+  form->addRow(QStringLiteral("Initial Window State"), WindowStateCB);
+  form->addRow(QStringLiteral("Horizontal Grid Spacing"), PreviewGridHorizE);
+  form->addRow(QStringLiteral("Vertical Grid Spacing"), PreviewGridVertE);
+  form->addRow(QStringLiteral("Zoom Factor (%)"), PreviewZoomE);
+  form->addRow(QStringLiteral("Zoom Increment (%)"), PreviewZoomIncUD);
   form->addRow(QString(), MonochromeCB);
-  form->addRow(Trans(QStringLiteral("Grid Color")), PreviewGridColorSW);
-  form->addRow(Trans(QStringLiteral("Grid Pen Style")), PenStyleCB);
-  form->addRow(Trans(QStringLiteral("Ruler Type")), RulerTypeCB);
+  form->addRow(QStringLiteral("Grid Color"), PreviewGridColorSW);
+  form->addRow(QStringLiteral("Grid Pen Style"), PenStyleCB);
+  form->addRow(QStringLiteral("Ruler Type"), RulerTypeCB);
   layout->addWidget(preview);
   layout->addStretch(1);
   return page;
@@ -359,13 +359,13 @@ QWidget *TPreferencesForm::CreateThemePage() {
   ThemeList->setObjectName(QStringLiteral("ThemeList"));
   ThemeList->setSortingEnabled(true);
   connect(ThemeList, &QListWidget::currentRowChanged, this, [this] { KivoGuard(this, [this] { ThemeChosen(); }); });
-  layout->addWidget(new QLabel(Trans(QStringLiteral("Window Style")), page));
+  layout->addWidget(new QLabel(QStringLiteral("Window Style"), page));
   layout->addWidget(ThemeList, 1);
-  auto *icons = new QGroupBox(Trans(QStringLiteral("Icon Theme")), page);
+  auto *icons = new QGroupBox(QStringLiteral("Icon Theme"), page);
   auto *iconLayout = new QHBoxLayout(icons);
-  DarkModeRB = new QRadioButton(Trans(QStringLiteral("Dark Mode")), icons);
+  DarkModeRB = new QRadioButton(QStringLiteral("Dark Mode"), icons);
   DarkModeRB->setObjectName(QStringLiteral("DarkModeRB"));
-  LightModeRB = new QRadioButton(Trans(QStringLiteral("Light Mode")), icons);
+  LightModeRB = new QRadioButton(QStringLiteral("Light Mode"), icons);
   LightModeRB->setObjectName(QStringLiteral("LightModeRB"));
   iconLayout->addWidget(DarkModeRB);
   iconLayout->addWidget(LightModeRB);
@@ -392,16 +392,16 @@ QWidget *TPreferencesForm::CreatePackagesPage() {
   layout->addWidget(PackagePathL);
   auto *buttons = new QHBoxLayout;
   auto button = [&](const char *name, const char *caption, void (TPreferencesForm::*handler)()) {
-    auto *b = new QPushButton(Trans(QString::fromLatin1(caption)), page);
+    auto *b = new QPushButton(QString::fromLatin1(caption), page);
     b->setObjectName(QString::fromLatin1(name));
     connect(b, &QPushButton::clicked, this, [this, handler] { KivoGuard(this, [this, handler] { (this->*handler)(); }); });
     buttons->addWidget(b);
     return b;
   };
-  AddPackageBtn = button("AddPackageBtn", "&Add", &TPreferencesForm::AddPackageClick);
-  RemovePackageBtn = button("RemovePackageBtn", "&Remove", &TPreferencesForm::RemovePackageClick);
-  ComponentsBtn = button("ComponentsBtn", "&Components", &TPreferencesForm::ComponentsClick);
-  FunctionsBtn = button("FunctionsBtn", "&Functions", &TPreferencesForm::FunctionsClick);
+  AddPackageBtn = button("AddPackageBtn", Translatable("&Add"), &TPreferencesForm::AddPackageClick);
+  RemovePackageBtn = button("RemovePackageBtn", Translatable("&Remove"), &TPreferencesForm::RemovePackageClick);
+  ComponentsBtn = button("ComponentsBtn", Translatable("&Components"), &TPreferencesForm::ComponentsClick);
+  FunctionsBtn = button("FunctionsBtn", Translatable("&Functions"), &TPreferencesForm::FunctionsClick);
   buttons->addStretch(1);
   layout->addLayout(buttons);
   return page;

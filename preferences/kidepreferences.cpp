@@ -11,6 +11,8 @@
 #include "kvcore/kvsettings.h"
 #include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
+#include "language/loadlanguage.h"
+#include "language/transtables.h"
 #include "preferences/formpreferences.h"
 #include "registry/kidepackages.h"
 
@@ -26,7 +28,6 @@
 namespace {
 
 TKidePreferences *GPreferences = nullptr;
-QString GLanguageFolder;
 
 const QString EnvironmentSection = QStringLiteral("Environment");
 const QString DesignerSection = QStringLiteral("Designer");
@@ -72,7 +73,7 @@ void LoadEnvironment() {
   Read("WasteRight", WasteRect.Right);
   Read("WasteTop", WasteRect.Top);
   Read("WasteBottom", WasteRect.Bottom);
-  Read("LangFile", LangFile);
+  // "LangFile" is the language step's, read when the environment is created.
   Read("UndoLimit", UndoLimit);
   UndoLimit = Clamp(UndoLimit, 1, 100000);
 }
@@ -270,7 +271,6 @@ QStringList TKidePreferences::ThemeNames() const {
 void TKidePreferences::LoadPreferences() {
   ResetPreferenceDefaults();
   ResetDesignerPreferenceDefaults();
-  LangFile.clear();
   UndoLimit = DefaultUndoLimit;
   LoadEnvironment();
   TKideAppearanceState appearance;
@@ -282,6 +282,9 @@ void TKidePreferences::LoadPreferences() {
   // The project editors' own state is loaded by the main window right after this.
   LoadHistory(FRecentProjects);
   LoadPackages();
+  const QString languageProblem = TakeLanguageLoadProblem();
+  if (!languageProblem.isEmpty())
+    FStartProblems.prepend(languageProblem);
   if ((!KivoSettings->LoadProblem().isEmpty() && !KivoSettings->ProblemWasTold()) || !FStartProblems.isEmpty())
     TellLoadProblemOnShow();
 }
@@ -386,17 +389,11 @@ bool TKidePreferences::eventFilter(QObject *watched, QEvent *event) {
   return QObject::eventFilter(watched, event);
 }
 
-QString TKidePreferences::LanguageFolder() {
-  return GLanguageFolder.isEmpty() ? QCoreApplication::applicationDirPath() : GLanguageFolder;
-}
-
-void TKidePreferences::SetLanguageFolder(const QString &folder) { GLanguageFolder = folder; }
-
 const std::vector<TKideLanguage> &TKidePreferences::Languages() {
   if (FLanguagesBuilt)
     return FLanguages;
   FLanguagesBuilt = true;
-  const QDir dir(LanguageFolder());
+  const QDir dir(KideLanguageFolder());
   const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.rlf"), QStringLiteral("*.RLF")}, QDir::Files);
   for (const QFileInfo &f : files) {
     const QString upper = f.fileName().toUpper();
@@ -405,8 +402,14 @@ const std::vector<TKideLanguage> &TKidePreferences::Languages() {
     if (std::any_of(FLanguages.begin(), FLanguages.end(),
                     [&](const TKideLanguage &l) { return l.FileName == f.fileName(); }))
       continue;
-    // The language files' reader comes with the translation; until then a file shows its name.
-    FLanguages.push_back({f.completeBaseName(), f.fileName()});
+    // A file that cannot be read still shows, by its name; choosing it brings the reason
+    // at the next start.
+    QString name;
+    try {
+      name = ReadLanguageName(f.filePath());
+    } catch (const std::exception &) {
+    }
+    FLanguages.push_back({name.trimmed().isEmpty() ? f.completeBaseName() : KivoPrintable(name), f.fileName()});
   }
   if (!FLanguages.empty()) {
     std::sort(FLanguages.begin(), FLanguages.end(),

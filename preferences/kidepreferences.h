@@ -47,11 +47,9 @@ public:
   void SetAppearance(const TKideAppearanceState &state);
   QStringList ThemeNames() const;
 
-  // The language files beside the host program, "Base (English)" first; built on first use.
+  // The language files beside the host program (KideLanguageFolder), each by the name it
+  // stores, "Base (English)" first; built on first use.
   const std::vector<TKideLanguage> &Languages();
-  // Where language files are looked for; the host program's folder unless a test says.
-  static QString LanguageFolder();
-  static void SetLanguageFolder(const QString &folder);
 
   TKideContext *Context() const { return FContext; }
   QStringList *RecentProjects() const { return FRecentProjects; }

@@ -44,11 +44,11 @@ TKideShortCutsPage::TKideShortCutsPage(IKideShortCutList *list, QWidget *parent)
   layout->addWidget(FGrid, 1);
 
   auto *buttons = new QHBoxLayout;
-  FDefine1 = new QPushButton(Trans(QStringLiteral("Define &1 Key")), this);
+  FDefine1 = new QPushButton(QStringLiteral("Define &1 Key"), this);
   FDefine1->setObjectName(QStringLiteral("Define1Btn"));
-  FDefine2 = new QPushButton(Trans(QStringLiteral("Define &2 Keys")), this);
+  FDefine2 = new QPushButton(QStringLiteral("Define &2 Keys"), this);
   FDefine2->setObjectName(QStringLiteral("Define2Btn"));
-  FClear = new QPushButton(Trans(QStringLiteral("Clea&r")), this);
+  FClear = new QPushButton(QStringLiteral("Clea&r"), this);
   FClear->setObjectName(QStringLiteral("ClearBtn"));
   for (QPushButton *b : {FDefine1, FDefine2, FClear}) {
     // Keys typed while a definition waits belong to the capture, not to the buttons.

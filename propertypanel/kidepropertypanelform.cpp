@@ -44,7 +44,7 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
   baseLayout->setContentsMargins(0, 0, 0, 0);
   baseLayout->setSpacing(1);
 
-  FTypePanel = new QLabel(Trans(QStringLiteral("None")), FBase);
+  FTypePanel = new QLabel(QStringLiteral("None"), FBase);
   FTypePanel->setObjectName(QStringLiteral("PropertyTypePanel"));
   FTypePanel->setFixedHeight(18);
   FTypePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -106,11 +106,11 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
 
   FPopup = new QMenu(this);
   FPopup->setObjectName(QStringLiteral("PropertyPanelPopup"));
-  FHintsMI = FPopup->addAction(Trans(QStringLiteral("Property &Hints")));
-  FHighlightMI = FPopup->addAction(Trans(QStringLiteral("Highlight &Changes")));
-  FExcludeMI = FPopup->addAction(Trans(QStringLiteral("&Exclude Name, Size and Pos Changes")));
+  FHintsMI = FPopup->addAction(QStringLiteral("Property &Hints"));
+  FHighlightMI = FPopup->addAction(QStringLiteral("Highlight &Changes"));
+  FExcludeMI = FPopup->addAction(QStringLiteral("&Exclude Name, Size and Pos Changes"));
   FPopup->addSeparator();
-  FRevertMI = FPopup->addAction(Trans(QStringLiteral("&Revert to Mirrored Value")));
+  FRevertMI = FPopup->addAction(QStringLiteral("&Revert to Mirrored Value"));
   for (QAction *a : {FHintsMI, FHighlightMI, FExcludeMI})
     a->setCheckable(true);
   connect(FHintsMI, &QAction::triggered, this, [this] {

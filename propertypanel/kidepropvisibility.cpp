@@ -143,7 +143,8 @@ QString KideGetPropDesc(const TKivoClassInfo *componentClass, const QString &pro
       if (c == TKivoComponent::StaticClass())
         break;
     }
-  return Trans(QStringLiteral("No description available."));
+  // In English, as the descriptions are: the panel translates what it shows.
+  return QString::fromLatin1(Translatable("No description available."));
 }
 
 void KIDEPropVisibilityStart() {

@@ -25,12 +25,12 @@ struct TSwatch {
 };
 
 constexpr TSwatch NamedSwatches[TColorToolbarForm::FirstCustom] = {
-    {"Black", 0x000000, 0xFFFFFF}, {"Maroon", 0x000080, 0xFFFFFF},  {"Green", 0x008000, 0x000000},
-    {"Olive", 0x008080, 0x000000}, {"Navy", 0x800000, 0xFFFFFF},    {"Purple", 0x800080, 0xFFFFFF},
-    {"Teal", 0x808000, 0x000000},  {"Silver", 0xC0C0C0, 0x000000},  {"Gray", 0x808080, 0x000000},
-    {"Red", 0x0000FF, 0x000000},   {"Lime", 0x00FF00, 0x000000},    {"Yellow", 0x00FFFF, 0x000000},
-    {"Blue", 0xFF0000, 0xFFFFFF},  {"Fuchsia", 0xFF00FF, 0x000000}, {"Aqua", 0xFFFF00, 0x000000},
-    {"White", 0xFFFFFF, 0x000000},
+    {Translatable("Black"), 0x000000, 0xFFFFFF}, {Translatable("Maroon"), 0x000080, 0xFFFFFF},  {Translatable("Green"), 0x008000, 0x000000},
+    {Translatable("Olive"), 0x008080, 0x000000}, {Translatable("Navy"), 0x800000, 0xFFFFFF},    {Translatable("Purple"), 0x800080, 0xFFFFFF},
+    {Translatable("Teal"), 0x808000, 0x000000},  {Translatable("Silver"), 0xC0C0C0, 0x000000},  {Translatable("Gray"), 0x808080, 0x000000},
+    {Translatable("Red"), 0x0000FF, 0x000000},   {Translatable("Lime"), 0x00FF00, 0x000000},    {Translatable("Yellow"), 0x00FFFF, 0x000000},
+    {Translatable("Blue"), 0xFF0000, 0xFFFFFF},  {Translatable("Fuchsia"), 0xFF00FF, 0x000000}, {Translatable("Aqua"), 0xFFFF00, 0x000000},
+    {Translatable("White"), 0xFFFFFF, 0x000000},
 };
 
 const QString EditorSection = QStringLiteral("Editor");
@@ -105,9 +105,9 @@ void TColorToolbarForm::InitToolbar() {
     return box;
   };
   ForeColorPanel = NewSwatchPanel(this, 26, 26, 3);
-  ForeColorBox = large(ForeColorPanel, 0, "Primary Color (dbl-click to edit)");
+  ForeColorBox = large(ForeColorPanel, 0, Translatable("Primary Color (dbl-click to edit)"));
   BackColorPanel = NewSwatchPanel(this, 26, 26, 3);
-  BackColorBox = large(BackColorPanel, 1, "Secondary Color (dbl-click to edit)");
+  BackColorBox = large(BackColorPanel, 1, Translatable("Secondary Color (dbl-click to edit)"));
 }
 
 void TColorToolbarForm::InitItem(int Index, TColor AColor, const QString &ColorName, TColor ATextColor) {

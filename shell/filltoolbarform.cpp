@@ -69,14 +69,14 @@ void TFillEditorForm::CreateControls() {
     layout->addWidget(shape);
     connect(shape, &TFillShape::pressed, this, [this](TFillShape *s) { Run([this, s] { FillStyleMouseDown(s); }); });
   };
-  make("Solid", 0, Qt::SolidPattern, "Solid Fill", SolidFillPanel, SolidFillShape);
-  make("Horiz", 2, Qt::HorPattern, "Horizontal Fill", HorizFillPanel, HorizFillShape);
-  make("Clear", 1, Qt::NoBrush, "No Fill", ClearFillPanel, ClearFillShape);
-  make("DCross", 7, Qt::DiagCrossPattern, "Diagonal Crosshatch Fill", DCrossFillPanel, DCrossFillShape);
-  make("Cross", 6, Qt::CrossPattern, "Crosshatch Fill", CrossFillPanel, CrossFillShape);
-  make("BDiag", 5, Qt::BDiagPattern, "Backward Diagonal Fill", BDiagFillPanel, BDiagFillShape);
-  make("Vert", 3, Qt::VerPattern, "Vertical Fill", VertFillPanel, VertFillShape);
-  make("FDiag", 4, Qt::FDiagPattern, "Forward Diagonal Fill", FDiagFillPanel, FDiagFillShape);
+  make("Solid", 0, Qt::SolidPattern, Translatable("Solid Fill"), SolidFillPanel, SolidFillShape);
+  make("Horiz", 2, Qt::HorPattern, Translatable("Horizontal Fill"), HorizFillPanel, HorizFillShape);
+  make("Clear", 1, Qt::NoBrush, Translatable("No Fill"), ClearFillPanel, ClearFillShape);
+  make("DCross", 7, Qt::DiagCrossPattern, Translatable("Diagonal Crosshatch Fill"), DCrossFillPanel, DCrossFillShape);
+  make("Cross", 6, Qt::CrossPattern, Translatable("Crosshatch Fill"), CrossFillPanel, CrossFillShape);
+  make("BDiag", 5, Qt::BDiagPattern, Translatable("Backward Diagonal Fill"), BDiagFillPanel, BDiagFillShape);
+  make("Vert", 3, Qt::VerPattern, Translatable("Vertical Fill"), VertFillPanel, VertFillShape);
+  make("FDiag", 4, Qt::FDiagPattern, Translatable("Forward Diagonal Fill"), FDiagFillPanel, FDiagFillShape);
   Initialize();
 }
 

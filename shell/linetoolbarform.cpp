@@ -36,8 +36,8 @@ void TLineEditorForm::CreateControls() {
     LineStyleCB->setObjectName(QStringLiteral("LineStyleCB"));
     LineStyleCB->setToolTip(Trans(QStringLiteral("Line Style")));
     // The style names are the pen styles' own; the box shows only their lines.
-    LineStyleCB->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"),
-                           QStringLiteral("DashDot"), QStringLiteral("DashDotDot")});
+    LineStyleCB->addItems({Trans(QStringLiteral("Solid")), Trans(QStringLiteral("Dash")), Trans(QStringLiteral("Dot")),
+                           Trans(QStringLiteral("DashDot")), Trans(QStringLiteral("DashDotDot"))});
     LineStyleCB->setCurrentIndex(-1);
     LineStyleCB->setEnabled(false);
     // Only a choice of the user's sets anything; showing the selection's line does not.

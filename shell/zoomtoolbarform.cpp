@@ -79,6 +79,9 @@ TZoomToolbarForm::TZoomToolbarForm(TKideContext *context, QWidget *parent) : QWi
 
   CreateMenu();
   FormTrans(this);
+  // Their tips are made of a translated text, so they are set once it is translated.
+  for (QAction *item : ZoomValueItems)
+    item->setToolTip(Trans(QStringLiteral("Zoom %1%")).arg(item->property("tag").toInt()));
   CreateZoomBox();
   GForm = this;
   KideAnnounceZoomToolbar();
@@ -130,7 +133,6 @@ QAction *TZoomToolbarForm::NewValueItem(int factor) {
   auto *item = Zoom1->addAction(QStringLiteral("%1%").arg(factor));
   item->setObjectName(QStringLiteral("N%11").arg(factor));
   item->setProperty("tag", factor);
-  item->setToolTip(QStringLiteral("Zoom %1%").arg(factor));
   connect(item, &QAction::triggered, this, [this, item] { Run([this, item] { actnZoomValueExecute(item); }); });
   ZoomValueItems.append(item);
   return item;

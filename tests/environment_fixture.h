@@ -46,6 +46,7 @@ protected:
       Questions << q;
       return Confirm;
     };
+    BeforeEnvironment();
     KideEnvironmentCreate();
     BeforeDesigner();
     KideDesignerCreate(this, SaveProc(), SaveAsProc());
@@ -60,6 +61,8 @@ protected:
     KivoTest::TearDown();
   }
 public:
+  // Runs before the environment is created, with the test's settings folder in place.
+  virtual void BeforeEnvironment() {}
   // Runs after the environment is created and before the designer is: registrations a
   // test announces here are run by DesignerCreate as the product's own are.
   virtual void BeforeDesigner() {}

@@ -1,8 +1,14 @@
 #pragma once
 // The fixture every test derives from: each test gets its own settings folder, so no
-// test sees another's preferences or the developer's own.
+// test sees another's preferences or the developer's own, and looks for language files
+// there too, so the language of the developer's locale stays out of the tests.
 
 #include "kvcore/kvsettings.h"
+// Test programs of the core alone have no language step to keep out.
+#if __has_include("language/loadlanguage.h")
+#include "language/loadlanguage.h"
+#define KIVO_TEST_LANGUAGE_FOLDER 1
+#endif
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,10 +42,16 @@ protected:
     FConfigDir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(FConfigDir->isValid());
     qputenv("XDG_CONFIG_HOME", FConfigDir->path().toUtf8());
+#ifdef KIVO_TEST_LANGUAGE_FOLDER
+    SetKideLanguageFolder(FConfigDir->path());
+#endif
     KivoSettingsReopen();
   }
   void TearDown() override {
     KivoSettingsReopen();
+#ifdef KIVO_TEST_LANGUAGE_FOLDER
+    SetKideLanguageFolder(QString());
+#endif
   }
   QString ConfigDir() const { return FConfigDir->path(); }
 

@@ -4,9 +4,13 @@
 // environment with defaults and say so once.
 #include "preferences_fixture.h"
 
+#include "kivolang.h"
+#include "languagewriter.h"
+
 #include "context/kidedesignerprefs.h"
 #include "context/kideenvironmentprefs.h"
 #include "kvcore/kvdefine.h"
+#include "language/loadlanguage.h"
 #include "preferences/kidecolorswatch.h"
 #include "preferences/kidenumberedit.h"
 #include "registry/formpackagecontents.h"
@@ -41,18 +45,32 @@ class PreferencesDialogTest : public PreferencesTest {
 protected:
   void SetUp() override {
     ASSERT_TRUE(FLanguages.isValid());
-    for (const char *name : {"deutsch.rlf", "BASE.RLF", "Blank.rlf", "francais.rlf"}) {
+    // Languages that translate nothing, so the dialog stays in English after a restart.
+    TPoFile templ;
+    templ.Entries.push_back(TPoEntry{{}, {}, {}, {}, QStringLiteral("Never shown"), QString()});
+    auto language = [&templ](const char *name) {
+      TPoFile po = templ;
+      po.Header.Str = PoHeader(QString(), QLatin1String(name));
+      return WriteLanguageFile(templ, po, QStringLiteral("test.po"));
+    };
+    const std::pair<const char *, QByteArray> files[] = {{"deutsch.rlf", language("deutsch")},
+                                                         {"BASE.RLF", WriteBaseTable(templ)},
+                                                         {"Blank.rlf", QByteArray()},
+                                                         {"francais.rlf", language("francais")}};
+    for (const auto &[name, bytes] : files) {
       QFile f(FLanguages.path() + QLatin1Char('/') + QLatin1String(name));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
     }
-    TKidePreferences::SetLanguageFolder(FLanguages.path());
     PreferencesTest::SetUp();
+    // After the fixture's, which keeps every test to an empty folder of its own.
+    SetKideLanguageFolder(FLanguages.path());
     LoadNewProject();
     ShowWindow();
   }
   void TearDown() override {
     PreferencesTest::TearDown();
-    TKidePreferences::SetLanguageFolder(QString());
+    SetKideLanguageFolder(QString());
   }
   // Answers the file dialog with a file and the colour picker with a colour.
   void AnswerWith(const QString &file, const QColor &color) {

@@ -31,7 +31,7 @@ QVariant KxRoundTo(const QVariantList &args) {
 }
 
 void RegisterShapes() {
-  RegisterKivoGroup(QString::fromLatin1("Extras"), QString::fromLatin1("Extra Shapes"));
+  RegisterKivoGroup(QString::fromLatin1("Extras"), Trans(QString::fromLatin1("Extra Shapes")));
   RegisterKivoComponents(QString::fromLatin1("Extras"),
                          {TKxRoundRect::StaticClass(), TKxArrow::StaticClass(), TKxCheckBox::StaticClass()});
   RegisterKivoComponentEditor(TKxCheckBox::StaticClass(), TKxCheckBoxEditor::StaticClass());
