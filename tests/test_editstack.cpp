@@ -47,6 +47,10 @@ QByteArray Saved() {
 
 class EditStackTest : public EnvironmentTest {
 public:
+  void TearDown() override {
+    UndoLimit = DefaultUndoLimit;
+    EnvironmentTest::TearDown();
+  }
   void OpenSample() {
     Load(Sample());
     ShowWindow();
