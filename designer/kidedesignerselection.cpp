@@ -489,15 +489,16 @@ void TKIDEDesignerSelection::PasteSelection() {
     return;
   }
   // The pasted components go into the one selected container, beside the first selected
-  // component, or onto the page: each of those is watched for what arrives.
+  // component, or onto the page: each of those is watched for what arrives, however the
+  // paste chooses among them.
   TKideEditRecorder step(context->SelectionCommands().Edits(), Trans(QStringLiteral("Paste %1")),
                          Trans(QStringLiteral("Paste %1 Components")));
   if (Count() >= 1) {
     step.WatchChildren(Items(0));
     step.WatchChildren(Items(0)->Parent());
-  } else if (Designer()) {
-    step.WatchChildren(Designer()->Page());
   }
+  if (Designer())
+    step.WatchChildren(Designer()->Page());
   PasteSelectionNow();
   step.Commit();
 }
