@@ -1,7 +1,10 @@
 #include "context/kidedesignerprefs.h"
 
+#include "kvcore/components/kvpicture.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvsettings.h"
+
+#include <algorithm>
 
 namespace Defaults {
 constexpr bool DisplayRulers = true;
@@ -15,6 +18,7 @@ constexpr TColor BGTopColor = 0;
 constexpr TColor BGMiddleColor = 0xC08000;
 constexpr TColor BGBottomColor = 0xF0F0D0;
 constexpr bool DrawGridOnTop = false;
+constexpr int PictureCacheMB = 64;
 } // namespace Defaults
 
 bool DisplayRulers = Defaults::DisplayRulers;
@@ -28,6 +32,7 @@ TColor BGTopColor = Defaults::BGTopColor;
 TColor BGMiddleColor = Defaults::BGMiddleColor;
 TColor BGBottomColor = Defaults::BGBottomColor;
 bool DrawGridOnTop = Defaults::DrawGridOnTop;
+int PictureCacheMB = Defaults::PictureCacheMB;
 
 void ResetDesignerPreferenceDefaults() {
   DisplayRulers = Defaults::DisplayRulers;
@@ -41,7 +46,11 @@ void ResetDesignerPreferenceDefaults() {
   BGMiddleColor = Defaults::BGMiddleColor;
   BGBottomColor = Defaults::BGBottomColor;
   DrawGridOnTop = Defaults::DrawGridOnTop;
+  PictureCacheMB = Defaults::PictureCacheMB;
+  KideApplyPictureCache();
 }
+
+void KideApplyPictureCache() { SetKivoPictureBudget(static_cast<std::int64_t>(std::clamp(PictureCacheMB, 0, 1 << 16)) << 20); }
 
 TModColorProc ModColorProc = nullptr;
 

@@ -18,6 +18,10 @@ extern TColor BGTopColor;
 extern TColor BGMiddleColor;
 extern TColor BGBottomColor;
 extern bool DrawGridOnTop;
+extern int PictureCacheMB;        // PictureCacheMB: megabytes the page's kept pictures may take (0 keeps none)
+
+// Gives the core's picture budget the value of PictureCacheMB.
+void KideApplyPictureCache();
 
 // Puts every variable above back to its default.
 void ResetDesignerPreferenceDefaults();

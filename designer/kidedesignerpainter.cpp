@@ -120,7 +120,10 @@ TKIDEDesigner *TKIDEDesignerPainter::Des() const { return static_cast<TKIDEDesig
 // ---------------------------------------------------------------------------
 
 void TKIDEDesignerPainter::Paint(QPainter &target) {
-  if (!RenderFrame())
+  // A view that has just shown or hidden the rulers asks to wait for the layout they
+  // bring; this paint still composes the frame at the present size, so the window's
+  // first paint shows the page rather than an area never painted (black on screen).
+  if (!RenderFrame() && (FHoldPaint || !RenderFrame()))
     return;
   target.drawImage(0, 0, FFrame);
   if (GFirstPaint) {

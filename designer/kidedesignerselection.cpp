@@ -1,4 +1,5 @@
 #include "designer/kidedesignerselection.h"
+#include "designer/kidechildindex.h"
 
 #include "context/ikidepropertypanel.h"
 #include "context/kideclipboardformat.h"
@@ -263,19 +264,34 @@ void TKIDEDesignerSelection::StartDragAll() {
 }
 
 namespace {
-// The innermost control at pt (page frame) within control that takes a child of cls,
-// passing over what is being dragged: a control never goes into itself, its own children
-// or another control moving with it.
-TKivoControl *DropContainerAt(TKivoControl *control, const TKivoPoint &pt, const TKivoClassInfo *cls,
-                              const std::unordered_set<const TKivoComponent *> &dragged) {
-  if (!control || dragged.count(control) || !KivoPageRect(control).Contains(pt))
+// Finds where dropped controls go: the innermost control at a point that takes a child
+// of a class, passing over what is being dragged (a control never goes into itself, its
+// own children or another control moving with it). Each container's children are filed
+// once per drop, when first searched, so a drop of n controls costs about n lookups.
+class TDropSearch {
+public:
+  explicit TDropSearch(const std::unordered_set<const TKivoComponent *> &dragged) : FDragged(dragged) {}
+
+  // Among the children of parent, the last one painted at pt first.
+  TKivoControl *Within(const TKivoComponent *parent, const TKivoPoint &pt, const TKivoClassInfo *cls) {
+    if (parent->ChildCount() == 0)
+      return nullptr;
+    std::unique_ptr<TKideChildIndex> &index = FIndexes[parent];
+    if (!index)
+      index = std::make_unique<TKideChildIndex>(parent, FDragged);
+    for (TKivoControl *child : index->At(pt)) {
+      if (TKivoControl *inner = Within(child, pt, cls))
+        return inner;
+      if (KivoContainerAccepts(child, cls))
+        return child;
+    }
     return nullptr;
-  for (int i = control->ChildCount() - 1; i >= 0; --i)
-    if (auto *child = dynamic_cast<TKivoControl *>(control->Child(i)))
-      if (TKivoControl *hit = DropContainerAt(child, pt, cls, dragged))
-        return hit;
-  return KivoContainerAccepts(control, cls) ? control : nullptr;
-}
+  }
+
+private:
+  const std::unordered_set<const TKivoComponent *> &FDragged;
+  std::unordered_map<const TKivoComponent *, std::unique_ptr<TKideChildIndex>> FIndexes;
+};
 } // namespace
 
 bool TKIDEDesignerSelection::DropDragged() {
@@ -283,7 +299,13 @@ bool TKIDEDesignerSelection::DropDragged() {
   TKivoPage *page = d ? d->Page() : nullptr;
   if (!FDragging || !page)
     return false;
-  bool moved = false;
+  struct TMove {
+    TKivoControl *Control;
+    TKivoComponent *Target;
+    TKivoPoint Pos;
+  };
+  std::vector<TMove> moves;
+  TDropSearch search(FDragSet);
   for (const TDragItem &item : FDragList) {
     auto *control = static_cast<TKivoControl *>(item.Control.Get());
     if (!control || control->Page() != page ||
@@ -291,10 +313,7 @@ bool TKIDEDesignerSelection::DropDragged() {
       continue;
     const TKivoRect r = KivoPageRect(control);
     const TKivoPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    TKivoComponent *target = nullptr;
-    for (int i = page->ChildCount() - 1; i >= 0 && !target; --i)
-      if (auto *child = dynamic_cast<TKivoControl *>(page->Child(i)))
-        target = DropContainerAt(child, middle, control->ClassType(), FDragSet);
+    TKivoComponent *target = search.Within(page, middle, control->ClassType());
     if (!target && page->AcceptsChild(control->ClassType()) && control->AcceptsParent(page->ClassType()))
       target = page;
     TKivoComponent *parent = control->Parent();
@@ -305,20 +324,34 @@ bool TKIDEDesignerSelection::DropDragged() {
       const TKivoRect t = KivoPageRect(static_cast<TKivoControl *>(target));
       origin = {t.Left, t.Top};
     }
-    std::unique_ptr<TKivoComponent> owned = parent->TakeChild(control);
-    target->InsertChild(std::move(owned));
-    control->SetPos(r.Left - origin.X, r.Top - origin.Y);
-    moved = true;
-    if (TKideContext *context = Context())
-      emit context->componentParentChanged(control);
+    moves.push_back({control, target, {r.Left - origin.X, r.Top - origin.Y}});
   }
-  if (moved) {
-    MarkChanged();
-    d->ViewEx()->InvalidateHitIndex();
-    d->Pips()->Reset();
-    d->update();
+  if (moves.empty())
+    return false;
+  // Out of each container in one pass (the dragged controls are never containers of one
+  // another, so no move changes what the others find), then into their new ones in the
+  // order of the drag; told once all are in place.
+  std::unordered_map<TKivoComponent *, std::unordered_set<const TKivoComponent *>> leaving;
+  for (const TMove &m : moves)
+    leaving[m.Control->Parent()].insert(m.Control);
+  std::unordered_map<const TKivoComponent *, std::unique_ptr<TKivoComponent>> owned;
+  for (auto &entry : leaving) {
+    const std::unordered_set<const TKivoComponent *> &children = entry.second;
+    for (std::unique_ptr<TKivoComponent> &c : entry.first->TakeChildren([&](const TKivoComponent *c) { return children.count(c) != 0; }))
+      owned.emplace(c.get(), std::move(c));
   }
-  return moved;
+  for (const TMove &m : moves) {
+    m.Target->InsertChild(std::move(owned[m.Control]));
+    m.Control->SetPos(m.Pos.X, m.Pos.Y);
+  }
+  if (TKideContext *context = Context())
+    for (const TMove &m : moves)
+      emit context->componentParentChanged(m.Control);
+  MarkChanged();
+  d->ViewEx()->InvalidateHitIndex();
+  d->Pips()->Reset();
+  d->update();
+  return true;
 }
 
 void TKIDEDesignerSelection::EndDragAll() {

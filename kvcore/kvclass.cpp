@@ -89,6 +89,11 @@ void TKivoComponent::SetName(const QString &name) {
   FName = name;
 }
 
+void TKivoComponent::ChildrenChanged() {
+  static std::uint64_t stamps = 0; // the GUI thread's, as is the project
+  FChildrenStamp = ++stamps;
+}
+
 int TKivoComponent::IndexOfChild(const TKivoComponent *child) const {
   for (size_t i = 0; i < FChildren.size(); ++i)
     if (FChildren[i].get() == child)
@@ -103,6 +108,7 @@ TKivoComponent *TKivoComponent::InsertChild(std::unique_ptr<TKivoComponent> chil
   if (c->FParent)
     KivoError(QStringLiteral("Component %1 already has a parent").arg(c->Name()));
   c->FParent = this;
+  ChildrenChanged();
   if (index < 0 || index > ChildCount())
     FChildren.push_back(std::move(child));
   else
@@ -117,7 +123,25 @@ std::unique_ptr<TKivoComponent> TKivoComponent::TakeChild(TKivoComponent *child)
   std::unique_ptr<TKivoComponent> c = std::move(FChildren[static_cast<size_t>(i)]);
   FChildren.erase(FChildren.begin() + i);
   c->FParent = nullptr;
+  ChildrenChanged();
   return c;
+}
+
+std::vector<std::unique_ptr<TKivoComponent>> TKivoComponent::TakeChildren(const std::function<bool(const TKivoComponent *)> &take) {
+  std::vector<std::unique_ptr<TKivoComponent>> taken;
+  auto kept = FChildren.begin();
+  for (auto &child : FChildren) {
+    if (take(child.get())) {
+      child->FParent = nullptr;
+      taken.push_back(std::move(child));
+    } else {
+      *kept++ = std::move(child);
+    }
+  }
+  FChildren.erase(kept, FChildren.end());
+  if (!taken.empty())
+    ChildrenChanged();
+  return taken;
 }
 
 void TKivoComponent::SetIndex(int index) {
@@ -131,6 +155,7 @@ void TKivoComponent::SetIndex(int index) {
   auto item = std::move(siblings[static_cast<size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + index, std::move(item));
+  FParent->ChildrenChanged();
 }
 
 void TKivoComponent::Free() {

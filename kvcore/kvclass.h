@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -105,6 +106,13 @@ public:
   TKivoComponent *InsertChild(std::unique_ptr<TKivoComponent> child, int index = -1);
   // Gives up ownership of a child.
   std::unique_ptr<TKivoComponent> TakeChild(TKivoComponent *child);
+  // Takes out every child that take picks in one pass, the others keeping their order;
+  // the taken ones in the order they had.
+  std::vector<std::unique_ptr<TKivoComponent>> TakeChildren(const std::function<bool(const TKivoComponent *)> &take);
+  // Changes whenever a child comes, goes or changes its place, to a value no other
+  // change anywhere gave, so that whoever mirrors the children can tell whether they
+  // still have what they saw (0 before the first change).
+  std::uint64_t ChildrenStamp() const { return FChildrenStamp; }
   // Order among siblings (0 is painted first).
   int Index() const { return FParent ? FParent->IndexOfChild(this) : -1; }
   void SetIndex(int index);
@@ -143,6 +151,8 @@ private:
   TKivoComponent *FParent = nullptr;
   TKivoComponent *FOwner = nullptr;
   std::vector<std::unique_ptr<TKivoComponent>> FChildren;
+  std::uint64_t FChildrenStamp = 0;
+  void ChildrenChanged();
   std::shared_ptr<TKivoComponent *> FRefCell;
 };
 
@@ -152,6 +162,10 @@ struct KVCORE_API TKivoPaintContext {
   double YFactor = 96.0;   // and vertically
   bool Designing = true;   // draw design aids (outlines of invisible frames, captions)
   QRectF Rect;             // the control's rectangle in device pixels
+  // Whether controls may keep pictures of themselves for the next paint (they do only
+  // where a picture gives the same pixels); painting that is not shown again, such as
+  // printing, can do without them.
+  bool KeepPictures = true;
 };
 
 // A component with a place and a size on a page.

@@ -16,8 +16,11 @@ enum VariantTag : std::uint8_t { vtNull = 0, vtBool, vtInt, vtDouble, vtString }
 constexpr int NameEnd = 0;
 constexpr int NameNew = 1;
 
+// By the class information rather than dynamic_cast, which compares type names across
+// libraries and is asked for every component read.
 bool IsScopeItem(const TKivoComponent *c) {
-  return dynamic_cast<const TKivoPage *>(c) || dynamic_cast<const TKivoProjectItem *>(c);
+  const TKivoClassInfo *cls = c ? c->ClassType() : nullptr;
+  return cls && (cls->InheritsFrom(TKivoPage::StaticClass()) || cls->InheritsFrom(TKivoProjectItem::StaticClass()));
 }
 
 [[noreturn]] void Damaged(const QString &what) { KivoError(Trans("Damaged project stream: %1").arg(what)); }
@@ -120,11 +123,16 @@ TKivoReader::TKivoReader(TStreamHelper &helper, TKivoProjectManager *refs, bool 
     : FHelper(helper), FRefs(refs), FPasting(pasting), FRenaming(renaming) {}
 
 QString TKivoReader::ReadName(bool allowEnd) {
+  const int index = ReadNameIndex(allowEnd);
+  return index < 0 ? QString() : FNames[index];
+}
+
+int TKivoReader::ReadNameIndex(bool allowEnd) {
   std::int32_t code = FHelper.ReadIndex();
   if (code == NameEnd) {
     if (!allowEnd)
       Damaged(Trans("a name is missing"));
-    return QString();
+    return -1;
   }
   if (code == NameNew) {
     QString n = FHelper.ReadString();
@@ -133,11 +141,22 @@ QString TKivoReader::ReadName(bool allowEnd) {
     if (n.size() > KivoMaxNameLength)
       Damaged(Trans("a class or property name of %1 characters").arg(n.size()));
     FNames.append(n);
-    return n;
+    return static_cast<int>(FNames.size() - 1);
   }
   if (code - 2 >= FNames.size())
     Damaged(Trans("name reference %1 out of range").arg(code));
-  return FNames[code - 2];
+  return code - 2;
+}
+
+const TKivoPropInfo *TKivoReader::PropertyOf(std::vector<TKnownProperty> &known, const TKivoClassInfo *cls, int index) {
+  if (static_cast<size_t>(index) >= known.size())
+    known.resize(static_cast<size_t>(FNames.size()));
+  TKnownProperty &k = known[static_cast<size_t>(index)];
+  if (!k.Known) {
+    k.Prop = cls->FindProperty(FNames[index]);
+    k.Known = true;
+  }
+  return k.Prop;
 }
 
 TKivoComponent *TKivoReader::ReadComponent(TKivoComponent *owner, TKivoComponent *parent) {
@@ -247,15 +266,19 @@ std::unique_ptr<TKivoComponent> TKivoReader::ReadTree(TKivoComponent *owner, con
 void TKivoReader::ReadProperties(TKivoPersistent *obj, TKivoComponent *component, int depth) {
   if (depth > MaxDepth)
     Damaged(Trans("properties nested too deeply"));
+  // The stream names each property by its index in the name table: a class's
+  // properties are looked up once per name, not once per value.
+  std::vector<TKnownProperty> *known = obj ? &FKnown[obj->ClassType()] : nullptr;
   for (;;) {
-    const QString name = ReadName(true);
-    if (name.isNull())
+    const int index = ReadNameIndex(true);
+    if (index < 0)
       return;
+    const QString &name = FNames[index];
     const std::uint8_t kindByte = FHelper.ReadByte();
     if (kindByte < static_cast<std::uint8_t>(TTypeKind::tkInteger) || kindByte > static_cast<std::uint8_t>(TTypeKind::tkBytes))
       Damaged(Trans("unknown value kind %1 for %2").arg(kindByte).arg(KivoPrintable(name)));
     const auto kind = static_cast<TTypeKind>(kindByte);
-    const TKivoPropInfo *prop = obj ? obj->ClassType()->FindProperty(name) : nullptr;
+    const TKivoPropInfo *prop = known ? PropertyOf(*known, obj->ClassType(), index) : nullptr;
     // A property this version does not know, or whose kind changed, is skipped.
     if (!prop || prop->Kind() != kind || (kind != TTypeKind::tkClass && prop->ReadOnly()))
       SkipValue(kind, depth);

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <unordered_map>
+#include <vector>
 
 class TKivoProjectManager;
 
@@ -56,6 +58,13 @@ private:
   void SkipValue(TTypeKind kind, int depth);
   void SetValue(TKivoPersistent *obj, TKivoComponent *component, const TKivoPropInfo *prop, TTypeKind kind, int depth);
   QString ReadName(bool allowEnd);
+  // The name's index in FNames; -1 for the end of a list (when allowed).
+  int ReadNameIndex(bool allowEnd);
+  struct TKnownProperty {
+    const TKivoPropInfo *Prop = nullptr;
+    bool Known = false;
+  };
+  const TKivoPropInfo *PropertyOf(std::vector<TKnownProperty> &known, const TKivoClassInfo *cls, int index);
   QString UniqueName(TKivoComponent *scope, const QString &name, const TKivoClassInfo *cls);
 
   // The names taken in one scope, gathered once per reader and kept up to date with the
@@ -73,5 +82,7 @@ private:
   bool FPasting;
   bool FRenaming;
   QStringList FNames;
+  // For each class read, its property for each name of FNames, found on first use.
+  std::unordered_map<const TKivoClassInfo *, std::vector<TKnownProperty>> FKnown;
   QHash<const TKivoComponent *, TNameScope> FScopes;
 };

@@ -86,7 +86,7 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
   // Everything is read into a separate manager first; the project changes only once
   // the whole stream has been read and checked.
   auto fresh = std::make_unique<TKivoProjectManager>();
-  {
+  try {
     TFlagScope busy(*this);
     TStreamHelper in(stream);
     char magic[4];
@@ -132,7 +132,15 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
     fresh->FActiveReport.Set(read->ActiveReport());
     if (!fresh->ActiveReport() && fresh->ReportCount() > 0)
       fresh->FActiveReport.Set(fresh->GetReport(0));
+  } catch (const EKivoError &e) {
+    FLoadError = e.Message();
+    throw;
+  } catch (const std::exception &e) {
+    FLoadError = QString::fromLocal8Bit(e.what());
+    throw;
   }
+  FLoadError.clear();
+  ++FLoadedStreams;
 
   // Swap: nothing below can fail on bad input.
   Unload();

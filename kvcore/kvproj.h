@@ -27,6 +27,11 @@ public:
   // Reads a whole project. On any failure the current project is left exactly as
   // it was and the core's error is raised.
   void LoadFromStream(TStream &stream);
+  // How many streams LoadFromStream has read in whole, and why the last one that failed
+  // did (empty after one that succeeded). A host that shares the core hands the designer
+  // a project and learns from these whether it was read, so it reads the bytes only once.
+  std::uint64_t LoadedStreams() const { return FLoadedStreams; }
+  const QString &LoadError() const { return FLoadError; }
   void SaveToStream(TStream &stream);
   // Closes every open page and frees the project's items.
   void Unload();
@@ -86,6 +91,8 @@ private:
   void CloseAll();
   TKivoComponentRef FActiveReport;
   bool FDataChanged = false;
+  std::uint64_t FLoadedStreams = 0;
+  QString FLoadError;
   std::uint64_t FChangeCount = 0;
   QString FFileName;
   bool FHostSave = false;

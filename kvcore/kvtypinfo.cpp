@@ -17,8 +17,9 @@ const TKivoTypeInfo *Keep(TKivoTypeInfo info) {
   return &made.back();
 }
 
-QHash<QString, const TKivoClassInfo *> &ClassRegistry() {
-  static QHash<QString, const TKivoClassInfo *> registry;
+using TClassRegistry = std::unordered_map<QString, const TKivoClassInfo *, TKivoNameHash, TKivoNameEqual>;
+TClassRegistry &ClassRegistry() {
+  static TClassRegistry registry;
   return registry;
 }
 } // namespace
@@ -133,8 +134,9 @@ void TKivoClassInfo::Seal() const {
     else
       FAllProps.push_back(&p);
   }
+  FByName.reserve(FAllProps.size());
   for (const TKivoPropInfo *p : FAllProps)
-    FByName.insert(p->Name.toLower(), p);
+    FByName.emplace(QStringView(p->Name), p);
   FSealed = true;
 }
 
@@ -145,7 +147,8 @@ const std::vector<const TKivoPropInfo *> &TKivoClassInfo::Properties() const {
 
 const TKivoPropInfo *TKivoClassInfo::FindProperty(const QString &name) const {
   Seal();
-  return FByName.value(name.toLower(), nullptr);
+  const auto it = FByName.find(QStringView(name));
+  return it == FByName.end() ? nullptr : it->second;
 }
 
 const TKivoPersistent *TKivoClassInfo::Prototype() const {
@@ -170,24 +173,28 @@ const TKivoTypeInfo *TKivoClassInfo::RefTypeInfo() const {
 
 void RegisterKivoClass(const TKivoClassInfo *cls) {
   if (cls)
-    ClassRegistry().insert(cls->ClassName().toLower(), cls);
+    ClassRegistry().insert_or_assign(cls->ClassName(), cls);
 }
 
 void UnregisterKivoClass(const TKivoClassInfo *cls) {
   if (!cls)
     return;
   auto &reg = ClassRegistry();
-  auto it = reg.find(cls->ClassName().toLower());
-  if (it != reg.end() && it.value() == cls)
+  auto it = reg.find(QStringView(cls->ClassName()));
+  if (it != reg.end() && it->second == cls)
     reg.erase(it);
 }
 
 const TKivoClassInfo *FindKivoClass(const QString &className) {
-  return ClassRegistry().value(className.toLower(), nullptr);
+  const auto it = ClassRegistry().find(QStringView(className));
+  return it == ClassRegistry().end() ? nullptr : it->second;
 }
 
 std::vector<const TKivoClassInfo *> RegisteredKivoClasses() {
-  std::vector<const TKivoClassInfo *> all(ClassRegistry().cbegin(), ClassRegistry().cend());
+  std::vector<const TKivoClassInfo *> all;
+  all.reserve(ClassRegistry().size());
+  for (const auto &entry : ClassRegistry())
+    all.push_back(entry.second);
   std::sort(all.begin(), all.end(), [](auto *a, auto *b) { return a->ClassName() < b->ClassName(); });
   return all;
 }

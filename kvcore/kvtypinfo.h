@@ -6,6 +6,7 @@
 // property editor registry matches on their types, and the streams write and read them.
 
 #include "kvcore/kvglobal.h"
+#include "kvcore/kvnamehash.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TKivoPersistent;
@@ -170,7 +172,8 @@ private:
   TKivoFactory FFactory;
   std::vector<TKivoPropInfo> FOwnProps;
   mutable std::vector<const TKivoPropInfo *> FAllProps;
-  mutable QHash<QString, const TKivoPropInfo *> FByName;
+  // Views of the names of the properties themselves, made once when the class is sealed.
+  mutable std::unordered_map<QStringView, const TKivoPropInfo *, TKivoNameHash, TKivoNameEqual> FByName;
   mutable bool FSealed = false;
   mutable std::unique_ptr<TKivoPersistent> FPrototype;
   mutable std::unique_ptr<TKivoTypeInfo> FTypeInfo;

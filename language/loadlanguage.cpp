@@ -29,9 +29,11 @@ bool IsPlainFileName(const QString &name) {
          name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// The language file of the first of the system's languages that has one, or empty.
+// The language file of the first of the user's languages that has one, or empty. The
+// default locale is the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) unless the host
+// program chose another.
 QString SystemLanguageFile(const QString &folder) {
-  for (const QString &language : QLocale::system().uiLanguages()) {
+  for (const QString &language : QLocale().uiLanguages()) {
     const QString code = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
     if (code.isEmpty() || code == QLatin1String("c"))
       continue;

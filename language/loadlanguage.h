@@ -8,8 +8,9 @@
 // the texts back to English and leaves one note for the user naming the file; creating
 // the environment goes on.
 //
-// When the setting was never stored, the first language of the system's locale that has
-// a file ("de" of de_DE finds "de.rlf") is chosen; a setting stored empty keeps English.
+// When the setting was never stored, the first language of the default locale (the
+// system's, unless the host set one) that has a file ("de" of de_DE finds "de.rlf") is
+// chosen; a setting stored empty keeps English.
 
 #include <QString>
 

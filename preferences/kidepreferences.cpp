@@ -88,6 +88,9 @@ TKideAppearanceState LoadDesigner(TKideAppearanceState appearance) {
   FloatPropPrecision = Clamp(FloatPropPrecision, 0, 15);
   Read("ZoomIncrement", ZoomIncrement);
   ZoomIncrement = Clamp(ZoomIncrement, 1, 1000);
+  Read("PictureCacheMB", PictureCacheMB);
+  PictureCacheMB = Clamp(PictureCacheMB, 0, 1 << 16);
+  KideApplyPictureCache();
   Read("TapDist", TapDist);
   Read("ShowTapButtons", ShowTapButtons);
   Read("ShowOrderButtons", ShowOrderButtons);
@@ -175,6 +178,7 @@ void SaveDesigner(const TKideAppearanceState &appearance) {
   Write("GridStyle", GridStyle);
   Write("FloatPropPrecision", FloatPropPrecision);
   Write("ZoomIncrement", ZoomIncrement);
+  Write("PictureCacheMB", PictureCacheMB);
   Write("TapDist", TapDist);
   Write("ShowTapButtons", ShowTapButtons);
   Write("ShowOrderButtons", ShowOrderButtons);

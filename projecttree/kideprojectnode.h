@@ -38,6 +38,8 @@ struct TProjectNode {
   // The object the node was indexed under; compared, never followed, as it may be gone.
   const TKivoComponent *Key = nullptr;
   std::vector<std::unique_ptr<TProjectNode>> Children;
+  // The component's ChildrenStamp when the children were last made to mirror its own.
+  std::uint64_t SyncedStamp = 0;
 
   int ChildCount() const { return static_cast<int>(Children.size()); }
   TProjectNode *Child(int row) const { return Children[static_cast<size_t>(row)].get(); }

@@ -453,6 +453,10 @@ void TProjectTreeForm::SyncChildren(TKivoComponent *component) {
   TProjectNode *node = FindNode(component);
   if (!node || FBuilding)
     return;
+  // A selection dropped at once tells of each control it moved: the first sync brings
+  // them all, the rest find the children as they were.
+  if (node->SyncedStamp != 0 && node->SyncedStamp == component->ChildrenStamp())
+    return;
   int row = 0;
   for (const auto &child : component->Children()) {
     TProjectNode *n = FindNode(child.get());
@@ -473,6 +477,7 @@ void TProjectTreeForm::SyncChildren(TKivoComponent *component) {
     else
       FModel->RemoveNode(extra);
   }
+  node->SyncedStamp = component->ChildrenStamp();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -250,7 +250,8 @@ void TPropertyPanelForm::UpdateDescription() {
   const TKivoPropertyEditor *ed = FPanel->GetEditor(FPanel->ItemIndex());
   if (!ed)
     return;
-  FPropTitle->setText(ed->Name() + QLatin1Char(' ') + Trans(QStringLiteral("property")));
+  // One text with the name in it, so that a language may put the name where it reads right.
+  FPropTitle->setText(Trans(QStringLiteral("%1 property")).arg(ed->Name()));
   // Parts of a property are described under their own names for the component's class.
   const TKivoPropertyEditor *top = ed;
   for (const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex()); row && row->ParentRow >= 0;) {

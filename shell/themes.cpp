@@ -163,9 +163,12 @@ bool KivoApplyTheme(const QString &name) {
   if (!theme || !qobject_cast<QApplication *>(QCoreApplication::instance()))
     return false;
   // Qt restyles only widgets that were polished; one made hidden under a dark theme's
-  // sheet and never shown would keep that theme's colours after the sheet went.
-  for (QWidget *widget : QApplication::allWidgets())
-    widget->ensurePolished();
+  // sheet and never shown would keep that theme's colours after the sheet went. The
+  // first theme has nothing before it to undo, and polishing every widget once more
+  // is a good part of the start.
+  if (!ActiveName().isEmpty())
+    for (QWidget *widget : QApplication::allWidgets())
+      widget->ensurePolished();
   // A new style object makes Qt polish every widget again, so open windows change too.
   QApplication::setStyle(new TKivoThemeStyle(*theme));
   QApplication::setPalette(theme->Palette);

@@ -2,6 +2,7 @@
 // containers and sub-objects.
 #include "kivo_test.h"
 
+#include "kvcore/kvnamehash.h"
 #include "kvcore/components/kvcomponents.h"
 #include "kvcore/kverror.h"
 
@@ -112,6 +113,64 @@ TEST_F(ComponentTest, EveryStandardClassIsRegisteredAndCreatableByName) {
     EXPECT_TRUE(cls->IsAbstract()) << name;
     EXPECT_THROW(cls->Create(), EKivoError) << name;
   }
+}
+
+// Names are found in any case without a lower-case copy; the hash must agree with the
+// comparison, also where folding leaves ASCII (the Kelvin sign is a "k") or the BMP.
+TEST_F(ComponentTest, NamesAreFoundInAnyCase) {
+  EXPECT_EQ(TKivoText::StaticClass()->FindProperty(QStringLiteral("FONTJUSTIFY")),
+            TKivoText::StaticClass()->FindProperty(QStringLiteral("FontJustify")));
+  EXPECT_NE(TKivoText::StaticClass()->FindProperty(QStringLiteral("fontjustify")), nullptr);
+  EXPECT_EQ(TKivoText::StaticClass()->FindProperty(QStringLiteral("FontJustif")), nullptr);
+  EXPECT_EQ(FindKivoClass(QStringLiteral("TKIVOTEXT")), TKivoText::StaticClass());
+  const struct {
+    QString A, B;
+    bool Equal;
+  } cases[] = {
+      {QStringLiteral("Text"), QStringLiteral("tEXT"), true},
+      {QStringLiteral("Text"), QStringLiteral("Texts"), false},
+      {QString::fromUtf8("Straße"), QString::fromUtf8("STRAßE"), true},
+      {QString::fromUtf8("Ärger"), QString::fromUtf8("ärger"), true},
+      {QString::fromUtf8("K"), QStringLiteral("k"), true},
+      {QString::fromUtf8("𐐀x"), QString::fromUtf8("𐐨X"), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.A.toStdString() + " / " + c.B.toStdString());
+    EXPECT_EQ(TKivoNameEqual()(c.A, c.B), c.Equal);
+    if (c.Equal) {
+      EXPECT_EQ(TKivoNameHash()(c.A), TKivoNameHash()(c.B));
+    }
+  }
+}
+
+// Whoever mirrors a container's children (the project tree) relies on the stamp changing
+// with every change to them, and only then.
+TEST_F(ComponentTest, TheChildrenStampChangesWithEveryChangeOfTheChildren) {
+  auto band = CreateKivo<TKivoBand>();
+  std::vector<TKivoComponent *> texts;
+  for (int i = 0; i < 3; ++i)
+    texts.push_back(band->InsertChild(CreateKivo<TKivoText>()));
+  const struct {
+    const char *What;
+    std::function<void()> Change;
+    bool Changes;
+  } cases[] = {
+      {"a child comes", [&] { texts.push_back(band->InsertChild(CreateKivo<TKivoText>(), 0)); }, true},
+      {"a child changes its place", [&] { texts[1]->SetIndex(3); }, true},
+      {"a child keeps its place", [&] { texts[1]->SetIndex(3); }, false},
+      {"a child goes", [&] { band->TakeChild(texts[2]); }, true},
+      {"several go at once", [&] { band->TakeChildren([&](const TKivoComponent *c) { return c != texts[0]; }); }, true},
+      {"none go", [&] { band->TakeChildren([](const TKivoComponent *) { return false; }); }, false},
+      {"a child's own bounds change", [&] { static_cast<TKivoControl *>(texts[0])->SetLeft(1); }, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::uint64_t before = band->ChildrenStamp();
+    c.Change();
+    EXPECT_EQ(band->ChildrenStamp() != before, c.Changes);
+  }
+  EXPECT_EQ(band->ChildCount(), 1);
+  EXPECT_EQ(band->Child(0), texts[0]);
 }
 
 TEST_F(ComponentTest, SubObjectTypesMatchByInheritance) {

@@ -18,6 +18,7 @@
 #include "language/transtables.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QProcess>
 #include <QSaveFile>
@@ -355,6 +356,7 @@ protected:
   void BeforeEnvironment() override {
     QFile::copy(QStringLiteral(KIVO_BINARY_DIR "/bin/BASE.RLF"), ConfigDir() + QStringLiteral("/BASE.RLF"));
     QFile::copy(QStringLiteral(KIVO_BINARY_DIR "/bin/de.rlf"), ConfigDir() + QStringLiteral("/de.rlf"));
+    QFile::copy(QStringLiteral(KIVO_BINARY_DIR "/bin/fr.rlf"), ConfigDir() + QStringLiteral("/fr.rlf"));
     QFile damaged(ConfigDir() + QStringLiteral("/damaged.rlf"));
     if (damaged.open(QIODevice::WriteOnly))
       damaged.write(QFile(ConfigDir() + QStringLiteral("/de.rlf")).exists() ? QByteArray("not coded at all") : QByteArray());
@@ -424,5 +426,46 @@ TEST_F(ExplicitlyEnglishTest, ReadsNoFile) {
   EXPECT_EQ(Trans, &TransIdentity);
   EXPECT_EQ(MenuTitle(), QStringLiteral("&Edit"));
 }
+
+// At the first start the user's locale chooses; once a choice is stored, even English,
+// the locale no longer does.
+struct TLocaleCase {
+  const char *What;
+  const char *Locale;
+  const char *Stored; // null: the setting was never stored
+  const char *LangFile;
+  const char *EditMenu;
+};
+
+const TLocaleCase LocaleCases[] = {
+    {"never set under de_DE: German", "de_DE", nullptr, "de.rlf", "&Bearbeiten"},
+    {"never set under fr_CA: French", "fr_CA", nullptr, "fr.rlf", "&Édition"},
+    {"never set under it_IT, which has no file: English", "it_IT", nullptr, "", "&Edit"},
+    {"never set under the C locale: English", "C", nullptr, "", "&Edit"},
+    {"stored empty under de_DE: English", "de_DE", "", "", "&Edit"},
+    {"stored French under de_DE: French", "de_DE", "fr.rlf", "fr.rlf", "&Édition"},
+};
+
+class LocaleChoiceTest : public LoadLanguageTest, public ::testing::WithParamInterface<TLocaleCase> {
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().Locale)));
+    if (GetParam().Stored)
+      Chosen = *GetParam().Stored ? QString::fromUtf8(GetParam().Stored) : QStringLiteral("");
+    LoadLanguageTest::SetUp();
+  }
+  void TearDown() override {
+    LoadLanguageTest::TearDown();
+    QLocale::setDefault(FLocale);
+  }
+  const QLocale FLocale;
+};
+
+TEST_P(LocaleChoiceTest, ChoosesTheLanguage) {
+  EXPECT_EQ(LangFile, QString::fromUtf8(GetParam().LangFile));
+  EXPECT_EQ(MenuTitle(), QString::fromUtf8(GetParam().EditMenu));
+  EXPECT_TRUE(TakeLanguageLoadProblem().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleChoiceTest, ::testing::ValuesIn(LocaleCases), KivoCaseNameOf<TLocaleCase>);
 
 } // namespace

@@ -234,6 +234,44 @@ TEST_P(ProjectTreeMoveDropTest, AControlLetGoOverAnotherContainerJoinsIt) {
   }
 }
 
+// Several controls let go at once, from two containers, each go where they lie, and
+// the tree lists every one of them there.
+TEST_F(ProjectTreeTest, ASelectionLetGoOverSeveralContainersJoinsEachOne) {
+  OpenSample();
+  ASSERT_EQ(Page()->Name(), QStringLiteral("ListPage"));
+  auto *title = static_cast<TKivoControl *>(Find(QStringLiteral("ListPage.TitleText")));
+  auto *name = static_cast<TKivoControl *>(Find(QStringLiteral("ListPage.NameField")));
+  auto *city = static_cast<TKivoControl *>(Find(QStringLiteral("ListPage.CityField")));
+  TKivoComponent *titleBand = title->Parent(), *customerBand = name->Parent();
+  {
+    TKideSelectionUpdate bracket(KideContext());
+    Designer()->SelectionEx()->ClearSelection();
+    for (TKivoControl *c : {title, name, city})
+      Designer()->SelectionEx()->SelectControl(c);
+  }
+  const TKivoRect before = KivoPageRect(title);
+  const QPoint from = Px(before.Left + 0.05, before.Top + 0.05);
+  const QPoint to = Px(before.Left + 0.05, before.Top + 0.05 + 0.9);
+  QTest::mousePress(Designer(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(Designer(), (from + to) / 2);
+  QTest::mouseMove(Designer(), to);
+  QTest::mouseRelease(Designer(), Qt::LeftButton, Qt::NoModifier, to);
+
+  EXPECT_EQ(title->Parent(), customerBand); // onto the customer band
+  EXPECT_EQ(name->Parent(), Page());        // below every band
+  EXPECT_EQ(city->Parent(), Page());
+  EXPECT_NEAR(KivoPageRect(title).Top, before.Top + 0.9, 1e-9);
+  for (TKivoComponent *c : {static_cast<TKivoComponent *>(title), static_cast<TKivoComponent *>(name), static_cast<TKivoComponent *>(city)}) {
+    SCOPED_TRACE(c->Name().toStdString());
+    ASSERT_NE(Node(c), nullptr);
+    EXPECT_EQ(Node(c)->Parent, Node(c->Parent()));
+    EXPECT_EQ(Node(c)->Row, c->Index());
+  }
+  for (TKivoComponent *band : {titleBand, customerBand, static_cast<TKivoComponent *>(Page())})
+    EXPECT_EQ(Node(band)->ChildCount(), band->ChildCount()) << band->Name().toStdString();
+  EXPECT_EQ(Selected().size(), 3u);
+}
+
 const TMoveDropCase MoveDropCases[] = {
     {"a text dragged onto another band joins that band", "ListPage", "TitleText", {0.0, 0.8}, "CustomerBand"},
     {"a text dragged off its band onto the empty page joins the page", "ListPage", "TitleText", {0.0, 3.0}, ""},

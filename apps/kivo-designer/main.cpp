@@ -2,7 +2,7 @@
 //
 // It is a host like any other: it loads libkivo.so at run time and talks to it only
 // through the seven functions of kivo/kivo.h, and shares the core package with it (to
-// check a file before the designer sees it, and to name the file in the caption). Project
+// learn whether the designer could read a file, and to name the file in the caption). Project
 // files are the designer's byte buffers, kept on disk unchanged. Saving happens while the
 // window is open, through the save procedures: the designer asks Save, Discard or Cancel
 // before its window closes with unsaved work, so nothing is asked after it has gone.
@@ -74,20 +74,19 @@ int main(int argc, char **argv) {
   }
 
   kivo.KivoCreate(nullptr);
-  if (existing && !THostProject::Check(bytes, error)) {
-    HostMessage(interactive, QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
-                                 .arg(project.Path(), error));
-    kivo.KivoFree();
-    return ExitFile;
-  }
-  if (existing)
-    project.SetDiskBytes(bytes);
-
   kivo.DesignerCreate(&project, &THostProject::SaveProc, &THostProject::SaveAsProc);
   // Without a file the designer starts on its own new project (a report with one page);
   // a file named on the command line that does not exist yet is where it is saved.
-  if (existing)
-    kivo.DesignerLoad(bytes.constData(), static_cast<int32_t>(bytes.size()));
+  if (existing) {
+    if (!THostProject::Load(kivo, bytes, error)) {
+      HostMessage(interactive, QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
+                                   .arg(project.Path(), error));
+      kivo.DesignerFree();
+      kivo.KivoFree();
+      return ExitFile;
+    }
+    project.SetDiskBytes(bytes);
+  }
   project.PublishFileName();
 
   bool shot = false;

@@ -1,9 +1,8 @@
 #include "projectfile.h"
 #include "writefailure.h"
+#include "kivolibrary.h"
 
-#include "kvcore/kverror.h"
 #include "kvcore/kvproj.h"
-#include "kvcore/kvstream.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,20 +49,18 @@ bool THostProject::Read(QByteArray &bytes, QString &error) const {
   return true;
 }
 
-bool THostProject::Check(const QByteArray &bytes, QString &error) {
-  // The designer itself gives no word when a project cannot be read, so the host reads
-  // it once through the core first: a damaged file is then reported and left alone
-  // instead of opening as an empty project that a Save would write over it.
-  try {
-    TKivoProjectManager scratch;
-    TReadOnlyMemoryStream stream(bytes.constData(), bytes.size());
-    scratch.LoadFromStream(stream);
+bool THostProject::Load(const TKivoLibrary &kivo, const QByteArray &bytes, QString &error) {
+  // The designer gives no word when a project cannot be read, but its project lives in
+  // the core this host shares: a stream read in whole is counted there, and a failed
+  // one leaves its reason. So the bytes are read once, by the load itself, and a
+  // damaged file is reported and left alone instead of opening as an empty project
+  // that a Save would write over it.
+  const std::uint64_t before = ProjectManager ? ProjectManager->LoadedStreams() : 0;
+  kivo.DesignerLoad(bytes.constData(), static_cast<int32_t>(bytes.size()));
+  if (ProjectManager && ProjectManager->LoadedStreams() != before)
     return true;
-  } catch (const EKivoError &e) {
-    error = e.Message();
-  } catch (const std::exception &e) {
-    error = QString::fromLocal8Bit(e.what());
-  }
+  error = ProjectManager && !ProjectManager->LoadError().isEmpty() ? ProjectManager->LoadError()
+                                                                 : QStringLiteral("the designer could not read it");
   return false;
 }
 

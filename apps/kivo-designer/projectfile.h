@@ -3,6 +3,8 @@
 
 #include "kivo/kivo.h"
 
+struct TKivoLibrary;
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,9 @@ public:
   const QString &Path() const { return FPath; }
   // Reads the file; false with a message when it cannot be read.
   bool Read(QByteArray &bytes, QString &error) const;
-  // Whether the bytes are a project the designer can open; the reason when not.
-  // Needs the designer's environment (it supplies the stream decompression).
-  static bool Check(const QByteArray &bytes, QString &error);
+  // Hands the bytes to the designer made last; false with the reason when it could not
+  // read them (its project is then the new one it started with).
+  static bool Load(const TKivoLibrary &kivo, const QByteArray &bytes, QString &error);
 
   // Replaces the file atomically; the old file stays untouched when writing fails.
   bool Write(const QByteArray &bytes, QString &error);

@@ -72,40 +72,17 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   // Laying out and drawing small glyphs costs far more than copying the pixels they
   // gave, and the designer repaints the same texts frame after frame.
   QPoint at;
-  if (!KivoPictureFits(painter, r, at)) {
+  if (!ctx.KeepPictures || !KivoPictureFits(painter, r, at)) {
     PaintDirect(painter, r, text, ctx);
     return;
   }
   TPictureKey key = PictureKey(text, r, ctx);
-  const QImage *image = nullptr;
-  for (size_t i = 0; i < FPictures.size() && !image; ++i) {
-    if (!(FPictures[i].Key == key))
-      continue;
-    image = FPictures[i].Picture.Image(); // null once the budget took it
-    if (image && i > 0) {
-      std::rotate(FPictures.begin(), FPictures.begin() + static_cast<std::ptrdiff_t>(i), FPictures.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      image = FPictures.front().Picture.Image();
-    }
-  }
+  const QImage *image = FPictures.Find(key);
   if (!image) {
-    constexpr size_t Slots = 4;
-    QImage picture(static_cast<int>(r.width()), static_cast<int>(r.height()), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-      QPainter pp(&picture);
-      pp.setLayoutDirection(painter.layoutDirection());
-      PaintDirect(pp, QRectF(0, 0, r.width(), r.height()), text, ctx);
-    }
-    // The slot shown longest ago, or one whose picture the budget took, makes room.
-    auto free = std::find_if(FPictures.begin(), FPictures.end(), [](TPictureSlot &s) { return !s.Picture.Image(); });
-    if (free == FPictures.end() && FPictures.size() < Slots)
-      free = FPictures.insert(FPictures.end(), TPictureSlot());
-    else if (free == FPictures.end())
-      free = FPictures.end() - 1;
-    free->Key = std::move(key);
-    free->Picture.Store(std::move(picture));
-    std::rotate(FPictures.begin(), free, free + 1);
-    image = FPictures.front().Picture.Image();
+    const QRectF local(0, 0, r.width(), r.height());
+    QImage picture = KivoMakePicture(QSize(static_cast<int>(r.width()), static_cast<int>(r.height())), painter.layoutDirection(),
+                                     [&](QPainter &pp) { PaintDirect(pp, local, text, ctx); });
+    image = FPictures.Store(std::move(key), std::move(picture));
     if (!image) {
       // More than the budget allows: paint without keeping anything.
       PaintDirect(painter, r, text, ctx);

@@ -6,7 +6,6 @@
 #include "kvcore/components/kvpicture.h"
 #include "kvcore/kvclass.h"
 
-#include <vector>
 
 // What every text component has: font, justification, colours, wrapping, a frame.
 // ForeColor is the font's colour, published on its own for the colour toolbar.
@@ -65,13 +64,7 @@ private:
   bool FTransparent = true;
   bool FWordWrap = false;
   TKivoFrame FFrame;
-  // A few pictures, most recently shown first: a control being dragged lands on pixel
-  // sizes one apart in turn, and each deserves its own.
-  struct TPictureSlot {
-    TPictureKey Key;
-    TKivoPicture Picture;
-  };
-  mutable std::vector<TPictureSlot> FPictures;
+  mutable TKivoPictures FPictures;
 };
 
 // A single text; with AutoSize, AdjustSize fits the bounds to it.
