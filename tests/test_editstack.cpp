@@ -639,7 +639,7 @@ namespace {
 
 class TRandomEdits {
 public:
-  explicit TRandomEdits(EditStackTest &test, unsigned seed) : FTest(test), FRandom(seed) {}
+  explicit TRandomEdits(unsigned seed) : FRandom(seed) {}
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
   double Between(double a, double b) { return std::uniform_real_distribution<double>(a, b)(FRandom); }
@@ -830,7 +830,6 @@ public:
   }
 
 private:
-  EditStackTest &FTest;
   std::mt19937 FRandom;
   int FNames = 0;
 };
@@ -843,7 +842,7 @@ TEST_F(EditStackTest, TwoThousandRandomEditsWithSeed20270102UndoToTheFirstBytesA
   Confirm = true;
   AnswerConnectionDialog();
   const QByteArray first = Saved();
-  TRandomEdits edits(*this, 20270102);
+  TRandomEdits edits(20270102);
   QByteArray last = first;
   // Until 2,000 edits changed the project; looks, undos and edits that found nothing to
   // change come in between.
