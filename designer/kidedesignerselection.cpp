@@ -8,6 +8,7 @@
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
 #include "designer/kidedesignerview.h"
+#include "designer/kidepositionindex.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvfiler.h"
 #include "kvcore/kvprocs.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
+#include <unordered_set>
 
 std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](const QString &question) {
   return QMessageBox::question(QApplication::activeWindow(), Trans(QStringLiteral("Confirm")), question,
@@ -39,17 +41,6 @@ bool IsProjectItem(const TKivoComponent *c) {
 void MarkChanged() {
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-}
-
-// Whether a control other than the pasted ones sits in the container exactly where c is.
-bool Covers(const TKivoComponent *container, const TKivoControl *c, const std::vector<TKivoControl *> &pasted) {
-  for (const auto &child : container->Children()) {
-    auto *other = dynamic_cast<const TKivoControl *>(child.get());
-    if (other && other != c && std::find(pasted.begin(), pasted.end(), other) == pasted.end() &&
-        FEQ(other->Left(), c->Left()) && FEQ(other->Top(), c->Top()))
-      return true;
-  }
-  return false;
 }
 
 void MoveAll(const std::vector<TKivoControl *> &controls, double dx, double dy) {
@@ -88,10 +79,16 @@ void PlacePasted(TKIDEDesigner *designer, TKivoComponent *target, const std::vec
   }
   const double dx = designer->GetSnapHorz() > 0 ? designer->GetSnapHorz() : 0.1;
   const double dy = designer->GetSnapVert() > 0 ? designer->GetSnapVert() : 0.1;
+  // The controls that were there before, by where they sit: each step asks once per copy.
+  const std::unordered_set<const TKivoControl *> copies(controls.begin(), controls.end());
+  TKidePositionIndex others;
+  for (const auto &child : target->Children())
+    if (auto *c = dynamic_cast<const TKivoControl *>(child.get()); c && !copies.count(c))
+      others.Add(c);
   // A bounded walk: a container full of copies in a diagonal ends it as well.
   for (int step = 0; step < 100; ++step) {
     const bool covered = std::any_of(controls.begin(), controls.end(),
-                                     [&](const TKivoControl *c) { return Covers(target, c, controls); });
+                                     [&](const TKivoControl *c) { return others.Occupied(c->Left(), c->Top()); });
     if (!covered)
       return;
     MoveAll(controls, dx, dy);
@@ -177,6 +174,28 @@ void TKIDEDesignerSelection::SelectControl(TKivoComponent *c) {
   if (auto *control = dynamic_cast<TKivoControl *>(c); control && pips)
     KivoCreatePips(control, *pips);
   Changed();
+}
+
+void TKIDEDesignerSelection::SelectPasted(const std::vector<TKivoComponentRef> &pasted) {
+  TKideSelectionUpdate bracket(Context());
+  Prune();
+  TKivoDesignerPips *pips = Designer() ? Designer()->Pips() : nullptr;
+  bool any = false;
+  for (const TKivoComponentRef &r : pasted) {
+    TKivoComponent *c = r.Get();
+    if (!c || IsSelected(c))
+      continue;
+    ControlList.emplace_back(c);
+    FSelected[c] = TKivoComponentRef(c);
+    TreeState(c, true);
+    if (pips && ControlList.size() == 2)
+      pips->Reset();
+    if (auto *control = dynamic_cast<TKivoControl *>(c); control && pips)
+      KivoCreatePips(control, *pips);
+    any = true;
+  }
+  if (any)
+    Changed();
 }
 
 void TKIDEDesignerSelection::DeselectControl(TKivoComponent *c) {
@@ -553,7 +572,13 @@ void TKIDEDesignerSelection::PasteSelectionNow() {
   struct TChangedOnExit {
     ~TChangedOnExit() { MarkChanged(); }
   } changedOnExit;
-  TMemoryStream stream(mime->data(KivoComponentClipboardFormat()));
+  // The block may come from another program, in parts: it is complete here, or empty
+  // when that program did not hand it over in time.
+  const QByteArray block = mime->data(KivoComponentClipboardFormat());
+  if (block.isEmpty())
+    KivoError(Trans(QStringLiteral("The components on the clipboard did not arrive: the program that copied them did "
+                                   "not hand them over in time. Nothing was pasted.")));
+  TMemoryStream stream(block);
   stream.SetPosition(0);
   TStreamHelper helper(stream);
   std::vector<TKivoComponentRef> pasted;
@@ -565,14 +590,17 @@ void TKIDEDesignerSelection::PasteSelectionNow() {
       pasted.emplace_back(reader.ReadComponent(target->Page(), target));
     if (ProjectManager)
       ProjectManager->FreeForwardRefs();
+  } catch (const EKivoError &e) {
+    // Damaged or cut-off clipboard data leaves the page as it was.
+    FreeComponents(pasted);
+    KivoError(Trans(QStringLiteral("The components on the clipboard are incomplete or damaged (%1). Nothing was pasted."))
+                  .arg(e.Message()));
   } catch (...) {
-    // Damaged clipboard data leaves the page as it was.
     FreeComponents(pasted);
     throw;
   }
   PlacePasted(Des(), target, pasted);
-  for (const TKivoComponentRef &r : pasted)
-    SelectControl(r.Get());
+  SelectPasted(pasted);
   if (TKIDEDesigner *d = Des())
     d->ViewEx()->InvalidateHitIndex();
 }

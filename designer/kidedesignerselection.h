@@ -94,6 +94,9 @@ private:
   TKideContext *Context() const;
   void TreeState(TKivoComponent *c, bool selected) const;
   void Prune() const;
+  // Selects the pasted components as SelectControl would one by one, with one look for
+  // freed entries and one change told: one by one, each would look through the selection.
+  void SelectPasted(const std::vector<TKivoComponentRef> &pasted);
   bool HasSelectedAncestor(const TKivoComponent *c) const;
   void Changed();
   // Frees the components, children first withdrawn from the environment.

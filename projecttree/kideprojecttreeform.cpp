@@ -296,6 +296,21 @@ void TProjectTreeForm::MirrorSelection() {
   FModel->Prune();
   std::vector<std::pair<TProjectNode *, int>> changes;
   std::unordered_set<const TKivoComponent *> now;
+  // The places of a container's children, counted once for all the pasted ones: asking
+  // each for its place would walk the container once per component.
+  const TKivoComponent *counted = nullptr;
+  std::unordered_map<const TKivoComponent *, int> places;
+  auto placeOf = [&](const TKivoComponent *c) {
+    if (c->Parent() != counted) {
+      counted = c->Parent();
+      places.clear();
+      int i = 0;
+      for (const auto &sibling : counted->Children())
+        places.emplace(sibling.get(), i++);
+    }
+    const auto it = places.find(c);
+    return it != places.end() ? it->second : -1;
+  };
   if (TKivoDesignerSelection *sel = Selection()) {
     const int count = sel->Count();
     now.reserve(static_cast<size_t>(count));
@@ -311,7 +326,7 @@ void TProjectTreeForm::MirrorSelection() {
       // Pasted and restored components are not announced: they are listed as they are
       // selected, where their container is listed.
       if (!node && ParentNodeFor(c)) {
-        ComponentAdded(c);
+        ComponentAddedAt(c, [&placeOf, c] { return placeOf(c); });
         node = FindNode(c);
       }
       if (!node)
@@ -431,12 +446,16 @@ void TProjectTreeForm::AfterViewChange(bool newProject) {
 }
 
 void TProjectTreeForm::ComponentAdded(TKivoComponent *component) {
+  ComponentAddedAt(component, [component] { return component->Index(); });
+}
+
+void TProjectTreeForm::ComponentAddedAt(TKivoComponent *component, const std::function<int()> &index) {
   if (FBuilding || !component || FindNode(component))
     return;
   TProjectNode *parent = ParentNodeFor(component);
   // Among its siblings the node takes the component's place; a category keeps its order
   // of arrival.
-  const int row = parent && parent->Data.Item.Get() == component->Parent() ? component->Index() : -1;
+  const int row = parent && parent->Data.Item.Get() == component->Parent() ? index() : -1;
   AddSubtree(AddNode(parent, component, row), component);
 }
 

@@ -8,6 +8,7 @@
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvtrans.h"
 #include "shell/mainform.h"
+#include "shell/pastewait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,6 +162,7 @@ void TKideEditCommands::Paste() {
   case TKideEditTarget::Components:
     if (TKivoDesignerSelection *sel = CommittedSelection()) {
       TKidePasteAt at(FContext, FPopupPoint);
+      TKidePasteWait wait(FForm, FForm->StatusBar);
       sel->PasteSelection();
     }
     break;

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -525,6 +526,10 @@ void TMainForm::FormDestroy() {
   if (FContext && FContext->MainWindow() == this)
     FContext->SetMainWindow(nullptr, nullptr);
   FActionList.reset();
+  // What Qt's styles drew for this window's widgets is cached under keys of the widgets'
+  // own palettes, which no later window shares: left in the application's pixmap cache,
+  // each designer a host opens would add its own set.
+  QPixmapCache::clear();
 }
 
 // ---------------------------------------------------------------------------------------
