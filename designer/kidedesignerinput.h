@@ -9,9 +9,11 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TKIDEDesigner;
 class TKideContext;
+class TKideEditRecorder;
 
 using TMouseStatusEvent = std::function<void(const QString &text)>;
 
@@ -30,6 +32,7 @@ enum class TKideInputMode {
 class TKIDEDesignerInput : public TKivoDesignerManager {
 public:
   explicit TKIDEDesignerInput(TKIDEDesigner *designer);
+  ~TKIDEDesignerInput() override;
 
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &p);
   void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint &p);
@@ -82,8 +85,12 @@ private:
   void EndZooming(bool released, Qt::KeyboardModifiers shift, const QPoint &p);
   void EndRubberBand(bool released);
   // Places a new component into the view's ParentControl at the designer point, and
-  // announces and selects it.
-  void Place(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect);
+  // announces and selects it, as one step of the edit stack named one.
+  void Place(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect, const QString &one, const QString &many);
+  void PlaceNow(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect);
+  // The step a drag or a sizing records from its press to its release.
+  void BeginStep(const QString &one, const QString &many, const std::vector<TKivoComponent *> &controls);
+  void CommitStep();
 
   TMouseStatusEvent FMouseStatusEvent;
   TKideInputMode FMode = TKideInputMode::Idle;
@@ -92,4 +99,5 @@ private:
   TKivoComponentRef FSelectParent;
   Qt::KeyboardModifiers FLastShift;
   QPoint FLastScreen;
+  std::unique_ptr<TKideEditRecorder> FStep;
 };

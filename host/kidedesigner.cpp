@@ -53,6 +53,8 @@ TKivoProjectManager &Project() {
 }
 
 void MarkSaved() {
+  if (TKideContext *context = KideContext())
+    context->SelectionCommands().Edits().SetClean();
   if (ProjectManager)
     GSavedChangeCount = ProjectManager->ChangeCount();
 }
@@ -81,7 +83,12 @@ public:
   bool HasSaveAsProc() const override { return GSaveAsProc != nullptr; }
   void Save() override { CallSaveProc(GSaveProc); }
   void SaveAs() override { CallSaveProc(GSaveAsProc); }
-  bool Unsaved() const override { return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount; }
+  // Undo and redo back to the state last saved count as no change.
+  bool Unsaved() const override {
+    TKideContext *context = KideContext();
+    return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount &&
+           !(context && context->SelectionCommands().Edits().AtSavedState());
+  }
 };
 THostSave GHostSave;
 
@@ -108,6 +115,7 @@ void OpenNewProject(TMainForm *form) {
   ProjectEventHandler->AfterProjectOpen();
   form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }
@@ -200,6 +208,8 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   if (GMainForm)
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  // Nothing of another project can be undone in this one.
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }

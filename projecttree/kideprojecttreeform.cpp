@@ -8,6 +8,7 @@
 #include "context/ikidemainwindow.h"
 #include "context/ikidemenumanager.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdatafield.h"
@@ -740,9 +741,18 @@ void TProjectTreeForm::Refresh1Click() {
       return;
   }
   TWaitCursor wait;
+  // The fields replaced and the view's own values are one step.
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("Refresh %1")).arg(view->Name()));
+  std::vector<TKivoComponent *> fields;
+  for (const auto &child : view->Children())
+    fields.push_back(child.get());
+  step.WatchRemoval(fields);
+  step.WatchChildren(view);
+  step.WatchProperties({view});
   CreateFields(view, nullptr, nullptr, true);
   if (alive)
     SyncChildren(view);
+  step.Commit();
 }
 
 void TProjectTreeForm::NewDataObjectClick() {
@@ -755,10 +765,13 @@ void TProjectTreeForm::NewDataObjectClick() {
     sel->ClearSelection();
   }
   IKideMainWindow *window = FContext->MainWindow();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Data View")));
+  step.WatchChildren(ProjectManager);
   TKivoDataObject *dataObject = wizard->Run(window ? window->Window() : nullptr);
   if (!dataObject)
     return;
   if (window)
     window->SelectComponent(dataObject);
   ProjectItemEventHandler->AfterNewDataObject(dataObject);
+  step.Commit();
 }

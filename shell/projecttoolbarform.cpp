@@ -6,6 +6,7 @@
 #include "context/ikidepropertypanel.h"
 #include "context/ikidereportrunner.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "shell/imagemanager.h"
 #include "shell/menumerge.h"
@@ -43,6 +44,10 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
   setObjectName(QStringLiteral("ProjectToolbarForm"));
   CreateMenu();
   FormTrans(this);
+  // Named after the translation above, which must not translate the names again.
+  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this,
+          [this] { KivoGuard(nullptr, [this] { UpdateUndoButtons(); }); });
+  UpdateUndoButtons();
   GForm = this;
   KideAnnounceProjectToolbar();
 
@@ -124,6 +129,28 @@ void TProjectToolbarForm::CreateMenu() {
   for (QAction *hidden : {ProjectNewMI, ProjectOpenMI, ProjectReopenMI, ProjectSep1MI, ProjectImportMI,
                           ProjectExportMI, ProjectSep2MI})
     hidden->setVisible(false);
+
+  auto undoRedo = [this](const char *name, const char *imageName, void (TKideSelectionCommands::*command)()) {
+    auto *action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", QStringLiteral("Project"));
+    action->setProperty("imageName", QString::fromLatin1(imageName));
+    connect(action, &QAction::triggered, this,
+            [this, command] { KivoGuard(Owner(), [this, command] { (FContext->SelectionCommands().*command)(); }); });
+    return action;
+  };
+  actnUndo = undoRedo("actnUndo", "Undo", &TKideSelectionCommands::Undo);
+  actnRedo = undoRedo("actnRedo", "Redo", &TKideSelectionCommands::Redo);
+}
+
+void TProjectToolbarForm::UpdateUndoButtons() {
+  const TKideEditStack &edits = FContext->SelectionCommands().Edits();
+  actnUndo->setText(edits.CanUndo() ? Trans(QStringLiteral("Undo %1")).arg(edits.UndoText()) : Trans(QStringLiteral("Undo")));
+  actnRedo->setText(edits.CanRedo() ? Trans(QStringLiteral("Redo %1")).arg(edits.RedoText()) : Trans(QStringLiteral("Redo")));
+  actnUndo->setToolTip(actnUndo->text());
+  actnRedo->setToolTip(actnRedo->text());
+  actnUndo->setEnabled(edits.CanUndo());
+  actnRedo->setEnabled(edits.CanRedo());
 }
 
 QWidget *TProjectToolbarForm::Owner() const {
@@ -140,7 +167,7 @@ void TProjectToolbarForm::UpdateCommands() {
 }
 
 void TProjectToolbarForm::UpdateImages() {
-  for (QAction *action : alstProject) {
+  for (QAction *action : alstProject + QList<QAction *>{actnUndo, actnRedo}) {
     const QString name = action->property("imageName").toString();
     if (!name.isEmpty())
       action->setIcon(KivoImageManagerButtonImage(name));
@@ -287,6 +314,10 @@ void TProjectToolbarForm::actnProjectSaveAsExecute() {
 void TProjectToolbarForm::actnNewReportExecute() {
   if (!ProjectManager || !ProjectItemEventHandler->BeforeNewReport())
     return;
+  // The new report becomes the active one: the project's own values are part of the step.
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Report")));
+  step.WatchChildren(ProjectManager);
+  step.WatchAlong({ProjectManager});
   ProjectEventHandler->PrepareViewChange(false);
   TKivoReport *report = nullptr;
   try {
@@ -302,15 +333,19 @@ void TProjectToolbarForm::actnNewReportExecute() {
   ProjectEventHandler->AfterViewChange(false);
   ProjectItemEventHandler->AfterNewReport(report);
   ReportActionEventHandler->AfterReportActivate();
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewGlobalPageExecute() {
   if (!ProjectManager || !ProjectItemEventHandler->BeforeNewGlobalPage())
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Global Page")));
+  step.WatchChildren(ProjectManager);
   TKivoGlobalPage *page = ProjectManager->NewGlobalPage();
   ProjectItemEventHandler->AfterNewGlobalPage(page);
   ShowNewPage(page);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewReportPageExecute() {
@@ -318,9 +353,12 @@ void TProjectToolbarForm::actnNewReportPageExecute() {
   if (!report || !ProjectItemEventHandler->BeforeNewReportPage())
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Page")));
+  step.WatchChildren(report);
   TKivoPage *page = report->NewPage();
   ProjectItemEventHandler->AfterNewReportPage(page);
   ShowNewPage(page);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewDataObjectExecute() {
@@ -328,12 +366,15 @@ void TProjectToolbarForm::actnNewDataObjectExecute() {
   if (!wizard || !ProjectItemEventHandler->BeforeNewDataObject())
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Data View")));
+  step.WatchChildren(ProjectManager);
   TKivoDataObject *dataObject = wizard->Run(Owner());
   if (!dataObject)
     return;
   if (IKideMainWindow *window = FContext->MainWindow())
     window->SelectComponent(dataObject);
   ProjectItemEventHandler->AfterNewDataObject(dataObject);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnExecuteReportExecute() {

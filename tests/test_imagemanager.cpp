@@ -741,7 +741,7 @@ TEST_F(PackageImagesTest, ThePackagesImagesComeAndGoWithIt) {
 // Every image the environment's toolbars and tree ask for, by the names they use.
 const char *const UsedImageNames[] = {
     // project and designer toolbars
-    "ProjectSave", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
+    "ProjectSave", "Undo", "Redo", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
     "GridOnTop", "BandHeaders", "DisplayRulers", "DisplayWaste", "Preferences",
     // alignment palette
     "AlignLeft", "AlignHCenter", "AlignRight", "AlignCenterH", "AlignSpaceH", "AlignWidth", "AlignTop", "AlignVCenter",

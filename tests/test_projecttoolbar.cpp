@@ -163,18 +163,18 @@ struct TProcCase {
 
 const TProcCase ProcCases[] = {
     {"no save procedure", false, false,
-     {"NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
+     {"Undo", "Redo", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
      {"New &Report", "New &Global Page", "New Report &Page", "New &Data Object", "Execute Report", "-", "E&xit"}},
     {"only a save procedure", true, false,
-     {"ProjectSave", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
+     {"ProjectSave", "|", "Undo", "Redo", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
      {"&Save", "New &Report", "New &Global Page", "New Report &Page", "New &Data Object", "Execute Report", "-",
       "E&xit"}},
     {"only a save-as procedure", false, true,
-     {"NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
+     {"Undo", "Redo", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
      {"Save &As...", "New &Report", "New &Global Page", "New Report &Page", "New &Data Object", "Execute Report", "-",
       "E&xit"}},
     {"both procedures", true, true,
-     {"ProjectSave", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
+     {"ProjectSave", "|", "Undo", "Redo", "|", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "|", "Print"},
      {"&Save", "Save &As...", "New &Report", "New &Global Page", "New Report &Page", "New &Data Object",
       "Execute Report", "-", "E&xit"}},
 };
