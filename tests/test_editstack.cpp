@@ -463,7 +463,7 @@ TEST_F(EditStackTest, UndoBringsThePageOfTheChangeToTheFrontWithWhatItTouchedSel
   TKivoPage *labels = report->GetPage(0) == list ? report->GetPage(1) : report->GetPage(0);
   PageDesignerEventHandler->ShowPage(labels);
   ASSERT_EQ(Page(), labels);
-  auto *label = dynamic_cast<TKivoControl *>(labels->FindComponent(QStringLiteral("Label3")));
+  auto *label = dynamic_cast<TKivoControl *>(labels->FindComponent(QStringLiteral("LabelSheet")));
   ASSERT_NE(label, nullptr);
   const double left = label->Left();
   SelectOnly(label);
@@ -477,7 +477,7 @@ TEST_F(EditStackTest, UndoBringsThePageOfTheChangeToTheFrontWithWhatItTouchedSel
   EXPECT_DOUBLE_EQ(label->Left(), left);
   ASSERT_EQ(Sel()->Count(), 1);
   EXPECT_EQ(Sel()->Items(0), label) << "what it touched is selected";
-  EXPECT_EQ(Panel()->PropertyTypeStr(), QStringLiteral("Label3: Region component"));
+  EXPECT_EQ(Panel()->PropertyTypeStr(), QStringLiteral("LabelSheet: Region component"));
   EXPECT_TRUE(ProjectTreeForm()->FindNode(label)) << "the tree lists it";
   GoTo(QStringLiteral("Left"));
   EXPECT_EQ(PanelEditor()->text().toDouble(), left) << "the panel shows the value it is back at";
