@@ -4,9 +4,11 @@
 #include "context/ikidepropertypanel.h"
 #include "context/kideclipboardformat.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
 #include "designer/kidedesignerview.h"
+#include "designer/kidepositionindex.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvfiler.h"
 #include "kvcore/kvprocs.h"
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
+#include <unordered_set>
 
 std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](const QString &question) {
   return QMessageBox::question(QApplication::activeWindow(), Trans(QStringLiteral("Confirm")), question,
@@ -38,33 +41,6 @@ bool IsProjectItem(const TKivoComponent *c) {
 void MarkChanged() {
   if (ProjectManager)
     ProjectManager->SetDataChanged();
-}
-
-// Finds a component an undo record or the clipboard refers to by its stored path.
-TKivoComponent *FindByPath(const QString &path, TKivoPage *fallbackPage) {
-  if (path.isEmpty())
-    return nullptr;
-  if (ProjectManager)
-    if (TKivoComponent *c = ProjectManager->FindKivoComponent(path))
-      return c;
-  if (!fallbackPage)
-    return nullptr;
-  if (path.compare(fallbackPage->Name(), Qt::CaseInsensitive) == 0)
-    return fallbackPage;
-  const QString prefix = fallbackPage->Name() + QLatin1Char('.');
-  if (path.startsWith(prefix, Qt::CaseInsensitive))
-    return fallbackPage->FindComponent(path.mid(prefix.size()));
-  return nullptr;
-}
-// Whether a control other than the pasted ones sits in the container exactly where c is.
-bool Covers(const TKivoComponent *container, const TKivoControl *c, const std::vector<TKivoControl *> &pasted) {
-  for (const auto &child : container->Children()) {
-    auto *other = dynamic_cast<const TKivoControl *>(child.get());
-    if (other && other != c && std::find(pasted.begin(), pasted.end(), other) == pasted.end() &&
-        FEQ(other->Left(), c->Left()) && FEQ(other->Top(), c->Top()))
-      return true;
-  }
-  return false;
 }
 
 void MoveAll(const std::vector<TKivoControl *> &controls, double dx, double dy) {
@@ -103,10 +79,16 @@ void PlacePasted(TKIDEDesigner *designer, TKivoComponent *target, const std::vec
   }
   const double dx = designer->GetSnapHorz() > 0 ? designer->GetSnapHorz() : 0.1;
   const double dy = designer->GetSnapVert() > 0 ? designer->GetSnapVert() : 0.1;
+  // The controls that were there before, by where they sit: each step asks once per copy.
+  const std::unordered_set<const TKivoControl *> copies(controls.begin(), controls.end());
+  TKidePositionIndex others;
+  for (const auto &child : target->Children())
+    if (auto *c = dynamic_cast<const TKivoControl *>(child.get()); c && !copies.count(c))
+      others.Add(c);
   // A bounded walk: a container full of copies in a diagonal ends it as well.
   for (int step = 0; step < 100; ++step) {
     const bool covered = std::any_of(controls.begin(), controls.end(),
-                                     [&](const TKivoControl *c) { return Covers(target, c, controls); });
+                                     [&](const TKivoControl *c) { return others.Occupied(c->Left(), c->Top()); });
     if (!covered)
       return;
     MoveAll(controls, dx, dy);
@@ -192,6 +174,28 @@ void TKIDEDesignerSelection::SelectControl(TKivoComponent *c) {
   if (auto *control = dynamic_cast<TKivoControl *>(c); control && pips)
     KivoCreatePips(control, *pips);
   Changed();
+}
+
+void TKIDEDesignerSelection::SelectPasted(const std::vector<TKivoComponentRef> &pasted) {
+  TKideSelectionUpdate bracket(Context());
+  Prune();
+  TKivoDesignerPips *pips = Designer() ? Designer()->Pips() : nullptr;
+  bool any = false;
+  for (const TKivoComponentRef &r : pasted) {
+    TKivoComponent *c = r.Get();
+    if (!c || IsSelected(c))
+      continue;
+    ControlList.emplace_back(c);
+    FSelected[c] = TKivoComponentRef(c);
+    TreeState(c, true);
+    if (pips && ControlList.size() == 2)
+      pips->Reset();
+    if (auto *control = dynamic_cast<TKivoControl *>(c); control && pips)
+      KivoCreatePips(control, *pips);
+    any = true;
+  }
+  if (any)
+    Changed();
 }
 
 void TKIDEDesignerSelection::DeselectControl(TKivoComponent *c) {
@@ -416,6 +420,25 @@ void TKIDEDesignerSelection::FreeComponents(const std::vector<TKivoComponentRef>
 }
 
 void TKIDEDesignerSelection::DeleteSelection() {
+  TKideContext *context = Context();
+  if (Count() == 0 || !context) {
+    DeleteSelectionNow();
+    return;
+  }
+  // One step holds every component deleted, with the project's own values when a project
+  // item goes (the active report may change with it).
+  TKideEditRecorder step(context->SelectionCommands().Edits(), Trans(QStringLiteral("Delete %1")),
+                         Trans(QStringLiteral("Delete %1 Components")));
+  step.SetRemoves();
+  std::vector<TKivoComponent *> top = TopList();
+  step.WatchRemoval(top);
+  if (std::any_of(top.begin(), top.end(), [](const TKivoComponent *c) { return IsProjectItem(c); }))
+    step.WatchAlong({ProjectManager});
+  DeleteSelectionNow();
+  step.Commit();
+}
+
+void TKIDEDesignerSelection::DeleteSelectionNow() {
   if (Count() == 0)
     return;
   TKideSelectionUpdate bracket(Context());
@@ -434,7 +457,6 @@ void TKIDEDesignerSelection::DeleteSelection() {
         return true;
     return false;
   });
-  FDeleted.reset();
   // Each project item is asked about before anything changes: a No keeps it selected.
   std::vector<TKivoComponentRef> confirmed;
   confirmed.reserve(collected.size());
@@ -444,21 +466,6 @@ void TKIDEDesignerSelection::DeleteSelection() {
   collected.swap(confirmed);
   if (collected.empty())
     return;
-  TKivoComponent *first = collected.front().Get();
-  if (!dynamic_cast<TKivoPage *>(first) && first->ProjectItem()) {
-    auto record = std::make_unique<TMemoryStream>();
-    TStreamHelper helper(*record);
-    TKivoWriter writer(helper);
-    helper.WriteIndex(static_cast<std::int64_t>(collected.size()));
-    for (const TKivoComponentRef &r : collected) {
-      TKivoComponent *c = r.Get();
-      writer.WriteReference(c->Owner() ? c->Owner() : c->ProjectItem());
-      writer.WriteReference(c->Parent());
-      writer.WriteComponent(c, true);
-    }
-    FDeleted = std::move(record);
-  }
-
   {
     // Deselected last first, as a user would undo them one by one.
     Prune();
@@ -497,43 +504,13 @@ void TKIDEDesignerSelection::DeleteSelection() {
 }
 
 void TKIDEDesignerSelection::PasteDeleted() {
-  if (!FDeleted)
-    return;
-  TKideSelectionUpdate bracket(Context());
-  TKivoPage *page = Designer() ? Designer()->Page() : nullptr;
-  std::vector<TKivoComponentRef> restored;
-  try {
-    FDeleted->SetPosition(0);
-    TStreamHelper helper(*FDeleted);
-    const std::int32_t count = helper.ReadCount(3);
-    TKivoReader reader(helper, ProjectManager, true, true);
-    ClearSelection();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const QString ownerPath = reader.ReadReference();
-      const QString parentPath = reader.ReadReference();
-      TKivoComponent *owner = FindByPath(ownerPath, page);
-      TKivoComponent *parent = FindByPath(parentPath, page);
-      // A recorded place that is gone: the component comes back onto the shown page.
-      if (!parent)
-        parent = owner ? owner : page;
-      if (!owner)
-        owner = parent->ProjectItem() ? parent->ProjectItem() : parent;
-      if (!parent)
-        KivoError(Trans("The deleted components have no place to return to"));
-      restored.emplace_back(reader.ReadComponent(owner, parent));
-    }
-    if (ProjectManager)
-      ProjectManager->FreeForwardRefs();
-  } catch (...) {
-    // Nothing half restored stays behind, and the record stays for another try.
-    FreeComponents(restored);
-    MarkChanged();
-    throw;
-  }
-  for (const TKivoComponentRef &r : restored)
-    SelectControl(r.Get());
-  FDeleted.reset();
-  MarkChanged();
+  if (TKideContext *context = Context())
+    context->SelectionCommands().UndoDelete();
+}
+
+bool TKIDEDesignerSelection::HasDeletedItems() const {
+  TKideContext *context = Context();
+  return context && context->SelectionCommands().Edits().UndoRemoves();
 }
 
 // ---------------------------------------------------------------------------
@@ -566,6 +543,27 @@ void TKIDEDesignerSelection::CopySelection() {
 }
 
 void TKIDEDesignerSelection::PasteSelection() {
+  TKideContext *context = Context();
+  if (!context) {
+    PasteSelectionNow();
+    return;
+  }
+  // The pasted components go into the one selected container, beside the first selected
+  // component, or onto the page: each of those is watched for what arrives, however the
+  // paste chooses among them.
+  TKideEditRecorder step(context->SelectionCommands().Edits(), Trans(QStringLiteral("Paste %1")),
+                         Trans(QStringLiteral("Paste %1 Components")));
+  if (Count() >= 1) {
+    step.WatchChildren(Items(0));
+    step.WatchChildren(Items(0)->Parent());
+  }
+  if (Designer())
+    step.WatchChildren(Designer()->Page());
+  PasteSelectionNow();
+  step.Commit();
+}
+
+void TKIDEDesignerSelection::PasteSelectionNow() {
   TKivoComponent *target = nullptr;
   if (Count() == 1 && Items(0)->IsContainer())
     target = Items(0);
@@ -582,7 +580,13 @@ void TKIDEDesignerSelection::PasteSelection() {
   struct TChangedOnExit {
     ~TChangedOnExit() { MarkChanged(); }
   } changedOnExit;
-  TMemoryStream stream(mime->data(KivoComponentClipboardFormat()));
+  // The block may come from another program, in parts: it is complete here, or empty
+  // when that program did not hand it over in time.
+  const QByteArray block = mime->data(KivoComponentClipboardFormat());
+  if (block.isEmpty())
+    KivoError(Trans(QStringLiteral("The components on the clipboard did not arrive: the program that copied them did "
+                                   "not hand them over in time. Nothing was pasted.")));
+  TMemoryStream stream(block);
   stream.SetPosition(0);
   TStreamHelper helper(stream);
   std::vector<TKivoComponentRef> pasted;
@@ -594,14 +598,17 @@ void TKIDEDesignerSelection::PasteSelection() {
       pasted.emplace_back(reader.ReadComponent(target->Page(), target));
     if (ProjectManager)
       ProjectManager->FreeForwardRefs();
+  } catch (const EKivoError &e) {
+    // Damaged or cut-off clipboard data leaves the page as it was.
+    FreeComponents(pasted);
+    KivoError(Trans(QStringLiteral("The components on the clipboard are incomplete or damaged (%1). Nothing was pasted."))
+                  .arg(e.Message()));
   } catch (...) {
-    // Damaged clipboard data leaves the page as it was.
     FreeComponents(pasted);
     throw;
   }
   PlacePasted(Des(), target, pasted);
-  for (const TKivoComponentRef &r : pasted)
-    SelectControl(r.Get());
+  SelectPasted(pasted);
   if (TKIDEDesigner *d = Des())
     d->ViewEx()->InvalidateHitIndex();
 }

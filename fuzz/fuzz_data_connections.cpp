@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the reader of the data connection file. Besides not crashing,
 // whatever it accepts must hold to the file's rules: a named connection of a known
-// driver, a database, exactly one of a table and a query, a port in range.
+// driver, a database, exactly one of a table and a query, a port in range, and a query
+// that the one-statement check passes again as it stands.
 #include "kvcore/kvdataconfig.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvsqlstatement.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &c : connections) {
       if (c->Name().isEmpty() || c->Name().size() > KivoDataConfigLimits::MaxNameLength || c->DatabaseName().isEmpty() ||
           c->TableName().isEmpty() == c->SQL().isEmpty() || c->Port() < 0 || c->Port() > 65535)
+        std::abort();
+      if (!c->SQL().isEmpty() && KivoSingleStatement(c->SQL(), c->Driver(), c->Name()) != c->SQL())
         std::abort();
     }
   } catch (const EKivoError &) {

@@ -71,15 +71,22 @@ TKivoProjectManager &Project() {
   return *ProjectManager;
 }
 
+// The host has the project as it was at that change count; the edit stack's state now is
+// the one saved.
 void MarkSaved(std::uint64_t changeCount) {
+  TKideContext *context = KideContext();
+  if (context)
+    context->SelectionCommands().Edits().SetClean();
   GSavedChangeCount = changeCount;
-  if (TKideContext *context = KideContext())
+  if (context)
     emit context->projectChanged();
 }
 
 void MarkSaved() {
   if (ProjectManager)
     MarkSaved(ProjectManager->ChangeCount());
+  else if (TKideContext *context = KideContext())
+    context->SelectionCommands().Edits().SetClean();
 }
 
 // Attaches every registered project editor to every registered event handler.
@@ -117,7 +124,12 @@ public:
   bool HasSaveAsProc() const override { return GSaveAsProc != nullptr; }
   void Save() override { CallSaveProc(GSaveProc); }
   void SaveAs() override { CallSaveProc(GSaveAsProc); }
-  bool Unsaved() const override { return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount; }
+  // Undo and redo back to the state last saved count as no change.
+  bool Unsaved() const override {
+    TKideContext *context = KideContext();
+    return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount &&
+           !(context && context->SelectionCommands().Edits().AtSavedState());
+  }
 };
 THostSave GHostSave;
 
@@ -144,6 +156,7 @@ void OpenNewProject(TMainForm *form) {
   ProjectEventHandler->AfterProjectOpen();
   form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }
@@ -252,6 +265,8 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   if (GMainForm)
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  // Nothing of another project can be undone in this one.
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }

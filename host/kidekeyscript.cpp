@@ -1,5 +1,7 @@
 #include "host/kidekeyscript.h"
 
+#include "kvcore/kvregularfile.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,8 +41,9 @@ struct TStep {
 // The script's steps; a script that cannot be read ends the process.
 std::vector<TStep> ReadScript(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    Report(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
+    Report(0, QStringLiteral("cannot read %1: %2").arg(path, why));
   if (file.size() > MaxScriptBytes)
     Report(0, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(MaxScriptBytes));
   std::vector<TStep> steps;

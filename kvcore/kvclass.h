@@ -162,6 +162,9 @@ struct KVCORE_API TKivoPaintContext {
   double YFactor = 96.0;   // and vertically
   bool Designing = true;   // draw design aids (outlines of invisible frames, captions)
   QRectF Rect;             // the control's rectangle in device pixels
+  // A report run prints a text component's filled-in value here in place of its design
+  // text (nil in the designer).
+  const QString *PrintText = nullptr;
   // Whether controls may keep pictures of themselves for the next paint (they do only
   // where a picture gives the same pixels); painting that is not shown again, such as
   // printing, can do without them.

@@ -1,13 +1,14 @@
 #include "kvcore/kvdataconfig.h"
 
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
+#include "kvcore/kvsqlstatement.h"
 #include "kvcore/kvtrans.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <optional>
 
@@ -122,9 +123,11 @@ private:
     if (table.isEmpty() == query.isEmpty())
       Fail(Trans(QStringLiteral("connection \"%1\" needs either a Table or a Query")).arg(c.Name()));
     if (!query.isEmpty()) {
-      const QString first = query.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0, QString::SectionSkipEmpty).toLower();
-      if (first != QLatin1String("select") && first != QLatin1String("with"))
-        Fail(Trans(QStringLiteral("the Query of connection \"%1\" must be a SELECT")).arg(c.Name()));
+      try {
+        query = KivoSingleStatement(query, c.Driver(), c.Name());
+      } catch (const EKivoError &e) {
+        Fail(e.Message());
+      }
     }
     c.SetTableName(table);
     c.SetSQL(query);
@@ -161,8 +164,9 @@ std::vector<std::unique_ptr<TKivoDataConnection>> ReadDataConnectionsFile(const 
   QFile file(fileName);
   if (!file.exists())
     return {};
-  if (!file.open(QIODevice::ReadOnly))
-    KivoError(Trans(QStringLiteral("The data connection file %1 cannot be read: %2")).arg(fileName, file.errorString()));
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
+    KivoError(Trans(QStringLiteral("The data connection file %1 cannot be read: %2")).arg(fileName, why));
   // One byte past the limit is enough to tell that the file is too large.
   const QByteArray bytes = file.read(KivoDataConfigLimits::MaxFileSize + 1);
   return ParseDataConnections(bytes, fileName, QFileInfo(fileName).absolutePath());

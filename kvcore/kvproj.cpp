@@ -82,7 +82,7 @@ void TKivoProjectManager::SaveToStream(TStream &stream) {
   out.WriteRaw(coded.Memory(), coded.Size());
 }
 
-void TKivoProjectManager::LoadFromStream(TStream &stream) {
+void TKivoProjectManager::LoadFromStream(TStream &stream, bool openPages) {
   // Everything is read into a separate manager first; the project changes only once
   // the whole stream has been read and checked.
   auto fresh = std::make_unique<TKivoProjectManager>();
@@ -157,7 +157,7 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
   }
   // The active report's pages open for designing, as they were when it was last shown.
   // Collected first: counting and indexing the report's pages each walks its children.
-  if (TKivoReport *report = ActiveReport()) {
+  if (TKivoReport *report = openPages ? ActiveReport() : nullptr) {
     std::vector<TKivoPage *> pages;
     for (const auto &c : report->Children())
       if (auto *page = dynamic_cast<TKivoPage *>(c.get()))

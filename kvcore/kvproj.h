@@ -25,8 +25,9 @@ public:
   bool AcceptsChild(const TKivoClassInfo *childClass) const override;
 
   // Reads a whole project. On any failure the current project is left exactly as
-  // it was and the core's error is raised.
-  void LoadFromStream(TStream &stream);
+  // it was and the core's error is raised. Without openPages the active report's pages
+  // stay closed, for a copy that no designer shows (a report run's).
+  void LoadFromStream(TStream &stream, bool openPages = true);
   // How many streams LoadFromStream has read in whole, and why the last one that failed
   // did (empty after one that succeeded). A host that shares the core hands the designer
   // a project and learns from these whether it was read, so it reads the bytes only once.

@@ -1,6 +1,7 @@
 #include "kvcore/kvsettings.h"
 
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvtrans.h"
 
 #include <QDir>
@@ -421,17 +422,14 @@ void TKivoSettings::Reload() {
     FReadError = why;
     qWarning("kivo: settings file %s could not be read (%s); using defaults", qPrintable(FFileName), qPrintable(why));
   };
-  if (info.isDir()) {
-    fail(Trans("it is a folder, not a file"));
-    return;
-  }
-  if (info.size() > MaxSettingsFileSize) {
-    fail(Trans("it is larger than %1 MB").arg(MaxSettingsFileSize / (1024 * 1024)));
-    return;
-  }
   QFile file(FFileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    fail(file.errorString());
+  QString why;
+  if (!KivoOpenRegularFile(file, why)) {
+    fail(why);
+    return;
+  }
+  if (file.size() > MaxSettingsFileSize) {
+    fail(Trans("it is larger than %1 MB").arg(MaxSettingsFileSize / (1024 * 1024)));
     return;
   }
   const QByteArray bytes = file.read(MaxSettingsFileSize + 1);

@@ -2,11 +2,11 @@
 
 #include "kvcore/kvcmhuff.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvstream.h"
 #include "kvcore/kvtrans.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -37,14 +37,12 @@ public:
 } // namespace
 
 QByteArray LoadLanguageFileBytes(const QString &fileName) {
-  const QFileInfo info(fileName);
-  if (info.isDir())
-    KivoError(Trans("it is a folder, not a file"));
-  if (info.size() > KideMaxLanguageFileSize)
-    KivoError(Trans("it is larger than %1 MB").arg(KideMaxLanguageFileSize / (1024 * 1024)));
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    KivoError(file.errorString());
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
+    KivoError(why);
+  if (file.size() > KideMaxLanguageFileSize)
+    KivoError(Trans("it is larger than %1 MB").arg(KideMaxLanguageFileSize / (1024 * 1024)));
   // Read one byte past the limit, so a file that grew meanwhile is caught too.
   QByteArray bytes = file.read(KideMaxLanguageFileSize + 1);
   if (file.error() != QFileDevice::NoError)

@@ -201,6 +201,8 @@ QWidget *TPreferencesForm::CreateEnvironmentPage() {
   auto *form = new QFormLayout;
   FloatPrecisionUD = UpDown(page, "FloatPrecisionUD", 1, 15);
   form->addRow(QStringLiteral("Decimal Places"), FloatPrecisionUD);
+  UndoLimitUD = UpDown(page, "UndoLimitUD", 1, 100000, 50);
+  form->addRow(QStringLiteral("Undo Steps"), UndoLimitUD);
   LanguageCB = new QComboBox(page);
   LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
   connect(LanguageCB, &QComboBox::activated, this, [this] { KivoGuard(this, [this] { LanguageChanged(); }); });
@@ -442,6 +444,7 @@ void TPreferencesForm::LoadValues() {
   SaveEnvOnlyCB->setChecked(SaveEnvOnly);
   DisplayRulersCB->setChecked(DisplayRulers);
   FloatPrecisionUD->setValue(FloatPropPrecision);
+  UndoLimitUD->setValue(UndoLimit);
   FillLanguages();
   // Designer
   ShowWasteCB->setChecked(DisplayWasteArea);
@@ -504,6 +507,7 @@ void TPreferencesForm::SaveValues() {
   SaveEnvOnly = SaveEnvOnlyCB->isChecked();
   DisplayRulers = DisplayRulersCB->isChecked();
   FloatPropPrecision = FloatPrecisionUD->value();
+  UndoLimit = UndoLimitUD->value();
   LangFile = LanguageCB->count() > 0 ? LanguageCB->currentData().toString() : QString();
   // Designer
   DisplayWasteArea = ShowWasteCB->isChecked();

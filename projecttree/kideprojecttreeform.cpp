@@ -9,6 +9,7 @@
 #include "context/ikidemenumanager.h"
 #include "context/ikidepropertypanel.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdatafield.h"
@@ -300,6 +301,21 @@ void TProjectTreeForm::MirrorSelection() {
   FModel->Prune();
   std::vector<std::pair<TProjectNode *, int>> changes;
   std::unordered_set<const TKivoComponent *> now;
+  // The places of a container's children, counted once for all the pasted ones: asking
+  // each for its place would walk the container once per component.
+  const TKivoComponent *counted = nullptr;
+  std::unordered_map<const TKivoComponent *, int> places;
+  auto placeOf = [&](const TKivoComponent *c) {
+    if (c->Parent() != counted) {
+      counted = c->Parent();
+      places.clear();
+      int i = 0;
+      for (const auto &sibling : counted->Children())
+        places.emplace(sibling.get(), i++);
+    }
+    const auto it = places.find(c);
+    return it != places.end() ? it->second : -1;
+  };
   if (TKivoDesignerSelection *sel = Selection()) {
     const int count = sel->Count();
     now.reserve(static_cast<size_t>(count));
@@ -315,7 +331,7 @@ void TProjectTreeForm::MirrorSelection() {
       // Pasted and restored components are not announced: they are listed as they are
       // selected, where their container is listed.
       if (!node && ParentNodeFor(c)) {
-        ComponentAdded(c);
+        ComponentAddedAt(c, [&placeOf, c] { return placeOf(c); });
         node = FindNode(c);
       }
       if (!node)
@@ -435,12 +451,16 @@ void TProjectTreeForm::AfterViewChange(bool newProject) {
 }
 
 void TProjectTreeForm::ComponentAdded(TKivoComponent *component) {
+  ComponentAddedAt(component, [component] { return component->Index(); });
+}
+
+void TProjectTreeForm::ComponentAddedAt(TKivoComponent *component, const std::function<int()> &index) {
   if (FBuilding || !component || FindNode(component))
     return;
   TProjectNode *parent = ParentNodeFor(component);
   // Among its siblings the node takes the component's place; a category keeps its order
   // of arrival.
-  const int row = parent && parent->Data.Item.Get() == component->Parent() ? component->Index() : -1;
+  const int row = parent && parent->Data.Item.Get() == component->Parent() ? index() : -1;
   AddSubtree(AddNode(parent, component, row), component);
 }
 
@@ -760,9 +780,18 @@ void TProjectTreeForm::Refresh1Click() {
       return;
   }
   TWaitCursor wait;
+  // The fields replaced and the view's own values are one step.
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("Refresh %1")).arg(view->Name()));
+  std::vector<TKivoComponent *> fields;
+  for (const auto &child : view->Children())
+    fields.push_back(child.get());
+  step.WatchRemoval(fields);
+  step.WatchChildren(view);
+  step.WatchProperties({view});
   CreateFields(view, nullptr, nullptr, true);
   if (alive)
     SyncChildren(view);
+  step.Commit();
 }
 
 void TProjectTreeForm::NewDataObjectClick() {
@@ -775,10 +804,13 @@ void TProjectTreeForm::NewDataObjectClick() {
     sel->ClearSelection();
   }
   IKideMainWindow *window = FContext->MainWindow();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Data View")));
+  step.WatchChildren(ProjectManager);
   TKivoDataObject *dataObject = wizard->Run(window ? window->Window() : nullptr);
   if (!dataObject)
     return;
   if (window)
     window->SelectComponent(dataObject);
   ProjectItemEventHandler->AfterNewDataObject(dataObject);
+  step.Commit();
 }

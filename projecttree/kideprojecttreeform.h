@@ -124,6 +124,8 @@ private:
   TKivoComponent *PopupItem() const;
 
   TProjectNode *AddNode(TProjectNode *parent, TKivoComponent *item, int row = -1);
+  // ComponentAdded, with the component's place among its siblings from index.
+  void ComponentAddedAt(TKivoComponent *component, const std::function<int()> &index);
   // Lists everything under component below its node, depth first in child order.
   void AddSubtree(TProjectNode *node, TKivoComponent *component);
   void ListProject();

@@ -4,6 +4,7 @@
 #include "propertypanel/kidepropertypanel.h"
 
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "propertypanel/kidepanelprefs.h"
 #include "propertypanel/kidepropeditors.h"
 
@@ -258,6 +259,7 @@ void TKivoPropertyPanel::ApplyPendingEdit() {
     return;
   const unsigned generation = FRows.Generation();
   const int index = FItemIndex;
+  const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
   try {
     FRows.Apply(index, FTextEditor->text());
   } catch (...) {
@@ -272,6 +274,7 @@ void TKivoPropertyPanel::ApplyPendingEdit() {
     AfterEdit(index);
   else
     Modified(false);
+  step->Commit();
 }
 
 void TKivoPropertyPanel::SetupEditor(bool repaint) {
@@ -456,9 +459,12 @@ void TKivoPropertyPanel::PickListItem() {
       if (!Row(FItemIndex))
         return;
       const unsigned generation = FRows.Generation();
-      FRows.Apply(FItemIndex, text);
+      const int index = FItemIndex;
+      const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
+      FRows.Apply(index, text);
       if (generation == FRows.Generation())
-        AfterEdit(FItemIndex);
+        AfterEdit(index);
+      step->Commit();
     });
     FTextEditorSelStart = 0;
     FTextEditorSelLen = static_cast<int>(FTextEditor->text().size());
@@ -478,11 +484,11 @@ void TKivoPropertyPanel::EditButtonClick() {
     const QString before = RowValue(FItemIndex);
     const unsigned generation = FRows.Generation();
     const int index = FItemIndex;
+    const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
     row->Editor->Edit();
-    if (generation != FRows.Generation())
-      return;
-    if (KideDialogEditCount != edits || RowValue(index) != before)
+    if (generation == FRows.Generation() && (KideDialogEditCount != edits || RowValue(index) != before))
       AfterEdit(index);
+    step->Commit();
   });
 }
 

@@ -7,6 +7,7 @@
 #include "propertypanel/kidepropvisibility.h"
 
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvsettings.h"
@@ -288,13 +289,18 @@ void TPropertyPanelForm::RevertMirroredValue() {
   if (!row)
     return;
   const QString name = row->Editor->Name();
-  TKideMirrorIndex mirrors;
-  for (TKivoControl *c : FPanel->SelectedControls())
-    if (c->IsOverridden(name))
-      mirrors.RevertProp(c, name);
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("Revert to Mirrored Value")));
+  step.WatchProperties(FPanel->SelectedComponents());
+  {
+    TKideMirrorIndex mirrors;
+    for (TKivoControl *c : FPanel->SelectedControls())
+      if (c->IsOverridden(name))
+        mirrors.RevertProp(c, name);
+  }
   FPanel->Modified(false);
   if (TKivoDesigner *d = FContext->CurrentDesigner())
     d->update();
+  step.Commit();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,11 +2,15 @@
 
 #include "kivo/kivopackage.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvtrans.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -146,7 +150,8 @@ QString ReadPackageDescription(const QByteArray &image) {
 
 QString ReadPackageFileDescription(const QString &fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
     return QString();
   return PackageDescriptionOrNone(file.readAll());
 }
@@ -194,4 +199,31 @@ void CheckPackageSegments(const QByteArray &image) {
                     .arg(offset > fileSize ? 0 : fileSize - offset)
                     .arg(size));
   }
+}
+
+namespace {
+// What may change a package besides the user: a path written by group or others, or owned
+// by another user (root is trusted, as it is trusted with the system's own libraries).
+void CheckTrusted(const QFileInfo &what, bool folder) {
+  const QString path = QDir::toNativeSeparators(what.absoluteFilePath());
+  const uint owner = what.ownerId();
+  if (owner != static_cast<uint>(::geteuid()) && owner != 0)
+    KivoError(folder ? Trans("The package folder %1 belongs to another user; a package is loaded only from a folder of "
+                             "yours or of the system").arg(path)
+                     : Trans("The package file %1 belongs to another user; a package is loaded only from a file of "
+                             "yours or of the system").arg(path));
+  if (what.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+    KivoError(folder ? Trans("The package folder %1 can be written by others than its owner; a package is not loaded "
+                             "from there").arg(path)
+                     : Trans("The package file %1 can be written by others than its owner; it is not loaded").arg(path));
+}
+} // namespace
+
+void CheckPackageOwnership(const QString &fileName) {
+  const QFileInfo given(fileName);
+  const QFileInfo target(given.canonicalFilePath().isEmpty() ? given.absoluteFilePath() : given.canonicalFilePath());
+  CheckTrusted(target, false);
+  CheckTrusted(QFileInfo(target.absolutePath()), true);
+  if (given.isSymLink())
+    CheckTrusted(QFileInfo(QFileInfo(given.absolutePath()).canonicalFilePath()), true);
 }

@@ -14,6 +14,12 @@ QString ReadPackageFileDescription(const QString &fileName);
 // The description of an image, or empty when its headers do not fit; never raises.
 QString PackageDescriptionOrNone(const QByteArray &image);
 
+// Raises the core's error, naming the file or the folder, when someone other than the user
+// could change the package before it is loaded: the file or the folder it lies in is
+// writable by others than its owner, or belongs to neither the user nor the system (root).
+// A symbolic link is followed, and the folder the link lies in is checked as well.
+void CheckPackageOwnership(const QString &fileName);
+
 // Raises the core's error when the image's program header table, or any of its load
 // segments, reaches beyond the end of the file. The loader maps such a file without
 // complaint, and the first touch of a missing page kills the process with SIGBUS, so a

@@ -6,6 +6,7 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvtrans.h"
 #include "kvcore/kvtypinfo.h"
 
@@ -83,15 +84,22 @@ TPackageItemListBase::~TPackageItemListBase() {
 // ---------------------------------------------------------------------------------------
 
 TPackageReg::TPackageReg(const QString &fileName) : FFileName(fileName) {
-  // Empty when the file cannot be read; the loader then says why.
-  QByteArray image;
-  if (QFile file(fileName); file.open(QIODevice::ReadOnly))
-    image = file.readAll();
-  FDescription = PackageDescriptionOrNone(image);
-  RegisterStatus(KivoFormat(Trans("Loading %s package..."), {FDescription}));
   // Only a path of its own: a bare name would make the loader search the library path.
   if (fileName.isEmpty() || !QFileInfo(fileName).isAbsolute())
     KivoError(Trans("%1: a package must be given by its absolute path").arg(fileName));
+  // Empty when the file does not exist; the loader then says so. Anything else that is
+  // no regular file (a FIFO would hold the loader for good) is refused here.
+  QByteArray image;
+  if (QFileInfo::exists(fileName)) {
+    QFile file(fileName);
+    QString why;
+    if (!KivoOpenRegularFile(file, why))
+      KivoError(Trans("%1 cannot be loaded: %2").arg(fileName, why));
+    CheckPackageOwnership(fileName);
+    image = file.readAll();
+  }
+  FDescription = PackageDescriptionOrNone(image);
+  RegisterStatus(KivoFormat(Trans("Loading %s package..."), {FDescription}));
   // A cut-off file maps fine and faults on first touch; what is not a shared object at
   // all the loader refuses with its own message.
   if (image.startsWith("\x7f" "ELF")) {

@@ -6,10 +6,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql
   libxkbcommon-dev libgl-dev
-  libzint-dev zlib1g-dev
+  libzint-dev zlib1g-dev libpq-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox wmctrl x11-utils
   postgresql postgresql-client
+  poppler-utils
   gettext
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev python3)

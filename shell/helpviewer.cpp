@@ -1,6 +1,7 @@
 #include "shell/helpviewer.h"
 
 #include "kvcore/kvdefine.h"
+#include "kvcore/kvregularfile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,7 +21,8 @@ QString KivoHelpTopicFile(const QString &topic) {
       topic.startsWith(QLatin1Char('.')))
     return introduction;
   const QString file = QDir(KivoHelpFolder()).filePath(topic);
-  return QFileInfo::exists(file) ? file : introduction;
+  // A topic that is no regular file (a folder, a FIFO) would only hang the viewer.
+  return KivoIsRegularFile(file) ? file : introduction;
 }
 
 QString KivoHelpContentsFile() { return QDir(KivoHelpFolder()).filePath(QStringLiteral("index.htm")); }

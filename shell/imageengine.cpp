@@ -39,6 +39,7 @@ QPixmap TKivoImageEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Sta
     pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
   }
   QPixmapCache::insert(cacheKey, pm);
+  FSource->RememberCached(cacheKey);
   return pm;
 }
 

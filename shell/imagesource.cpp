@@ -1,10 +1,12 @@
 #include "shell/imagesource.h"
 
 #include "kvcore/kverror.h"
+#include "kvcore/kvregularfile.h"
 #include "kvcore/kvtrans.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -30,7 +32,8 @@ QRectF Fitted(QSizeF natural, const QSize &size) {
 
 std::shared_ptr<const TKivoImageSource> TKivoImageSource::FromResource(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QString why;
+  if (!KivoOpenRegularFile(file, why))
     Unreadable(path);
   const QByteArray data = file.readAll();
   const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
@@ -52,7 +55,10 @@ TKivoImageSource::TKivoImageSource(const QByteArray &data, bool svg, const QStri
   }
 }
 
-TKivoImageSource::~TKivoImageSource() = default;
+TKivoImageSource::~TKivoImageSource() {
+  for (const QString &key : FCacheKeys)
+    QPixmapCache::remove(key);
+}
 
 QImage TKivoImageSource::Render(const QSize &size) const {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QSvgRenderer;
 
@@ -28,9 +29,13 @@ public:
   QImage Render(const QSize &size) const;
   // Distinguishes sources in pixmap caches, where an address could be reused.
   quint64 Serial() const { return FSerial; }
+  // A pixmap of this image went into the application's pixmap cache under key: it goes
+  // out with the source, since no later source asks for that key again.
+  void RememberCached(const QString &key) const { FCacheKeys.push_back(key); }
 
 private:
   std::unique_ptr<QSvgRenderer> FRenderer; // rendering is not const in Qt's renderer
   QImage FRaster;
   quint64 FSerial;
+  mutable std::vector<QString> FCacheKeys;
 };

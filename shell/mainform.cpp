@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -151,6 +152,9 @@ void TMainForm::FormCreate() {
   connect(FContext, &TKideContext::roomsChanged, this, [this] { UpdateRoomCommands(); });
   UpdateRoomCommands();
   FormTrans(this);
+  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this,
+          [this] { KivoGuard(this, [this] { UpdateUndoItems(); }); });
+  UpdateUndoItems();
   // The window sees every key before the focused control does.
   qApp->installEventFilter(this);
 }
@@ -261,6 +265,8 @@ void TMainForm::CreateMenus() {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->menuAction()->setProperty("groupIndex", 50);
   connect(Edit1, &QMenu::aboutToShow, this, [this] { KivoGuard(this, [this] { EditMenuShow(); }); });
+  UndoMI = NewItem(Edit1, "UndoMI", QString(), &TMainForm::UndoClick);
+  RedoMI = NewItem(Edit1, "RedoMI", QString(), &TMainForm::RedoClick);
   UndoDeleteMI = NewItem(Edit1, "UndoDeleteMI", QStringLiteral("&Undo Delete"), &TMainForm::UndoDeleteClick);
   CutMI = NewItem(Edit1, "CutMI", QStringLiteral("Cu&t"), &TMainForm::CutClick);
   CopyMI = NewItem(Edit1, "CopyMI", QStringLiteral("&Copy"), &TMainForm::CopyClick);
@@ -292,6 +298,7 @@ void TMainForm::CreateMenus() {
   ToggleDesignerMI = NewItem(HiddenActions, "ToggleDesignerMI", QStringLiteral("Toggle Designer"),
                              &TMainForm::ToggleDesignerClick);
   UnloadPageMI = NewItem(HiddenActions, "UnloadPageMI", QStringLiteral("Unload Page"), &TMainForm::UnloadPageClick);
+  RedoAlternateAI = NewItem(HiddenActions, "RedoAlternateAI", QStringLiteral("Redo"), &TMainForm::RedoClick);
 
   ControlPopup = new QMenu(this);
   ControlPopup->setObjectName(QStringLiteral("ControlPopup"));
@@ -523,6 +530,10 @@ void TMainForm::FormDestroy() {
   if (FContext && FContext->MainWindow() == this)
     FContext->SetMainWindow(nullptr, nullptr);
   FActionList.reset();
+  // What Qt's styles drew for this window's widgets is cached under keys of the widgets'
+  // own palettes, which no later window shares: left in the application's pixmap cache,
+  // each designer a host opens would add its own set.
+  QPixmapCache::clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -625,6 +636,11 @@ void TMainForm::BuildActionList() {
     KivoCreateShortCut(QString::fromLatin1(desc), command, QString(), key1, 0);
   };
   entry("Edit Menu Actions", nullptr);
+  // Undo comes before Undo Delete, which shares its key: the key undoes the step on top,
+  // which is what Undo Delete undoes whenever it can.
+  entry("Undo", UndoMI, Ctrl('Z'));
+  entry("Redo", RedoMI, Ctrl('Y'));
+  entry("Redo Alternate", RedoAlternateAI, static_cast<TKivoShortCut16>(scKivoCtrl | scKivoShift | 'Z'));
   entry("Undo Delete", UndoDeleteMI, Ctrl('Z'));
   entry("Cut Selection", CutMI, Ctrl('X'));
   entry("Copy Selection", CopyMI, Ctrl('C'));
@@ -935,7 +951,23 @@ void TMainForm::FirstStartGeometry() {
   move(available.center() - rect().center());
 }
 
-void TMainForm::EditMenuShow() { FEditCommands->UpdateEnabledStates(); }
+void TMainForm::EditMenuShow() {
+  FEditCommands->UpdateEnabledStates();
+  UpdateUndoItems();
+}
+
+void TMainForm::UndoClick() { FContext->SelectionCommands().Undo(); }
+void TMainForm::RedoClick() { FContext->SelectionCommands().Redo(); }
+
+void TMainForm::UpdateUndoItems() {
+  const TKideEditStack &edits = FContext->SelectionCommands().Edits();
+  UndoMI->setText(edits.CanUndo() ? Trans(QStringLiteral("&Undo %1")).arg(edits.UndoText()) : Trans(QStringLiteral("&Undo")));
+  RedoMI->setText(edits.CanRedo() ? Trans(QStringLiteral("&Redo %1")).arg(edits.RedoText()) : Trans(QStringLiteral("&Redo")));
+  UndoMI->setEnabled(edits.CanUndo());
+  RedoMI->setEnabled(edits.CanRedo());
+  RedoAlternateAI->setEnabled(edits.CanRedo());
+  UndoDeleteMI->setEnabled(edits.UndoRemoves());
+}
 void TMainForm::UndoDeleteClick() { FEditCommands->UndoDelete(); }
 void TMainForm::CutClick() { FEditCommands->Cut(); }
 void TMainForm::CopyClick() { FEditCommands->Copy(); }

@@ -107,6 +107,8 @@ public:
 
   QMenuBar *menuMainForm = nullptr;
   QMenu *Edit1 = nullptr;
+  // Undo and Redo name the step they would apply ("Undo Move 3 Components").
+  QAction *UndoMI = nullptr, *RedoMI = nullptr;
   QAction *UndoDeleteMI = nullptr, *CutMI = nullptr, *CopyMI = nullptr, *PasteMI = nullptr, *DeleteMI = nullptr,
           *PreferencesMI = nullptr;
   QMenu *ToolsMenu = nullptr;
@@ -115,6 +117,8 @@ public:
           *HelpAboutMI = nullptr;
   QMenu *HiddenActions = nullptr;
   QAction *ToggleDesignerMI = nullptr, *UnloadPageMI = nullptr;
+  // Redo's second key (Ctrl+Shift+Z besides Ctrl+Y) has an entry of its own.
+  QAction *RedoAlternateAI = nullptr;
   QMenu *ControlPopup = nullptr;
   QAction *ControlMenu1 = nullptr, *Center1 = nullptr, *Space1 = nullptr, *Size1 = nullptr, *Move1 = nullptr,
           *GotoTreeNode1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Delete1 = nullptr;
@@ -173,6 +177,10 @@ private:
 
   // Commands.
   void EditMenuShow();
+  void UndoClick();
+  void RedoClick();
+  // The Undo and Redo items follow the edit stack.
+  void UpdateUndoItems();
   void UndoDeleteClick();
   void CutClick();
   void CopyClick();

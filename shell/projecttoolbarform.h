@@ -32,6 +32,9 @@ public:
           *actnProjectSaveAs = nullptr, *actnProjectImport = nullptr, *actnProjectExport = nullptr,
           *actnNewReport = nullptr, *actnNewGlobalPage = nullptr, *actnNewReportPage = nullptr,
           *actnNewDataObject = nullptr, *actnExecuteReport = nullptr, *actnProjectExit = nullptr;
+  // The toolbar's Undo and Redo buttons, which are in no menu (the Edit menu has its own
+  // items); their hints name the step they would apply.
+  QAction *actnUndo = nullptr, *actnRedo = nullptr;
   // The "&File" menu's items; an item of an action is that action.
   QAction *ProjectNewMI = nullptr, *ProjectOpenMI = nullptr, *ProjectReopenMI = nullptr, *ProjectSaveMI = nullptr,
           *ProjectSaveAsMI = nullptr, *ProjectSep1MI = nullptr, *ProjectImportMI = nullptr,
@@ -44,6 +47,8 @@ public:
   void UpdateCommands();
   // The images of the commands in the menu, from the image manager.
   void UpdateImages();
+  // Undo and Redo follow the edit stack.
+  void UpdateUndoButtons();
   // The main window's caption: the title, the project's file name (its name when the
   // host names no file) and "*" while the project has changes not handed to the host.
   void UpdateCaption();

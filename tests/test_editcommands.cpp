@@ -6,9 +6,14 @@
 
 #include "context/ikideprojecttree.h"
 #include "kvcore/components/kvband.h"
+#include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerview.h"
+#include "kvcore/kvproj.h"
+#include "kvcore/kvstream.h"
+#include "projecttree/kideprojectnode.h"
+#include "projecttree/kideprojecttreeform.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -262,6 +267,60 @@ TEST_F(EditCommandsTest, PastedCopiesStepAwayFromTheComponentsTheyWouldCover) {
   EXPECT_EQ(copy->Parent(), other);
   EXPECT_NEAR(copy->Left(), Title->Left(), 1e-9);
   EXPECT_NEAR(copy->Top(), Title->Top(), 1e-9);
+}
+
+TEST_F(EditCommandsTest, APageFullOfCopiesIsPastedOffItsOriginalsSelectedAndListedInOrder) {
+  // A 20 x 20 grid whose spacing is the snap step: every step down and right puts a copy on
+  // another original, until the copies have moved past the whole grid.
+  constexpr int Side = 20;
+  const double dx = Designer()->GetSnapHorz(), dy = Designer()->GetSnapVert();
+  ASSERT_GT(dx, 0);
+  ASSERT_GT(dy, 0);
+  {
+    TKivoProjectManager pm;
+    pm.SetNameQuiet(QStringLiteral("Grid"));
+    TKivoPage *page = pm.NewReport()->NewPage();
+    for (int i = 0; i < Side * Side; ++i) {
+      auto r = CreateKivo<TKivoRectangle>();
+      r->SetNameQuiet(QStringLiteral("R%1").arg(i));
+      r->SetOwner(page);
+      r->SetBounds(1 + (i % Side) * dx, 1 + (i / Side) * dy, dx / 2, dy / 2);
+      page->InsertChild(std::move(r));
+    }
+    TMemoryStream stream;
+    pm.SaveToStream(stream);
+    Load(stream.ToByteArray());
+  }
+  ASSERT_EQ(Page()->ChildCount(), Side * Side);
+  std::vector<TKivoControl *> originals;
+  {
+    TKideSelectionUpdate bracket(Context());
+    Sel()->ClearSelection();
+    for (const auto &child : Page()->Children()) {
+      originals.push_back(dynamic_cast<TKivoControl *>(child.get()));
+      Sel()->SelectControl(child.get());
+    }
+  }
+  Sel()->CopySelection();
+  Sel()->ClearSelection();
+  FocusOn(QStringLiteral("designer"));
+  Form()->PasteMI->trigger();
+
+  ASSERT_EQ(Sel()->Count(), Side * Side);
+  ASSERT_EQ(Page()->ChildCount(), 2 * Side * Side);
+  for (int i = 0; i < Side * Side; ++i) {
+    auto *copy = dynamic_cast<TKivoControl *>(Sel()->Items(i));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, Page()->Child(Side * Side + i)) << "the copies follow the originals, in order";
+    EXPECT_NEAR(copy->Left(), originals[static_cast<size_t>(i)]->Left() + Side * dx, 1e-6) << i;
+    EXPECT_NEAR(copy->Top(), originals[static_cast<size_t>(i)]->Top() + Side * dy, 1e-6) << i;
+  }
+  // The tree lists the copies after the originals, in the page's order.
+  const TProjectNode *pageNode = ProjectTreeForm()->FindNode(Page());
+  ASSERT_NE(pageNode, nullptr);
+  ASSERT_EQ(pageNode->ChildCount(), 2 * Side * Side);
+  for (int i = 0; i < pageNode->ChildCount(); ++i)
+    ASSERT_EQ(pageNode->Child(i)->Data.Item.Get(), Page()->Child(i)) << "row " << i;
 }
 
 TEST_F(EditCommandsTest, PasteFromTheContextMenuPutsTheCopiesAtThePointer) {

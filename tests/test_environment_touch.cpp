@@ -154,6 +154,22 @@ const TScenario Scenarios[] = {
        QCoreApplication::processEvents();
        EXPECT_TRUE(TouchTest::Caption().endsWith(QStringLiteral(" - orders.kvp"))) << TouchTest::Caption().toStdString();
      }},
+    {"undo back to the state saved takes the caption's mark away at once and redo brings it back",
+     [](TouchTest &t) {
+       t.OpenSample();
+       EnvironmentTest::SelectOnly(t.Title);
+       EnvironmentTest::Context()->SelectionCommands().SetForeColor(0x000000FF);
+       TouchTest::Save();
+       EnvironmentTest::Context()->SelectionCommands().SetForeColor(0x0000FF00);
+       QCoreApplication::processEvents();
+       ASSERT_TRUE(TouchTest::Caption().endsWith(QLatin1Char('*')));
+       TouchTest::Form()->UndoMI->trigger();
+       QCoreApplication::processEvents();
+       EXPECT_FALSE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+       TouchTest::Form()->RedoMI->trigger();
+       QCoreApplication::processEvents();
+       EXPECT_TRUE(TouchTest::Caption().endsWith(QLatin1Char('*'))) << TouchTest::Caption().toStdString();
+     }},
     {"the caption keeps its mark while the save procedure runs and after it failed",
      [](TouchTest &t) {
        t.OpenSample();

@@ -90,7 +90,8 @@ TEST_F(GetDataViewForm, DuplicateNamesAreListedOnceWithOneWarning) {
                                   "[B]\nDriver=SQLite\nDatabase=c.db\nTable=t\n"));
   auto form = Open();
   EXPECT_EQ(Items(form->ConnectionLB), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Sample Customers"),
-                                                    QStringLiteral("Sample Order Lines"), QStringLiteral("Sample Orders")}));
+                                                    QStringLiteral("Sample Customers by Country"), QStringLiteral("Sample Order Lines"),
+                                                    QStringLiteral("Sample Orders")}));
   ASSERT_EQ(FBoxes.size(), 1u);
   EXPECT_EQ(FBoxes[0].Name, QStringLiteral("DuplicateConnectionWarning"));
   EXPECT_EQ(FBoxes[0].Text, QStringLiteral("Warning!  Duplicate Runtime Data Connections found with name \"A\""));
@@ -192,7 +193,7 @@ TEST_F(GetDataViewForm, AnUnreadableConnectionFileIsReportedAndTheSampleStillOff
   auto form = Open();
   ASSERT_EQ(FBoxes.size(), 1u);
   EXPECT_TRUE(FBoxes[0].Text.contains(QStringLiteral("a password is never kept"))) << FBoxes[0].Text.toStdString();
-  EXPECT_EQ(form->ConnectionLB->count(), 3);
+  EXPECT_EQ(form->ConnectionLB->count(), 4);
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "registry/kideregtoolbar.h"
 #include "shell/componenttoolbar.h"
 #include "shell/designbutton.h"
+#include "shell/imageengine.h"
 #include "shell/imagemanager.h"
+#include "shell/imagesource.h"
 #include "shell/toolbardock.h"
 #include "shell/toolbarpalette.h"
 #include "shell/toolbarpopup.h"
@@ -30,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -737,7 +741,7 @@ TEST_F(PackageImagesTest, ThePackagesImagesComeAndGoWithIt) {
 // Every image the environment's toolbars and tree ask for, by the names they use.
 const char *const UsedImageNames[] = {
     // project and designer toolbars
-    "ProjectSave", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
+    "ProjectSave", "Undo", "Redo", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
     "GridOnTop", "BandHeaders", "DisplayRulers", "DisplayWaste", "Preferences",
     // alignment palette
     "AlignLeft", "AlignHCenter", "AlignRight", "AlignCenterH", "AlignSpaceH", "AlignWidth", "AlignTop", "AlignVCenter",
@@ -748,7 +752,7 @@ const char *const UsedImageNames[] = {
     "FontUnderline", "FontLeftJustify", "FontCenterJustify", "FontRightJustify",
     // component toolbars and the standard components
     "SelectionPointer", "TKivoRegion", "TKivoBand", "TKivoText", "TKivoMemo", "TKivoBitmap", "TKivoBarcode",
-    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
+    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoSystemText", "TKivoCalcText", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
     // project tree
     "TKivoProjectManager", "Blank", "Selected", "Disabled", "SelectedDisabled", "ReportLibrary", "GlobalPageCatalog",
     "DataViewDictionary", "TKivoGlobalPage", "TKivoReport", "TKivoPage", "TKivoDataObject", "TKivoBaseDataView",
@@ -826,3 +830,21 @@ TEST_F(LibraryIcons, EveryLibraryImageIsOneTheEnvironmentUses) {
 }
 
 } // namespace
+
+// A source's pixmaps are cached under its serial, which no later source shares: they go
+// out of the application's cache with it, or every designer a host opens would leave its
+// images' pixmaps behind.
+TEST(ImageSourceCache, ASourceTakesItsPixmapsOutOfTheCacheWhenItGoes) {
+  const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                         "<rect width='16' height='16' fill='red'/></svg>";
+  auto source = std::make_shared<const TKivoImageSource>(svg, true, QStringLiteral("red square"));
+  const QString key = QStringLiteral("kivoimage_%1_16x16_0").arg(source->Serial());
+  QIcon icon = TKivoImageEngine::Icon(source);
+  EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
+  QPixmap cached;
+  ASSERT_TRUE(QPixmapCache::find(key, &cached)) << "drawn once, then taken from the cache";
+  source.reset();
+  EXPECT_TRUE(QPixmapCache::find(key, &cached)) << "still in use by the icon";
+  icon = QIcon();
+  EXPECT_FALSE(QPixmapCache::find(key, &cached));
+}

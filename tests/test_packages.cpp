@@ -29,6 +29,7 @@
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtoolevents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -40,6 +41,7 @@
 #include <QVariantList>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -677,3 +679,90 @@ TEST_F(PackageTest, CoreEditorClassesSurviveAPackageThatUsedThemFirst) {
   EXPECT_FALSE(cls->IsAbstract());
   EXPECT_EQ(cls->ClassName(), QStringLiteral("TKivoStringPropertyEditor"));
 }
+
+// ---------------------------------------------------------------------------------------
+// Packages someone else could have changed
+
+namespace {
+
+enum class TOwner { You, OtherOwnsTheFile, OtherOwnsTheFolder };
+
+struct TPlaceCase {
+  const char *What;
+  QFileDevice::Permissions FileMode;
+  QFileDevice::Permissions FolderMode;
+  bool Linked;       // the folder holds a link to the file, which lies in a safe folder
+  TOwner Owner;      // whose the file and its folder are
+  const char *Told;  // a part of the refusal; nullptr when the package loads
+};
+
+constexpr QFileDevice::Permissions Safe = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions GroupWritable = Safe | QFileDevice::WriteGroup;
+constexpr QFileDevice::Permissions WorldWritable = GroupWritable | QFileDevice::WriteOther;
+
+class PackagePlaces : public PackageTest, public ::testing::WithParamInterface<TPlaceCase> {};
+
+TEST_P(PackagePlaces, OnlyPackagesNobodyElseCanChangeAreLoaded) {
+  const TPlaceCase &c = GetParam();
+  if (c.Owner != TOwner::You && ::geteuid() != 0)
+    GTEST_SKIP() << "giving a file to another user takes root";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("packages"));
+  const QString safeFolder = dir.filePath(QStringLiteral("safe"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QDir().mkpath(safeFolder));
+  const QString real = (c.Linked ? safeFolder : folder) + QStringLiteral("/extras.so");
+  ASSERT_TRUE(QFile::copy(PackagePath("kivoextras"), real));
+  ASSERT_TRUE(QFile::setPermissions(real, c.FileMode));
+  QString path = real;
+  if (c.Linked) {
+    path = folder + QStringLiteral("/extras.so");
+    ASSERT_TRUE(QFile::link(real, path));
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, c.FolderMode));
+  if (c.Owner != TOwner::You) {
+    ASSERT_EQ(::chown(QFile::encodeName(c.Owner == TOwner::OtherOwnsTheFile ? real : folder).constData(), 65534, 65534), 0);
+  }
+
+  QString message;
+  TPackageReg *package = nullptr;
+  try {
+    package = PackageManager()->LoadPackage(path, true);
+  } catch (const EKivoError &e) {
+    message = e.Message();
+  }
+  if (!c.Told) {
+    EXPECT_NE(package, nullptr) << message.toStdString();
+    EXPECT_EQ(PackageManager()->PackageCount(), 1);
+    PackageManager()->UnloadPackages();
+    return;
+  }
+  EXPECT_EQ(package, nullptr);
+  EXPECT_TRUE(message.contains(QString::fromLatin1(c.Told))) << message.toStdString();
+  const bool fileAtFault = c.Owner == TOwner::OtherOwnsTheFile || c.FileMode != Safe;
+  const QString named = fileAtFault ? real : folder;
+  EXPECT_TRUE(message.contains(named)) << "names " << named.toStdString() << ": " << message.toStdString();
+  EXPECT_EQ(PackageManager()->PackageCount(), 0);
+  EXPECT_FALSE(Mapped(real)) << "its code never ran";
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+const TPlaceCase PlaceCases[] = {
+    {"a file of yours in a folder of yours", Safe, Safe, false, TOwner::You, nullptr},
+    {"a link to a safe file from a safe folder", Safe, Safe, true, TOwner::You, nullptr},
+    {"a file anybody can write", WorldWritable, Safe, false, TOwner::You, "can be written by others than its owner"},
+    {"a file the group can write", GroupWritable, Safe, false, TOwner::You, "can be written by others than its owner"},
+    {"a folder anybody can write", Safe, WorldWritable, false, TOwner::You, "can be written by others than its owner"},
+    {"a folder the group can write", Safe, GroupWritable, false, TOwner::You, "can be written by others than its owner"},
+    {"a link in a folder anybody can write", Safe, WorldWritable, true, TOwner::You,
+     "can be written by others than its owner"},
+    {"a file of another user", Safe, Safe, false, TOwner::OtherOwnsTheFile, "belongs to another user"},
+    {"a folder of another user", Safe, Safe, false, TOwner::OtherOwnsTheFolder, "belongs to another user"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, PackagePlaces, ::testing::ValuesIn(PlaceCases), KivoCaseNameOf<TPlaceCase>);
+
+} // namespace

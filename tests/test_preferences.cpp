@@ -401,6 +401,24 @@ TEST_F(PreferencesDialogTest, PackagesAreAddedByFileListedAndRemoved) {
   EXPECT_TRUE(KivoSettings->ReadSectionValues().isEmpty()) << "written anew after the changes, though cancelled";
 }
 
+TEST_F(PreferencesDialogTest, AddRefusesAPackageOthersCanChangeAndNamesIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("extras.so"));
+  ASSERT_TRUE(QFile::copy(PackagePath("kivoextras"), path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOther | QFileDevice::WriteGroup));
+  AnswerWith(path, QColor());
+  TPreferencesForm *d = OpenDialog();
+  d->ShowPage(QStringLiteral("Packages"));
+  Click(d->AddPackageBtn);
+  EXPECT_EQ(PackageManager()->PackageCount(), 0);
+  EXPECT_EQ(d->PackageList->count(), 0);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0], QStringLiteral("The package file %1 can be written by others than its owner; it is not loaded")
+                             .arg(QDir::toNativeSeparators(path)));
+  d->reject();
+}
+
 // ---------------------------------------------------------------------------------------
 // Settings files that cannot be read
 

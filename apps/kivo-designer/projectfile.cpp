@@ -3,6 +3,7 @@
 #include "kivolibrary.h"
 
 #include "kvcore/kvproj.h"
+#include "kvcore/kvregularfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,8 +68,9 @@ void THostProject::StartNew() {
 
 bool THostProject::Read(QByteArray &bytes, QString &error) const {
   QFile file(FPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot read %1: %2").arg(FPath, file.errorString());
+  QString why;
+  if (!KivoOpenRegularFile(file, why)) {
+    error = QStringLiteral("cannot read %1: %2").arg(FPath, why);
     return false;
   }
   // The designer takes the size as a 32-bit count.

@@ -68,7 +68,7 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
     return;
-  const QString text = DesignText();
+  const QString text = ctx.PrintText ? *ctx.PrintText : DesignText();
   // Laying out and drawing small glyphs costs far more than copying the pixels they
   // gave, and the designer repaints the same texts frame after frame.
   QPoint at;
@@ -93,8 +93,10 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
 }
 
 void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
+  // No clip of its own: drawText keeps the text inside its rectangle when it does not fit,
+  // and background and frame lie inside it anyway; a clip would cost a PDF a graphics
+  // state for every text of a report.
   painter.save();
-  painter.setClipRect(r, Qt::IntersectClip);
   if (!FTransparent && FBackColor != KivoNoneColor)
     painter.fillRect(r, KivoColorToQColor(FBackColor));
   if (FFrame.Shows())

@@ -14,7 +14,7 @@ QStringList Names(const TKivoDataSystem &data) {
 }
 
 const QStringList SampleNames = {QStringLiteral("Sample Customers"), QStringLiteral("Sample Orders"),
-                                 QStringLiteral("Sample Order Lines")};
+                                 QStringLiteral("Sample Order Lines"), QStringLiteral("Sample Customers by Country")};
 
 using DataConnections = DataTest;
 
@@ -36,10 +36,10 @@ TEST_F(DataConnections, FileConnectionsFollowInTheirOrderDuplicatesIncluded) {
   FData->UpdateConnections();
   EXPECT_EQ(Names(*FData), SampleNames + QStringList({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
 
-  const TKivoDataConnection *first = FData->Connection(3);
+  const TKivoDataConnection *first = FData->Connection(static_cast<int>(SampleNames.size()));
   EXPECT_EQ(first->DatabaseName(), ConfigDir() + QStringLiteral("/kivo/a.db")); // beside the file
   EXPECT_EQ(first->TableName(), QStringLiteral("t"));
-  const TKivoDataConnection *second = FData->Connection(4);
+  const TKivoDataConnection *second = FData->Connection(static_cast<int>(SampleNames.size()) + 1);
   EXPECT_EQ(second->DatabaseName(), QStringLiteral("/data/other.db"));
   EXPECT_EQ(second->SQL(), QStringLiteral("select 1 as x"));
   EXPECT_TRUE(second->TableName().isEmpty());
@@ -95,7 +95,10 @@ const TFileFault FileFaults[] = {
     {"NeitherTableNorQuery", "[A]\nDriver=SQLite\nDatabase=d\n", "needs either a Table or a Query"},
     {"BothTableAndQuery", "[A]\nDriver=SQLite\nDatabase=d\nTable=t\nQuery=select 1\n", "needs either a Table or a Query"},
     {"AQueryOfOnlySemicolons", "[A]\nDriver=SQLite\nDatabase=d\nQuery= ; ;\n", "needs either a Table or a Query"},
-    {"AQueryThatIsNoSelect", "[A]\nDriver=SQLite\nDatabase=d\nQuery=delete from t\n", "must be a SELECT"},
+    {"AQueryThatIsNoSelect", "[A]\nDriver=SQLite\nDatabase=d\nQuery=delete from t\n",
+     "line 1: Data connection \"A\": the query is not a SELECT"},
+    {"AQueryOfTwoStatements", "[A]\nDriver=SQLite\nDatabase=d\nQuery=select 1; delete from t\n",
+     "line 1: Data connection \"A\": the query holds a second statement"},
     {"APortOutOfRange", "[A]\nDriver=PostgreSQL\nDatabase=d\nTable=t\nPort=70000\n", "port outside 1 to 65535"},
     {"APortThatIsNoNumber", "[A]\nDriver=PostgreSQL\nDatabase=d\nTable=t\nPort=5432x\n", "port outside 1 to 65535"},
     {"AnEmptyName", "[ ]\nDriver=SQLite\nDatabase=d\nTable=t\n", "line 1: the connection name is empty"},

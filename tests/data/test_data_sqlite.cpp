@@ -245,6 +245,40 @@ TEST_P(DataSQLiteHostileTables, ReadNothingAndHarmNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataSQLiteHostileTables, ::testing::ValuesIn(HostileTables),
                          [](const auto &info) { return "Case" + std::to_string(info.index); });
 
+// Queries that carry a second statement, in a connection made in code: the session's own
+// check refuses them by name and reason before SQLite sees them ("the query failed: not an
+// error" was all it said), and the tables stay as they were.
+struct TSQLiteTrick {
+  const char *What;
+  const char *Query;
+  const char *Reason;
+};
+
+class DataSQLiteTricks : public DataSQLite, public ::testing::WithParamInterface<TSQLiteTrick> {};
+
+TEST_P(DataSQLiteTricks, AreRefusedByNameAndReason) {
+  TKivoDataConnection evil;
+  evil.SetName(QStringLiteral("Evil"));
+  evil.SetDriver(TKivoDataDriver::ddSQLite);
+  evil.SetDatabaseName(DbPath());
+  evil.SetSQL(QString::fromUtf8(GetParam().Query));
+  const QString message = ErrorOf([&] { FData->CreateDataView(evil, *FProject); });
+  EXPECT_EQ(message, QStringLiteral("Data connection \"Evil\": ") + QString::fromUtf8(GetParam().Reason));
+  EXPECT_EQ(FProject->DataObjectCount(), 0);
+  EXPECT_EQ(FDb->Count(QStringLiteral("orders")), 1);
+}
+
+const TSQLiteTrick SQLiteTricks[] = {
+    {"a second statement", "SELECT 1; DELETE FROM orders", "the query holds a second statement after \";\"; only one statement is run"},
+    {"a second statement after a comment sqlite does not nest", "SELECT 1 /* /* */ ; DELETE FROM orders; */",
+     "the query holds a second statement after \";\"; only one statement is run"},
+    {"a parameter that swallows a quote", "SELECT $a(') ; DELETE FROM orders; --'",
+     "the query holds a parameter followed by \"(\""},
+    {"a delete", "DELETE FROM orders", "the query is not a SELECT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataSQLiteTricks, ::testing::ValuesIn(SQLiteTricks), KivoCaseNameOf<TSQLiteTrick>);
+
 TEST_F(DataSQLite, AQuotedNameStillReadsItsTable) {
   FDb->Exec(QStringLiteral("CREATE TABLE \"odd \"\"name\"\" here\" (v INTEGER)"));
   Connect(QStringLiteral("Odd"), QStringLiteral("odd \"name\" here"));
@@ -404,9 +438,9 @@ TEST_F(DataSQLite, AFieldOutsideADataViewIsADamagedStream) {
   EXPECT_EQ(FProject->ReportCount(), 0);
 }
 
-TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTables) {
+TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTablesAndAnOrderedView) {
   FData->UpdateConnections();
-  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines"}) {
+  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines", "Sample Customers by Country"}) {
     TKivoBaseDataView *view = FData->CreateDataView(Connection(QLatin1String(name)), *FProject);
     EXPECT_GE(view->FieldCount(), 6) << name;
   }
@@ -435,7 +469,7 @@ TEST_F(DataSQLite, TheSampleProjectBindsItsDataTextsToFieldsOfItsViews) {
       visit(child.get());
   };
   visit(&pm);
-  EXPECT_EQ(bound, 15);
+  EXPECT_EQ(bound, 11);
   // Its views read the sample database as it is now.
   auto *customers = dynamic_cast<TKivoBaseDataView *>(pm.FindKivoComponent(QStringLiteral("Customers")));
   ASSERT_NE(customers, nullptr);

@@ -39,6 +39,18 @@ damaged)
     [ -z "$(ls "$work" | grep -v '^damaged\.\(kvp\|orig\)$\|^shot\.\(kvp\|png\)$')" ] || fail "$make: stray files: $(ls "$work")"
   done
   ;;
+fifo)
+  # A FIFO in place of the project is refused at once, not waited on for a writer.
+  # (A folder of its own: the damaged case counts the files of the work folder.)
+  rm -rf "$work-fifo" && mkdir -p "$work-fifo"
+  mkfifo "$work-fifo/pipe.kvp" || fail "cannot make a FIFO"
+  out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$program" "$work-fifo/pipe.kvp" 2>&1)
+  status=$?
+  rm -rf "$work-fifo"
+  [ $status -ne 124 ] || fail "the designer waited on the FIFO"
+  [ $status -eq 2 ] || fail "exit status $status, wanted 2: $out"
+  printf '%s\n' "$out" | grep -q "pipe.kvp: it is not a regular file" || fail "unexpected text: $out"
+  ;;
 usage)
   "$program" --save-on-close=yes >/dev/null 2>&1
   [ $? -eq 1 ] || fail "a wrong switch was accepted"

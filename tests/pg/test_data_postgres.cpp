@@ -1,7 +1,8 @@
 // The data system against a real PostgreSQL server, which run-with-postgres.sh starts on
 // loopback for this program: fields from the columns, refreshing after ALTER TABLE, a
 // wrong password, a missing table, a server that is not running, a server that does not
-// answer, a statement that waits on a lock, and table names that carry SQL.
+// answer, a statement that waits on a lock, table names that carry SQL, and queries that
+// try every way to write past the read-only session.
 #include "data_test.h"
 
 #include <QSqlDatabase>
@@ -225,6 +226,129 @@ TEST_F(DataPostgres, AQueryCannotWrite) {
   const QString message = ErrorOf([&] { View(QStringLiteral("Writer")); });
   EXPECT_TRUE(message.startsWith(QStringLiteral("Data connection \"Writer\": the query failed"))) << message.toStdString();
   EXPECT_EQ(Count(QStringLiteral("orders")), 1);
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Queries that try to write: a canary table owned by the reading login itself, so that
+// nothing but the one-statement check, the one-statement protocol and the read-only
+// session stands between a trick and the table.
+
+struct TCanaryCase {
+  const char *What;
+  const char *Query;
+  const char *Reason; // a part of the message
+};
+
+class DataPostgresCanary : public DataPostgres, public ::testing::WithParamInterface<TCanaryCase> {
+protected:
+  void SetUp() override {
+    DataPostgres::SetUp();
+    Admin(QStringLiteral("DROP TABLE IF EXISTS canary"));
+    Admin(QStringLiteral("CREATE TABLE canary (n integer)"));
+    Admin(QStringLiteral("INSERT INTO canary VALUES (1)"));
+    Admin(QStringLiteral("ALTER TABLE canary OWNER TO ") + Env("KIVO_PG_USER"));
+    Admin(QStringLiteral("GRANT CREATE ON SCHEMA public TO ") + Env("KIVO_PG_USER"));
+    // Functions a database may hold, declared immutable so that the planner runs them
+    // while it plans the column query, before a single row is read.
+    Admin(QStringLiteral("CREATE OR REPLACE FUNCTION grab() RETURNS integer IMMUTABLE LANGUAGE plpgsql AS "
+                         "$$ BEGIN DELETE FROM canary; RETURN 1; END $$"));
+    Admin(QStringLiteral("CREATE OR REPLACE FUNCTION unlock() RETURNS integer IMMUTABLE LANGUAGE plpgsql AS "
+                         "$$ BEGIN PERFORM set_config('default_transaction_read_only', 'off', false); RETURN 1; END $$"));
+  }
+  void TearDown() override {
+    Admin(QStringLiteral("DROP TABLE IF EXISTS canary"));
+    Admin(QStringLiteral("DROP TABLE IF EXISTS intruder"));
+    Admin(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM ") + Env("KIVO_PG_USER"));
+    DataPostgres::TearDown();
+  }
+  // The canary as it was made: there, one row holding 1, owned by the reader.
+  static QString Canary() {
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("admin"), false));
+    if (!q.exec(QStringLiteral("SELECT string_agg(n::text, ','), (SELECT tableowner FROM pg_tables "
+                               "WHERE tablename = 'canary') FROM canary")) ||
+        !q.next())
+      return QStringLiteral("gone: ") + q.lastError().text();
+    return q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+  }
+  TKivoDataConnection Evil(const QString &query) const {
+    TKivoDataConnection c;
+    c.SetName(QStringLiteral("Evil"));
+    c.SetDriver(TKivoDataDriver::ddPostgreSQL);
+    c.SetDatabaseName(Env("KIVO_PG_DATABASE"));
+    c.SetHostName(Env("KIVO_PG_HOST"));
+    c.SetPort(Env("KIVO_PG_PORT").toInt());
+    c.SetUserName(Env("KIVO_PG_USER"));
+    c.SetSQL(query);
+    return c;
+  }
+};
+
+TEST_P(DataPostgresCanary, LeavesTheCanaryAloneAndSaysWhy) {
+  const TCanaryCase &c = GetParam();
+  const QString query = QString::fromUtf8(c.Query);
+  const QString untouched = QStringLiteral("1 ") + Env("KIVO_PG_USER");
+  ASSERT_EQ(Canary(), untouched);
+
+  // A connection made in code reaches the session, which checks the query itself.
+  const QString message = ErrorOf([&] { FData->CreateDataView(Evil(query), *FProject); });
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Data connection \"Evil\": "))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
+  EXPECT_EQ(FProject->DataObjectCount(), 0);
+  EXPECT_EQ(Canary(), untouched);
+  EXPECT_EQ(Count(QStringLiteral("intruder")), -1) << "a table was made";
+
+  // The same query in the connection file is refused as the file is read, naming the line.
+  if (!query.contains(QLatin1Char('\n')) && !query.contains(QLatin1Char('\r'))) {
+    WriteConnections(QStringLiteral("[Evil]\nDriver=PostgreSQL\nDatabase=%1\nHost=%2\nPort=%3\nUser=%4\nQuery=%5\n")
+                         .arg(Env("KIVO_PG_DATABASE"), Env("KIVO_PG_HOST"), Env("KIVO_PG_PORT"), Env("KIVO_PG_USER"), query));
+    const QString fileMessage = ErrorOf([&] {
+      FData->UpdateConnections();
+      if (const TKivoDataConnection *found = FData->FindConnection(QStringLiteral("Evil")))
+        FData->CreateDataView(*found, *FProject);
+    });
+    EXPECT_TRUE(fileMessage.contains(QStringLiteral("Data connection \"Evil\": "))) << fileMessage.toStdString();
+    EXPECT_TRUE(fileMessage.contains(QString::fromUtf8(c.Reason))) << fileMessage.toStdString();
+    EXPECT_EQ(Canary(), untouched);
+  }
+}
+
+const char *const SecondStatement = "the query holds a second statement after \";\"";
+const char *const ReadOnly = "in a read-only transaction";
+
+const TCanaryCase CanaryCases[] = {
+    {"the probe that committed an insert",
+     "SELECT 1) AS x; COMMIT; BEGIN READ WRITE; INSERT INTO canary VALUES (2); COMMIT; SELECT (1",
+     "the parentheses of the query do not match"},
+    {"the probe that dropped the table", "SELECT 1) AS x; COMMIT; BEGIN READ WRITE; DROP TABLE canary; COMMIT; SELECT (1",
+     "the parentheses of the query do not match"},
+    {"a plain second statement", "SELECT 1 AS x; DROP TABLE canary", SecondStatement},
+    {"a second statement behind a comment a carriage return ends", "SELECT 1 -- note\r; DROP TABLE canary",
+     SecondStatement},
+    {"a second statement behind a nested comment", "SELECT 1 /* a /* b */ ; */ ; DELETE FROM canary", SecondStatement},
+    {"an escape string continued on the next line", "SELECT E'a'\n'\\''; DELETE FROM canary; --'", SecondStatement},
+    {"a dollar quote closed by its own tag", "SELECT $a$ $b$ $a$; DROP TABLE canary; $b$", SecondStatement},
+    {"a number run into an escape string", "SELECT 1E'\\''; DELETE FROM canary; --'", "run together with a name"},
+    {"a string that never closes", "SELECT 'x; DROP TABLE canary", "a string in the query is never closed"},
+    {"no select at all", "DROP TABLE canary", "the query is not a SELECT"},
+    {"a with that deletes", "WITH gone AS (DELETE FROM canary RETURNING n) SELECT n FROM gone",
+     "the query failed: WITH clause containing a data-modifying statement"},
+    {"a with that creates a table", "WITH x AS (SELECT 1) SELECT * INTO intruder FROM x", "the query failed"},
+    {"a select that locks the rows", "SELECT n FROM canary FOR UPDATE", ReadOnly},
+    {"a function the planner runs deletes", "SELECT grab() AS n", "the query failed: DELETE is not allowed"},
+    {"a function the planner runs makes the session writable", "SELECT unlock() AS n",
+     "the database session no longer only reads; it was closed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataPostgresCanary, ::testing::ValuesIn(CanaryCases), KivoCaseNameOf<TCanaryCase>);
+
+TEST_F(DataPostgres, AFieldOfAQueryStillComesThroughTheCheckedDoor) {
+  // Comments and closing semicolons around an ordinary query are no reason to refuse it.
+  WriteConnections(QStringLiteral("[Orders]\nDriver=PostgreSQL\nDatabase=%1\nHost=%2\nPort=%3\nUser=%4\n"
+                                  "Query=/* the big ones */ SELECT id, $$a;b$$ AS tag FROM orders /* ; */ ; -- done\n")
+                       .arg(Env("KIVO_PG_DATABASE"), Env("KIVO_PG_HOST"), Env("KIVO_PG_PORT"), Env("KIVO_PG_USER")));
+  TKivoBaseDataView *view = View(QStringLiteral("Orders"));
+  EXPECT_EQ(FieldClasses(*view), (QStringList{QStringLiteral("id:TKivoNumberField"), QStringLiteral("tag:TKivoMemoField")}));
 }
 
 } // namespace
