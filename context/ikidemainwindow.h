@@ -10,6 +10,7 @@ class QTabWidget;
 class QWidget;
 class IKideShortCutList;
 class TKivoComponent;
+class TKivoProjectDesigner;
 
 class IKideMainWindow {
 public:
@@ -29,4 +30,6 @@ public:
   virtual void SetCaption(const QString &caption) = 0;
   // Every command's shortcut entry, in command order; nil before the list is built.
   virtual IKideShortCutList *ShortCuts() = 0;
+  // The registered project designer on the shown tab; nil while none is shown.
+  virtual TKivoProjectDesigner *ActiveProjectDesigner() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What the other rooms ask of the project tree.
 
+class QString;
 class QWidget;
 class TKivoComponent;
 
@@ -14,4 +15,14 @@ public:
   virtual bool ShowNode(TKivoComponent *component) = 0;
   virtual void ExpandAll() = 0;
   virtual void CollapseAll() = 0;
+
+  // What the tree hears of the selection and the core (connected in KideWireRooms).
+  // The selected components' nodes show their state.
+  virtual void MirrorSelection() = 0;
+  virtual void ComponentAdded(TKivoComponent *component) = 0;
+  virtual void ComponentRenamed(TKivoComponent *component, const QString &name) = 0;
+  // The component moved among its siblings or into another container.
+  virtual void ComponentMoved(TKivoComponent *component) = 0;
+  // The image manager loaded the tree images anew: every node takes its image again.
+  virtual void UpdateImageIndexes() = 0;
 };

@@ -13,6 +13,8 @@ struct TKivoPropertyViewState {
   bool operator==(const TKivoPropertyViewState &) const = default;
 };
 
+class TKivoComponent;
+
 class IKidePropertyPanel {
 public:
   virtual ~IKidePropertyPanel() = default;
@@ -35,4 +37,14 @@ public:
   virtual void DeleteData() = 0;
   virtual void ApplyViewState(const TKivoPropertyViewState &state) = 0;
   virtual TKivoPropertyViewState ViewState() const = 0;
+
+  // What the panel hears of the selection and the project (connected in KideWireRooms).
+  // The value typed and not applied yet goes to the components before the selection changes.
+  virtual void ApplyPendingEdit() = 0;
+  // The selection changed: its rows are built anew.
+  virtual void RebuildRows() = 0;
+  // Values of components changed; with refresh the rows are built anew.
+  virtual void Modified(bool refresh) = 0;
+  // A component was renamed: a selected one shows its new name in the header.
+  virtual void ComponentRenamed(TKivoComponent *component, const QString &name) = 0;
 };

@@ -40,6 +40,19 @@ QStringList TKideContext::Rooms() const {
   return rooms;
 }
 
+void TKideContext::AddToolbar(IKideToolbar *toolbar, QObject *object) {
+  std::erase_if(FToolbars, [](const TRoom<IKideToolbar> &r) { return !r.Object; });
+  FToolbars.push_back({toolbar, object, true});
+}
+
+std::vector<std::pair<IKideToolbar *, QObject *>> TKideContext::Toolbars() const {
+  std::vector<std::pair<IKideToolbar *, QObject *>> toolbars;
+  for (const TRoom<IKideToolbar> &r : FToolbars)
+    if (r.Object)
+      toolbars.emplace_back(r.Interface, r.Object.data());
+  return toolbars;
+}
+
 TKivoDesigner *TKideContext::CurrentDesigner() const { return FCurrentDesigner.data(); }
 
 void TKideContext::SetCurrentDesigner(TKivoDesigner *designer) {

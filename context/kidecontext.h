@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class IKideAppearance;
 class IKideColorPicker;
@@ -33,6 +35,7 @@ class IKidePreferences;
 class IKideProjectTree;
 class IKidePropertyPanel;
 class IKideReportRunner;
+class IKideToolbar;
 class TKideRegistryHost;
 class TKivoClassInfo;
 class TKivoComponent;
@@ -75,6 +78,16 @@ public:
   void SetReportRunner(IKideReportRunner *room, QObject *object) { SetRoom(FReportRunner, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
+  // The objects of the rooms that are QObjects, for the lifetime of connections to them;
+  // nil while the room is absent.
+  QObject *PageDesignerWindowObject() const { return RoomObject(FPageDesignerWindow); }
+  QObject *PropertyPanelObject() const { return RoomObject(FPropertyPanel); }
+  QObject *ProjectTreeObject() const { return RoomObject(FProjectTree); }
+
+  // --- the toolbars that follow the context, in the order they were made. Each is followed
+  // by its object: once that is destroyed the toolbar drops out.
+  void AddToolbar(IKideToolbar *toolbar, QObject *object);
+  std::vector<std::pair<IKideToolbar *, QObject *>> Toolbars() const;
 
   // --- the current designer: the core's CurrentDesigner, changed only through here so that
   // whoever shows its selection hears of it
@@ -97,6 +110,10 @@ public:
 
   // Values of components changed; with refresh whoever shows them builds anew.
   void Modified(bool refresh) { emit modified(refresh); }
+  // The user changed values in the property panel.
+  void PropertiesModified() { emit propertiesModified(); }
+  // The image manager gave the registered components their images anew.
+  void RegisteredImagesLoaded() { emit registeredImagesLoaded(); }
 
   // --- the creation mode of the component toolbars: the class chosen for placing, and
   // whether it stays chosen after a component is placed (chosen with Shift)
@@ -125,6 +142,9 @@ signals:
   void currentDesignerChanged(TKivoDesigner *designer);
   // Values of components changed; with refresh whoever shows them builds anew.
   void modified(bool refresh);
+  // The user changed values in the property panel (never when the panel only sets up an
+  // editor): the project designer on the shown tab hears of it.
+  void propertiesModified();
   // The project's changed state, its file name, or what the host has of it changed: the
   // caption follows.
   void projectChanged();
@@ -152,6 +172,7 @@ private:
     bool Followed = false;
   };
   template <class I> static I *Room(const TRoom<I> &r) { return !r.Followed || r.Object ? r.Interface : nullptr; }
+  template <class I> static QObject *RoomObject(const TRoom<I> &r) { return Room(r) ? r.Object.data() : nullptr; }
   template <class I> void SetRoom(TRoom<I> &r, I *room, QObject *object) {
     r.Interface = room;
     r.Object = room ? object : nullptr;
@@ -174,6 +195,7 @@ private:
   TRoom<IKideAppearance> FAppearance;
   TRoom<IKideColorPicker> FColorPicker;
   TRoom<IKideReportRunner> FReportRunner;
+  std::vector<TRoom<IKideToolbar>> FToolbars;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;

@@ -65,20 +65,20 @@ public:
   void AfterViewChange(bool newProject);
   // The image manager's images; their size and indexes.
   void LoadState();
-  void UpdateImageIndexes();
+  void UpdateImageIndexes() override;
 
   // --- the core's announcements
   // Lists the component, with whatever lies in it, unless it is listed already.
-  void ComponentAdded(TKivoComponent *component);
-  void ComponentRenamed(TKivoComponent *component, const QString &name);
+  void ComponentAdded(TKivoComponent *component) override;
+  void ComponentRenamed(TKivoComponent *component, const QString &name) override;
   // The component's place among its siblings, or its container, changed: its parent's
   // nodes follow the component order.
-  void ComponentMoved(TKivoComponent *component);
+  void ComponentMoved(TKivoComponent *component) override;
   // The state image of one component's node.
   void SetComponentState(TKivoComponent *component, bool selected);
   // Brings every node's state image in line with the current designer's selection, and
   // lets go of the nodes of freed components.
-  void MirrorSelection();
+  void MirrorSelection() override;
   // Puts the nodes under the component's node in its children's order, listing those
   // not yet listed and dropping those no longer there.
   void SyncChildren(TKivoComponent *component);

@@ -10,6 +10,7 @@
 #include "context/kideeditrecorder.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
+#include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvsettings.h"
 #include "kvcore/kvtrans.h"
 
@@ -137,6 +138,8 @@ TPropertyPanelForm::TPropertyPanelForm(TKideContext *context, QWidget *parent) :
   FPanel->SetScrollBar(FScrollBar);
   FPanel->OnModified = [this] { PropertyPanelModified(); };
   FPanel->OnCreateEditor = [this] { UpdateDescription(); };
+  // Values the user changed reach the project designer through the context.
+  connect(FPanel, &TKivoPropertyPanel::propertiesModified, FContext, &TKideContext::PropertiesModified);
   connect(FScrollBar, &QScrollBar::valueChanged, this, [this] { FitPanel(); });
   FormTrans(this);
   setWindowTitle(QString());
@@ -191,6 +194,18 @@ void TPropertyPanelForm::ApplyViewState(const TKivoPropertyViewState &state) {
 
 TKivoPropertyViewState TPropertyPanelForm::ViewState() const {
   return {FPanel->SplitPos(), PropDescHeight, ShowPropertyDesc, ShowChangedProps, ExcludeNSPProps};
+}
+
+void TPropertyPanelForm::ApplyPendingEdit() { FPanel->ApplyPendingEdit(); }
+void TPropertyPanelForm::RebuildRows() { FPanel->RebuildRows(); }
+void TPropertyPanelForm::Modified(bool refresh) { FPanel->Modified(refresh); }
+
+void TPropertyPanelForm::ComponentRenamed(TKivoComponent *component, const QString &name) {
+  TKivoDesignerSelection *sel = FPanel->Selection();
+  if (sel && sel->IsSelected(component)) {
+    FPanel->RefreshHeader(component, name);
+    UpdateHeader();
+  }
 }
 
 void TPropertyPanelForm::FitPanel() {

@@ -40,6 +40,10 @@ public:
   void DeleteData() override;
   void ApplyViewState(const TKivoPropertyViewState &state) override;
   TKivoPropertyViewState ViewState() const override;
+  void ApplyPendingEdit() override;
+  void RebuildRows() override;
+  void Modified(bool refresh) override;
+  void ComponentRenamed(TKivoComponent *component, const QString &name) override;
 
   TKivoPropertyPanel *Panel() const { return FPanel; }
   // The part the tool window shows; the form itself never is.

@@ -1,5 +1,6 @@
 #include "shell/aligntoolbarform.h"
 
+#include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "shell/aligntoolbar.h"
 #include "shell/imagemanager.h"
@@ -46,6 +47,7 @@ TAlignmentPaletteForm::TAlignmentPaletteForm(TKideContext *context, QWidget *par
   }
   FormTrans(this);
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceAlignmentPalette();
 }
 

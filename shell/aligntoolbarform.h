@@ -5,6 +5,7 @@
 // hands the code to the current designer's selection. The order and tap groups show or
 // hide as the ShowOrderButtons and ShowTapButtons settings say.
 
+#include "context/ikidetoolbar.h"
 #include "context/kidealigncommands.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@
 class QAction;
 class TKideContext;
 
-class TAlignmentPaletteForm : public QWidget {
+class TAlignmentPaletteForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   explicit TAlignmentPaletteForm(TKideContext *context, QWidget *parent = nullptr);
@@ -32,7 +33,7 @@ public:
   // Shows the order and tap groups exactly as the settings say, and closes the gaps of
   // hidden buttons on the toolbar.
   void ApplyGroupSettings();
-  void UpdateImages();
+  void UpdateImages() override;
 
   // The command of every button.
   void actnAlignmentExecute(QAction *sender);

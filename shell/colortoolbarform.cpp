@@ -58,6 +58,7 @@ TColorToolbarForm::TColorToolbarForm(TKideContext *context, QWidget *parent) : Q
   setObjectName(QStringLiteral("ColorToolbarForm"));
   FormTrans(this);
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceColorToolbar();
   // The preference dialog's colour buttons open the same picker as the swatches.
   auto *picker = new TKideColorPickerRoom(this);

@@ -7,6 +7,7 @@
 //
 // The custom colours are kept in the settings section "Editor" as CustomColor1 to 8.
 
+#include "context/ikidetoolbar.h"
 #include "kvcore/kvglobal.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ class QFrame;
 class TColorPaintBox;
 class TKideContext;
 
-class TColorToolbarForm : public QWidget {
+class TColorToolbarForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   static constexpr int SwatchCount = 24;
@@ -49,6 +50,7 @@ public:
   // Marks the swatches that carry the selection's colours and shows them in the large
   // swatches (after every property change and selection change).
   void AfterPropertiesModified();
+  void AfterSelectionChange() override { AfterPropertiesModified(); }
   void LoadState();
   void SaveState();
 

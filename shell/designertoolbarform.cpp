@@ -70,6 +70,7 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
 
   FormTrans(this);
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceDesignerToolbar();
   UpdateChecks();
   UpdateCommands();

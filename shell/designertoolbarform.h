@@ -4,6 +4,7 @@
 // Preferences command, with the "&Designer" menu and the speed buttons that the shortcut
 // entries run. Each switch flips its setting, saves the settings and repaints the page.
 
+#include "context/ikidetoolbar.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,7 @@ class QMenuBar;
 class QToolButton;
 class TKideContext;
 
-class TDesignerToolbarForm : public QWidget {
+class TDesignerToolbarForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   explicit TDesignerToolbarForm(TKideContext *context, QWidget *parent = nullptr);
@@ -38,8 +39,8 @@ public:
   // The switches' check marks from the settings they show.
   void UpdateChecks();
   // Preferences needs the preferences room.
-  void UpdateCommands();
-  void UpdateImages();
+  void UpdateCommands() override;
+  void UpdateImages() override;
 
   void actnActivateGridExecute();
   void actnSnapToGridExecute();

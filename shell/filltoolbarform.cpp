@@ -35,6 +35,7 @@ TFillEditorForm::TFillEditorForm(TKideContext *context, QWidget *parent) : QWidg
   FormTrans(this);
   CreateControls();
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceFillToolbar();
 }
 

@@ -4,6 +4,7 @@
 // lowered; the shapes are black while a selected control has a fill style and grey
 // while none has.
 
+#include "context/ikidetoolbar.h"
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -13,7 +14,7 @@ class QFrame;
 class TFillShape;
 class TKideContext;
 
-class TFillEditorForm : public QWidget {
+class TFillEditorForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   static constexpr int StyleCount = 8;
@@ -43,6 +44,7 @@ public:
   void Initialize();
   // Shows the selection's fill style (after every property change and selection change).
   void AfterPropertiesModified();
+  void AfterSelectionChange() override { AfterPropertiesModified(); }
   // Whether the panel of a fill style is lowered.
   bool Lowered(int fillStyle) const;
 

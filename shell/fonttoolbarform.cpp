@@ -82,6 +82,7 @@ TFontEditorForm::TFontEditorForm(TKideContext *context, QWidget *parent) : QWidg
   FormTrans(this);
   CreateControls();
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceFontToolbar();
 }
 

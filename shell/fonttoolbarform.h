@@ -8,6 +8,7 @@
 // a size chosen from its list at once. A size that is no whole number, not above 0 or
 // above KivoMaxFontSize is refused: the box shows the selection's size again.
 
+#include "context/ikidetoolbar.h"
 #include "kvcore/kvtypinfo.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ class TKideContext;
 // The largest font size in points the toolbar sets: the core's range for font sizes.
 constexpr int KivoMaxFontSize = static_cast<int>(KivoMeasureRange(TKivoMeasure::kmFontSize).Max);
 
-class TFontEditorForm : public QWidget {
+class TFontEditorForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   explicit TFontEditorForm(TKideContext *context, QWidget *parent = nullptr);
@@ -45,7 +46,8 @@ public:
   void GetFonts();
   // Shows the selection's font (after every property change and selection change).
   void AfterPropertiesModified();
-  void UpdateImages();
+  void AfterSelectionChange() override { AfterPropertiesModified(); }
+  void UpdateImages() override;
 
   // Sets the attribute numbered tag (1 name, 2 size, 3 bold, 4 italic, 5 underline).
   void FontChangeClick(int tag);

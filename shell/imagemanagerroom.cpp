@@ -43,8 +43,11 @@ void KideImageManagerStart() {
   ImageManagerStart();
   if (!GRoom)
     GRoom = new TImageManagerRoom;
-  if (TKideContext *context = KideContext())
+  if (TKideContext *context = KideContext()) {
     context->SetImageManager(GRoom, GRoom);
+    // Whoever shows the components' images hears through the context that they changed.
+    QObject::connect(ImageManager, &TImageManager::RegisteredImagesLoaded, context, &TKideContext::RegisteredImagesLoaded);
+  }
 }
 
 void KideImageManagerStop() {

@@ -23,6 +23,7 @@ TLineEditorForm::TLineEditorForm(TKideContext *context, QWidget *parent) : QWidg
   FormTrans(this);
   CreateControls();
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceLineToolbar();
 }
 

@@ -4,6 +4,7 @@
 // every unlocked selected control. Line styles other than solid are offered only for the
 // hairline.
 
+#include "context/ikidetoolbar.h"
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -11,7 +12,7 @@
 class TLineComboBox;
 class TKideContext;
 
-class TLineEditorForm : public QWidget {
+class TLineEditorForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   // The width box's hairline and none items; the items between are the core's LineWidths
@@ -35,6 +36,7 @@ public:
   void Initialize();
   // Shows the selection's line (after every property change and selection change).
   void AfterPropertiesModified();
+  void AfterSelectionChange() override { AfterPropertiesModified(); }
   // The width item that shows a width of a type, -1 for none.
   static int WidthItem(double width, int widthType);
 

@@ -1145,6 +1145,10 @@ TKivoProjectDesigner *SheetDesigner(QWidget *sheet) {
 
 TKivoProjectDesigner *TMainForm::TabDesigner(int index) const { return SheetDesigner(FDesignerControl->widget(index)); }
 
+TKivoProjectDesigner *TMainForm::ActiveProjectDesigner() const {
+  return FDesignerControl ? TabDesigner(FDesignerControl->currentIndex()) : nullptr;
+}
+
 void TMainForm::DesignerTabChanged(int index) {
   if (TKivoProjectDesigner *left = SheetDesigner(FActiveTab))
     left->Exit();

@@ -52,6 +52,7 @@ public:
   void SelectComponent(TKivoComponent *component) override;
   void SetCaption(const QString &caption) override { setWindowTitle(caption); }
   IKideShortCutList *ShortCuts() override { return FActionList.get(); }
+  TKivoProjectDesigner *ActiveProjectDesigner() const override;
 
   // Once the tool forms exist and every registration has run: settings, images,
   // designers, toolbars, Tools menu, shortcuts, dynamic data links.

@@ -47,6 +47,7 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
   });
   UpdateUndoButtons();
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceProjectToolbar();
 
   connect(FContext, &TKideContext::projectChanged, this, &TProjectToolbarForm::CaptionChanged);

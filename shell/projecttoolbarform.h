@@ -7,6 +7,7 @@
 // A command that needs a room that is absent (the host's save procedures, the data
 // connection wizard) is hidden or disabled rather than silently empty.
 
+#include "context/ikidetoolbar.h"
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -16,7 +17,7 @@ class QMenu;
 class QMenuBar;
 class TKideContext;
 
-class TProjectToolbarForm : public QWidget {
+class TProjectToolbarForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   explicit TProjectToolbarForm(TKideContext *context, QWidget *parent = nullptr);
@@ -44,9 +45,9 @@ public:
 
   // Save and Save As are offered exactly when the host gave their procedures; New Data
   // Object while the data connection wizard is there.
-  void UpdateCommands();
+  void UpdateCommands() override;
   // The images of the commands in the menu, from the image manager.
-  void UpdateImages();
+  void UpdateImages() override;
   // Undo and Redo follow the edit stack.
   void UpdateUndoButtons();
   // The main window's caption: the title, the project's file name (its name when the

@@ -84,6 +84,7 @@ TZoomToolbarForm::TZoomToolbarForm(TKideContext *context, QWidget *parent) : QWi
     item->setToolTip(Trans(QStringLiteral("Zoom %1%")).arg(item->property("tag").toInt()));
   CreateZoomBox();
   GForm = this;
+  FContext->AddToolbar(this, this);
   KideAnnounceZoomToolbar();
 }
 

@@ -8,6 +8,7 @@
 // factor chosen from its list at once; a text that is no number keeps the zoom, and a
 // number outside 10 to 1600 is brought to the nearer limit.
 
+#include "context/ikidetoolbar.h"
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -20,7 +21,7 @@ class QToolButton;
 class TKideContext;
 class TKivoDesigner;
 
-class TZoomToolbarForm : public QWidget {
+class TZoomToolbarForm : public QWidget, public IKideToolbar {
   Q_OBJECT
 public:
   explicit TZoomToolbarForm(TKideContext *context, QWidget *parent = nullptr);
@@ -54,11 +55,11 @@ public:
   void CreateZoomBox();
 
   // What the project editor's events show.
-  void AfterPageChange();
+  void AfterPageChange() override;
   void AfterZoomChange();
   void AfterZoomToolChange();
-  void AfterSelectionChange();
-  void UpdateImages();
+  void AfterSelectionChange() override;
+  void UpdateImages() override;
 
   // Applies the box's text to the current designer.
   void ZoomEditExit();
