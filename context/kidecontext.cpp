@@ -35,8 +35,8 @@ QStringList TKideContext::Rooms() const {
   add("DataWizard", DataWizard());
   add("ImageManager", ImageManager());
   add("Appearance", Appearance());
-  add("ColorPicker", ColorPicker());
   add("ReportRunner", ReportRunner());
+  add("Dialogs", Dialogs());
   return rooms;
 }
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 class IKideAppearance;
-class IKideColorPicker;
 class IKideDataWizard;
+class IKideDialogs;
 class IKideHostSave;
 class IKideImageManager;
 class IKideMainWindow;
@@ -61,7 +61,6 @@ public:
   IKideDataWizard *DataWizard() const { return Room(FDataWizard); }
   IKideImageManager *ImageManager() const { return Room(FImageManager); }
   IKideAppearance *Appearance() const { return Room(FAppearance); }
-  IKideColorPicker *ColorPicker() const { return Room(FColorPicker); }
   IKideReportRunner *ReportRunner() const { return Room(FReportRunner); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
@@ -74,8 +73,11 @@ public:
   void SetDataWizard(IKideDataWizard *room, QObject *object) { SetRoom(FDataWizard, room, object); }
   void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
   void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
-  void SetColorPicker(IKideColorPicker *room, QObject *object) { SetRoom(FColorPicker, room, object); }
   void SetReportRunner(IKideReportRunner *room, QObject *object) { SetRoom(FReportRunner, room, object); }
+  // The dialog door: every message, modal dialog, question, colour and font choice and
+  // link goes through it. The environment installs its own when it is made; nil before.
+  IKideDialogs *Dialogs() const { return FDialogs; }
+  void SetDialogs(IKideDialogs *dialogs) { FDialogs = dialogs; }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
   // The objects of the rooms that are QObjects, for the lifetime of connections to them;
@@ -193,8 +195,8 @@ private:
   TRoom<IKideDataWizard> FDataWizard;
   TRoom<IKideImageManager> FImageManager;
   TRoom<IKideAppearance> FAppearance;
-  TRoom<IKideColorPicker> FColorPicker;
   TRoom<IKideReportRunner> FReportRunner;
+  IKideDialogs *FDialogs = nullptr;
   std::vector<TRoom<IKideToolbar>> FToolbars;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;

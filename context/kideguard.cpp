@@ -1,5 +1,8 @@
 #include "context/kideguard.h"
 
+#include "context/ikidedialogs.h"
+#include "context/kidecontext.h"
+
 #include "kvcore/kvdefine.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvtrans.h"
@@ -8,12 +11,17 @@
 #include <QMessageBox>
 #include <exception>
 
-TKivoShowMessageHook KivoShowMessageHook;
-TKivoExecDialogHook KivoExecDialogHook;
+namespace {
+// The guard is called from everywhere, also where nothing holds the context.
+IKideDialogs *Door() {
+  TKideContext *context = KideContext();
+  return context ? context->Dialogs() : nullptr;
+}
+} // namespace
 
 void KivoShowMessage(QWidget *parent, const QString &message) {
-  if (KivoShowMessageHook) {
-    KivoShowMessageHook(parent, message);
+  if (IKideDialogs *dialogs = Door()) {
+    dialogs->ShowMessage(parent, message);
     return;
   }
   QMessageBox::warning(parent, KivoTitle, message);
@@ -38,7 +46,7 @@ bool KivoGuard(QWidget *parent, const std::function<void()> &fn) noexcept {
 }
 
 int KivoExecDialog(QDialog *dialog) {
-  if (KivoExecDialogHook)
-    return KivoExecDialogHook(dialog);
+  if (IKideDialogs *dialogs = Door())
+    return dialogs->ExecDialog(dialog);
   return dialog->exec();
 }

@@ -13,6 +13,7 @@
 #include "kvcore/kvfiler.h"
 #include "kvcore/kvprocs.h"
 #include "kvcore/kvproj.h"
+#include "context/ikidedialogs.h"
 #include "kvcore/kvtrans.h"
 
 #include <QApplication>
@@ -23,15 +24,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-std::function<bool(const QString &)> TKIDEDesignerSelection::ConfirmProc = [](const QString &question) {
-  return QMessageBox::question(QApplication::activeWindow(), Trans(QStringLiteral("Confirm")), question,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-};
-
 namespace {
-bool ConfirmDelete(const TKivoComponent *c) {
-  const std::function<bool(const QString &)> &confirm = TKIDEDesignerSelection::ConfirmProc;
-  return confirm && confirm(KivoFormat(Trans(QStringLiteral("Are you sure you want to delete the %s item?")), {c->Name()}));
+// Without a dialog door nobody can say yes, and nothing is deleted.
+bool ConfirmDelete(TKideContext *context, const TKivoComponent *c) {
+  IKideDialogs *dialogs = context ? context->Dialogs() : nullptr;
+  return dialogs && dialogs->Confirm(QApplication::activeWindow(),
+                                     KivoFormat(Trans(QStringLiteral("Are you sure you want to delete the %s item?")), {c->Name()}));
 }
 
 bool IsProjectItem(const TKivoComponent *c) {
@@ -458,12 +456,8 @@ void TKIDEDesignerSelection::DeleteSelectionNow() {
     return false;
   });
   // Each project item is asked about before anything changes: a No keeps it selected.
-  std::vector<TKivoComponentRef> confirmed;
-  confirmed.reserve(collected.size());
-  for (const TKivoComponentRef &r : collected)
-    if (!IsProjectItem(r.Get()) || ConfirmDelete(r.Get()))
-      confirmed.push_back(r);
-  collected.swap(confirmed);
+  TKideContext *context = Context();
+  std::erase_if(collected, [context](const TKivoComponentRef &r) { return IsProjectItem(r.Get()) && !ConfirmDelete(context, r.Get()); });
   if (collected.empty())
     return;
   {
@@ -485,16 +479,13 @@ void TKIDEDesignerSelection::DeleteSelectionNow() {
     TKivoComponent *c = r.Get();
     if (!c)
       continue; // went with an item deleted before it
-    if (IsProjectItem(c)) {
-      if (designer)
-        ClearSelection();
-      if (TKivoProjectManager *pm = c->ProjectManager())
-        pm->DeleteItem(c);
-      else
-        FreeComponents({r});
-    } else {
-      FreeComponents({r});
-    }
+    TKivoProjectManager *pm = IsProjectItem(c) ? c->ProjectManager() : nullptr;
+    if (IsProjectItem(c) && designer)
+      ClearSelection();
+    if (pm)
+      pm->DeleteItem(c);
+    else
+      FreeComponents(std::vector<TKivoComponentRef>(1, r));
   }
   if (designer) {
     designer->ViewEx()->InvalidateHitIndex();

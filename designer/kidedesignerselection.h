@@ -83,9 +83,6 @@ public:
   bool AllowMirrored() const { return FAllowMirrored; }
   void SetAllowMirrored(bool v) { FAllowMirrored = v; }
 
-  // Asks whether a project item may be deleted; a Yes/No message box by default.
-  static std::function<bool(const QString &question)> ConfirmProc;
-
 private:
   // Deleting and pasting themselves; the public commands record them as steps.
   void DeleteSelectionNow();

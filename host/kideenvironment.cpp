@@ -2,6 +2,7 @@
 
 #include "context/kidecontext.h"
 #include "host/kidedesigner.h"
+#include "host/kidedialogs.h"
 #include "host/kidemodules.h"
 #include "host/kideshelldefs.h"
 #include "kvcore/kvdata.h"
@@ -36,6 +37,7 @@ std::unique_ptr<QApplication> GOwnApplication;
 std::vector<QPointer<QObject>> GApplicationOwned;
 // Made before the modules start, as several of them hand their rooms to it.
 std::unique_ptr<TKideContext> GContext;
+TKideDialogs GDialogs;
 std::unique_ptr<TKivoDataSystem> GDataSystem;
 
 void EnsureApplication() {
@@ -127,12 +129,13 @@ void KideAddApplicationOwned(QObject *object) {
     GApplicationOwned.emplace_back(object);
 }
 
-void KideEnvironmentCreate() {
+void KideEnvironmentCreate(IKideDialogs *dialogs) {
   if (GExists)
     return;
   EnsureApplication();
   GExists = true;
   GContext = std::make_unique<TKideContext>();
+  GContext->SetDialogs(dialogs ? dialogs : &GDialogs);
   StartKideModules();
   LoadLanguage();
   CreateProjectManager();

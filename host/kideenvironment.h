@@ -2,11 +2,13 @@
 // The environment's lifetime, from the host's KivoCreate to its KivoFree: the Qt
 // application object, the modules, and the project manager.
 
+class IKideDialogs;
 class QObject;
 
 // Creates the environment; does nothing when it exists. A failure part way leaves what
-// was done, and KideEnvironmentFree undoes it.
-void KideEnvironmentCreate();
+// was done, and KideEnvironmentFree undoes it. The environment talks to the user through
+// dialogs (tests give a door that answers for the user), or through its own door.
+void KideEnvironmentCreate(IKideDialogs *dialogs = nullptr);
 // Frees everything the environment made, including a designer the host did not free
 // and the application object when the environment made it.
 void KideEnvironmentFree();

@@ -4,57 +4,53 @@
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
+#include "context/ikidedialogs.h"
+#include "context/kidecontext.h"
 #include "context/kideguard.h"
 #include "propertypanel/kidefontdialog.h"
 
 #include <QApplication>
-#include <QColorDialog>
 
 
 namespace {
-TColor FromQColor(const QColor &c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
-bool DefaultColorDialog(TColor &color) {
-  const QColor picked = QColorDialog::getColor(KivoColorToQColor(color), QApplication::activeWindow(), Trans(QStringLiteral("Color")));
-  if (!picked.isValid())
-    return false;
-  color = FromQColor(picked);
-  return true;
+// Property editors are made by the core, which hands them no context.
+IKideDialogs *Door() {
+  TKideContext *context = KideContext();
+  return context ? context->Dialogs() : nullptr;
 }
-
 } // namespace
 
-bool KideDefaultFontDialog(TKivoFont &font) {
-  TKideFontDialog dialog(font, QApplication::activeWindow());
+bool KideFontDialog(QWidget *parent, TKivoFont &font) {
+  TKideFontDialog dialog(font, parent);
   if (KivoExecDialog(&dialog) != QDialog::Accepted)
     return false;
   font.Assign(dialog.Font());
   return true;
 }
 
-std::function<bool(TColor &)> KideColorDialogProc = DefaultColorDialog;
-std::function<bool(TKivoFont &)> KideFontDialogProc = KideDefaultFontDialog;
 unsigned KideDialogEditCount = 0;
 
 void TKideColorPropertyEditor::Edit() {
-  if (InstanceCount() == 0 || !KideColorDialogProc)
+  IKideDialogs *dialogs = Door();
+  if (InstanceCount() == 0 || !dialogs)
     return;
   TColor color = static_cast<TColor>(GetPropValue(Instance(0), PropOf(0)).toLongLong());
-  if (!KideColorDialogProc(color))
+  if (!dialogs->PickColor(QApplication::activeWindow(), color))
     return;
   SetValue(QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color), 8, 16, QLatin1Char('0')).toUpper());
   ++KideDialogEditCount;
 }
 
 void TKideFontPropertyEditor::Edit() {
-  if (InstanceCount() == 0 || !KideFontDialogProc)
+  IKideDialogs *dialogs = Door();
+  if (InstanceCount() == 0 || !dialogs)
     return;
   auto *first = dynamic_cast<TKivoFont *>(PropOf(0)->GetObj ? PropOf(0)->GetObj(Instance(0)) : nullptr);
   if (!first)
     return;
   TKivoFont chosen;
   chosen.Assign(*first);
-  if (!KideFontDialogProc(chosen))
+  if (!dialogs->PickFont(QApplication::activeWindow(), chosen))
     return;
   for (int i = 0; i < InstanceCount(); ++i)
     if (auto *font = dynamic_cast<TKivoFont *>(PropOf(i)->GetObj ? PropOf(i)->GetObj(Instance(i)) : nullptr)) {

@@ -23,14 +23,11 @@ public:
   virtual unsigned PanelExtraOptions() const = 0;
 };
 
-// The dialogs, replaceable so that tests and hosts can answer them. Each returns whether
-// the user confirmed; the colour is 0x00BBGGRR.
-extern std::function<bool(TColor &color)> KideColorDialogProc;
-extern std::function<bool(TKivoFont &font)> KideFontDialogProc;
-// The Font property's dialog (TKideFontDialog), run through KivoExecDialog: it shows the
+// The font dialog (TKideFontDialog) over parent, run through KivoExecDialog: it shows the
 // font's own name, style and size, also a name whose typeface is not installed here, and
-// its OK gives the font what it shows.
-bool KideDefaultFontDialog(TKivoFont &font);
+// its OK gives the font what it shows. The dialog door picks fonts with it; the Color and
+// Font editors pick through the door.
+bool KideFontDialog(QWidget *parent, TKivoFont &font);
 
 // Grows by one whenever one of these editors' dialogs changed a value, so the panel can
 // tell a confirmed dialog from a cancelled one.

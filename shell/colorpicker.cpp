@@ -232,12 +232,3 @@ void TColorPickerDialog::btnColorDialogClick() {
   if (chosen.isValid())
     LoadColor(FromQColor(chosen));
 }
-
-bool TKideColorPickerRoom::PickColor(TColor &color, QWidget *parent) {
-  TColorPickerDialog picker(parent);
-  picker.UserColor = color;
-  if (!picker.Execute())
-    return false;
-  color = picker.UserColor;
-  return true;
-}

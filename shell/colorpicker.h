@@ -9,7 +9,7 @@
 //   if (picker.Execute())
 //     swatch->SetColor(picker.UserColor);
 
-#include "context/ikidecolorpicker.h"
+#include "kvcore/kvglobal.h"
 #include "kvcore/kvglobal.h"
 
 #include <QDialog>
@@ -66,10 +66,3 @@ private:
   QSpinBox *NewSpin(const char *name, int max, int step, int value);
 };
 
-// The picker as other rooms reach it through the environment context.
-class TKideColorPickerRoom : public QObject, public IKideColorPicker {
-  Q_OBJECT
-public:
-  using QObject::QObject;
-  bool PickColor(TColor &color, QWidget *parent) override;
-};

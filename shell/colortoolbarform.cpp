@@ -60,9 +60,6 @@ TColorToolbarForm::TColorToolbarForm(TKideContext *context, QWidget *parent) : Q
   GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceColorToolbar();
-  // The preference dialog's colour buttons open the same picker as the swatches.
-  auto *picker = new TKideColorPickerRoom(this);
-  context->SetColorPicker(picker, picker);
 }
 
 TColorToolbarForm::~TColorToolbarForm() = default;

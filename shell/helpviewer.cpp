@@ -1,16 +1,15 @@
 #include "shell/helpviewer.h"
 
+#include "context/ikidedialogs.h"
+#include "context/kidecontext.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvregularfile.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
 const QString KivoWebSiteUrl = QStringLiteral("https://kivo.example.org/");
 const QString KivoTipsUrl = QStringLiteral("https://kivo.example.org/tips.html");
-
-TKivoOpenUrlHook KivoOpenUrlHook;
 
 QString KivoHelpFolder() { return QDir(KivoPath()).filePath(QStringLiteral("help")); }
 
@@ -28,7 +27,8 @@ QString KivoHelpTopicFile(const QString &topic) {
 QString KivoHelpContentsFile() { return QDir(KivoHelpFolder()).filePath(QStringLiteral("index.htm")); }
 
 bool KivoOpenUrl(const QUrl &url) {
-  if (KivoOpenUrlHook)
-    return KivoOpenUrlHook(url);
-  return QDesktopServices::openUrl(url);
+  // Links are followed from the help and about windows, which hold no context.
+  TKideContext *context = KideContext();
+  IKideDialogs *dialogs = context ? context->Dialogs() : nullptr;
+  return dialogs && dialogs->OpenUrl(url);
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 // The folder of the help pages: "help" under KivoPath().
 QString KivoHelpFolder();
@@ -18,8 +17,6 @@ QString KivoHelpContentsFile();
 extern const QString KivoWebSiteUrl;
 extern const QString KivoTipsUrl;
 
-// Opens a page with the desktop; false when it cannot. Replaced by tests to see what
-// would be opened.
-using TKivoOpenUrlHook = std::function<bool(const QUrl &url)>;
-extern TKivoOpenUrlHook KivoOpenUrlHook;
+// Opens a page with the desktop's browser through the dialog door; false when it cannot
+// (also before there is an environment).
 bool KivoOpenUrl(const QUrl &url);

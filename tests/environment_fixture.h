@@ -5,6 +5,7 @@
 // boxes, confirmations and modal dialogs are answered by the fixture and recorded.
 
 #include "kivo_test.h"
+#include "kivo_test_dialogs.h"
 
 #include "context/ikidemainwindow.h"
 #include "context/kideclipboardformat.h"
@@ -37,26 +38,14 @@ protected:
     // Laid out as the product runs: the help pages beside the library, the sample
     // database in the examples folder next to it.
     qputenv("KIVO_PATH", QByteArray(KIVO_BINARY_DIR "/lib"));
-    KivoShowMessageHook = [this](QWidget *, const QString &m) { Messages << m; };
-    KivoExecDialogHook = [this](QDialog *d) {
-      Dialogs << d->objectName();
-      return AnswerDialog ? AnswerDialog(d) : 0;
-    };
-    TKIDEDesignerSelection::ConfirmProc = [this](const QString &q) {
-      Questions << q;
-      return Confirm;
-    };
     BeforeEnvironment();
-    KideEnvironmentCreate();
+    KideEnvironmentCreate(&Door);
     BeforeDesigner();
     KideDesignerCreate(this, SaveProc(), SaveAsProc());
   }
   void TearDown() override {
     KideDesignerFree();
     KideEnvironmentFree();
-    KivoShowMessageHook = nullptr;
-    KivoExecDialogHook = nullptr;
-    TKIDEDesignerSelection::ConfirmProc = nullptr;
     qunsetenv("KIVO_PATH");
     KivoTest::TearDown();
   }
@@ -129,9 +118,11 @@ public:
       Sel()->SelectControl(c);
   }
 
-  QStringList Messages;
-  QStringList Dialogs;
-  QStringList Questions;
-  bool Confirm = true;
-  std::function<int(QDialog *)> AnswerDialog;
+  // The user: what the environment showed them and how they answer.
+  TKideTestDialogs Door;
+  QStringList &Messages = Door.Messages;
+  QStringList &Dialogs = Door.Dialogs;
+  QStringList &Questions = Door.Questions;
+  bool &Confirm = Door.ConfirmAnswer;
+  std::function<int(QDialog *)> &AnswerDialog = Door.AnswerDialog;
 };

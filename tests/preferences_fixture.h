@@ -67,7 +67,7 @@ protected:
       FStartedImages = false;
     }
     KivoSettingsReopen();
-    KideEnvironmentCreate();
+    KideEnvironmentCreate(&Door);
     BeforeDesigner();
     KideDesignerCreate(this, nullptr, nullptr);
     LoadNewProject();

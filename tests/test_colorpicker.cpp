@@ -4,7 +4,8 @@
 
 #include "kivo_test.h"
 
-#include "context/kideguard.h"
+#include "context/kidecontext.h"
+#include "kivo_test_dialogs.h"
 #include "shell/colorpicker.h"
 
 #include <QApplication>
@@ -21,13 +22,13 @@ namespace {
 
 class ColorPickerTest : public KivoTest {
 protected:
-  void TearDown() override {
-    KivoExecDialogHook = nullptr;
-    KivoTest::TearDown();
+  void SetUp() override {
+    KivoTest::SetUp();
+    Context.SetDialogs(&Door);
   }
   // Runs the picker on a colour; answer changes the shown dialog and gives its result.
   bool Run(TColor start, const std::function<int(TColorPickerDialog &)> &answer) {
-    KivoExecDialogHook = [&](QDialog *d) {
+    Door.AnswerDialog = [&](QDialog *d) {
       auto *picker = qobject_cast<TColorPickerDialog *>(d);
       return picker ? answer(*picker) : 0;
     };
@@ -35,6 +36,10 @@ protected:
     return Picker.Execute();
   }
   static QColor Shown(const TColorPickerDialog &p) { return p.ColorShape->palette().color(QPalette::Window); }
+  // The user answers the picker's dialogs through the context's door.
+  TKideTestDialogs Door;
+  TKideDialogs Modal; // the user's own door, for the real modal loop
+  TKideContext Context;
   TColorPickerDialog Picker;
 };
 
@@ -131,7 +136,7 @@ TEST_F(ColorPickerTest, TheTransparentColourOfBitmapsShowsAsTheNextOne) {
 
 TEST_F(ColorPickerTest, ANewColourFromThePlatformDialogComesInAtFullStrength) {
   QStringList dialogs;
-  KivoExecDialogHook = [&](QDialog *d) {
+  Door.AnswerDialog = [&](QDialog *d) {
     dialogs << d->objectName();
     if (auto *platform = qobject_cast<QColorDialog *>(d)) {
       EXPECT_EQ(platform->currentColor(), QColor(0x66, 0x66, 0xFF)) << "it starts with the shaded colour shown";
@@ -164,6 +169,7 @@ TEST_F(ColorPickerTest, CancelKeepsTheColourGiven) {
 
 TEST_F(ColorPickerTest, OkAndCancelButtonsCloseTheDialogAsTheirNamesSay) {
   // The real modal loop, closed by the buttons a user clicks.
+  Context.SetDialogs(&Modal);
   for (const bool ok : {true, false}) {
     TColorPickerDialog picker;
     picker.UserColor = 0x00FF00;

@@ -33,10 +33,6 @@ protected:
     A = Add<TKivoRectangle>(QStringLiteral("A"), 1, 1, 1, 1);
     B = Add<TKivoRectangle>(QStringLiteral("B"), 3, 1, 1, 1);
   }
-  void TearDown() override {
-    KivoExecDialogHook = nullptr;
-    ToolbarFixture::TearDown();
-  }
   TColorPaintBox *Swatch(int i) const { return Colors->ColorBox[static_cast<size_t>(i)]; }
   // The swatches that carry a caption, by index.
   std::map<int, QString> Captions() const {
@@ -52,8 +48,7 @@ protected:
   }
   // Answers the colour picker with a colour, or cancels it.
   void AnswerPicker(std::optional<TColor> choice) {
-    KivoExecDialogHook = [this, choice](QDialog *d) {
-      Dialogs << d->objectName();
+    AnswerDialog = [choice](QDialog *d) {
       auto *picker = qobject_cast<TColorPickerDialog *>(d);
       if (!picker || !choice)
         return int(QDialog::Rejected);

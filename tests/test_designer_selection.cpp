@@ -3,6 +3,7 @@
 // format, the paste target, the walk and the navigation.
 
 #include "kivo_test.h"
+#include "kivo_test_dialogs.h"
 
 #include "context/kideclipboardformat.h"
 #include "context/kidecontext.h"
@@ -59,6 +60,7 @@ protected:
     FReport->SetNameQuiet(QStringLiteral("Report1"));
     FPage = FReport->NewPage();
     Context = std::make_unique<TKideContext>();
+    Context->SetDialogs(&FDoor);
     QObject::connect(Context.get(), &TKideContext::selectionChanged, [this] { ++FPanel.Rebuilds; });
     QObject::connect(Context.get(), &TKideContext::componentSelected,
                      [this](TKivoComponent *c, bool selected) { FTree.Marks.emplace_back(c, selected); });
@@ -66,10 +68,6 @@ protected:
     FDesigner->ViewEx()->SetDPI(96, 96);
     FDesigner->resize(1200, 1300);
     FDesigner->Modified();
-    TKIDEDesignerSelection::ConfirmProc = [this](const QString &q) {
-      FQuestions << q;
-      return FAnswer;
-    };
   }
   void TearDown() override {
     FDesigner.reset();
@@ -109,8 +107,9 @@ protected:
   std::unique_ptr<TKIDEDesigner> FDesigner;
   TCountingPanel FPanel;
   TMarkingTree FTree;
-  QStringList FQuestions;
-  bool FAnswer = true;
+  TKideTestDialogs FDoor;
+  QStringList &FQuestions = FDoor.Questions;
+  bool &FAnswer = FDoor.ConfirmAnswer;
 };
 
 } // namespace
@@ -227,8 +226,7 @@ TEST_F(DesignerSelectionTest, DecliningKeepsTheItemAndDeletingOnlyLockedOnesLeav
 }
 
 TEST_F(DesignerSelectionTest, AnUndoWithNowhereToGoChangesNothingAndIsDropped) {
-  QStringList messages;
-  KivoShowMessageHook = [&messages](QWidget *, const QString &m) { messages << m; };
+  const QStringList &messages = FDoor.Messages;
   auto *box = Add<TDsgSelBox>(FPage, QStringLiteral("Box"), 0.5, 0.5, 7, 3);
   Add(FPage, QStringLiteral("First"), 1, 5);
   Add(box, QStringLiteral("Second"), 1, 1);
@@ -239,7 +237,6 @@ TEST_F(DesignerSelectionTest, AnUndoWithNowhereToGoChangesNothingAndIsDropped) {
   ASSERT_EQ(box->ChildCount(), 0);
   TDsgSelBox::Accepting = false; // the second one has nowhere to go now
   Sel()->PasteDeleted();
-  KivoShowMessageHook = nullptr;
   EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("Box")}) << "nothing half restored";
   EXPECT_EQ(Names(box), QStringList{});
   ASSERT_EQ(messages.size(), 1);

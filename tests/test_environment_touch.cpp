@@ -599,11 +599,8 @@ const TScenario Scenarios[] = {
      [](TouchTest &t) {
        t.OpenSample();
        // A desktop without a browser: nothing can be opened outside the designer.
-       QList<QUrl> asked;
-       KivoOpenUrlHook = [&asked](const QUrl &url) {
-         asked << url;
-         return false;
-       };
+       t.Door.BrowserAnswer = false;
+       const QList<QUrl> &asked = t.Door.Urls;
        TouchTest::Form()->HelpContentsMI->trigger();
        TKideHelpWindow *help = TouchTest::Form()->HelpWindow();
        ASSERT_NE(help, nullptr);
@@ -618,7 +615,6 @@ const TScenario Scenarios[] = {
        // A link to the web, and Tips and Tricks, go to the browser, and say that there is none.
        emit help->Browser->anchorClicked(QUrl(KivoWebSiteUrl));
        TouchTest::Form()->TipsandTricks1->trigger();
-       KivoOpenUrlHook = nullptr;
        EXPECT_EQ(asked, (QList<QUrl>{QUrl(KivoWebSiteUrl), QUrl(KivoTipsUrl)}));
        ASSERT_EQ(t.Messages.size(), 2);
        EXPECT_TRUE(t.Messages[1].startsWith(QStringLiteral("No web browser could open ") + KivoTipsUrl))

@@ -36,10 +36,6 @@ protected:
     A = AddText("A", 10, 0);
     B = AddText("B", 20, fsItalic);
   }
-  void TearDown() override {
-    KivoExecDialogHook = nullptr;
-    ToolbarFixture::TearDown();
-  }
   TKivoText *AddText(const char *name, double size, std::int64_t style) {
     auto *t = Add<TKivoText>(QString::fromLatin1(name), 1, 1, 2, 0.5);
     t->Font().SetSize(size);
@@ -239,8 +235,8 @@ TEST_F(FontToolbarTest, TheFontDialogKeepsANameWhoseTypefaceIsNotInstalled) {
   font.SetSize(14);
   font.SetStyle(fsItalic | fsStrikeOut);
   // OK with nothing changed: the font stays as it was, name, size and style.
-  KivoExecDialogHook = [](QDialog *d) { return qobject_cast<TKideFontDialog *>(d) ? int(QDialog::Accepted) : 0; };
-  ASSERT_TRUE(KideDefaultFontDialog(font));
+  AnswerDialog = [](QDialog *d) { return qobject_cast<TKideFontDialog *>(d) ? int(QDialog::Accepted) : 0; };
+  ASSERT_TRUE(KideFontDialog(nullptr, font));
   EXPECT_EQ(font.Name(), QStringLiteral("No Such Face Sans"));
   EXPECT_DOUBLE_EQ(font.Size(), 14);
   EXPECT_EQ(font.Style(), fsItalic | fsStrikeOut);
@@ -250,18 +246,18 @@ TEST_F(FontToolbarTest, TheFontDialogKeepsANameWhoseTypefaceIsNotInstalled) {
     if (QFontDatabase::styles(f).contains(QStringLiteral("Bold")) && QFontDatabase::isSmoothlyScalable(f))
       family = f;
   ASSERT_FALSE(family.isEmpty()) << "a typeface with a bold face";
-  KivoExecDialogHook = [family](QDialog *d) {
+  AnswerDialog = [family](QDialog *d) {
     auto *dialog = qobject_cast<TKideFontDialog *>(d);
     dialog->FamilyCB->setCurrentText(family);
     dialog->BoldCB->setChecked(true);
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(KideDefaultFontDialog(font));
+  ASSERT_TRUE(KideFontDialog(nullptr, font));
   EXPECT_EQ(font.Name(), family);
   EXPECT_TRUE(font.HasStyle(fsBold));
   EXPECT_TRUE(font.HasStyle(fsItalic));
   // Cancel changes nothing.
-  KivoExecDialogHook = [](QDialog *) { return int(QDialog::Rejected); };
-  EXPECT_FALSE(KideDefaultFontDialog(font));
+  AnswerDialog = [](QDialog *) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(KideFontDialog(nullptr, font));
   EXPECT_EQ(font.Name(), family);
 }

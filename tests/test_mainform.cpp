@@ -91,20 +91,12 @@ class MainFormTest : public EnvironmentTest {
 protected:
   void SetUp() override {
     EnvironmentTest::SetUp();
-    KivoOpenUrlHook = [this](const QUrl &u) {
-      Opened << u;
-      return true;
-    };
     Load(Sample());
     ASSERT_NE(Page(), nullptr);
     Band = dynamic_cast<TKivoBand *>(Page()->FindComponent(QStringLiteral("TitleBand")));
     ASSERT_NE(Band, nullptr);
     Title = dynamic_cast<TKivoText *>(Page()->FindComponent(QStringLiteral("TitleText")));
     ASSERT_NE(Title, nullptr);
-  }
-  void TearDown() override {
-    KivoOpenUrlHook = nullptr;
-    EnvironmentTest::TearDown();
   }
   QWidget *Focus(const char *where) {
     QWidget *w = qstrcmp(where, "designer") == 0 ? static_cast<QWidget *>(Designer()) : PanelEditor();
@@ -116,7 +108,7 @@ protected:
 
   TKivoBand *Band = nullptr;
   TKivoText *Title = nullptr;
-  QList<QUrl> Opened;
+  const QList<QUrl> &Opened = Door.Urls;
 };
 
 QStringList Captions(const QList<QAction *> &actions) {

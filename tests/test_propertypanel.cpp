@@ -440,8 +440,7 @@ TEST_F(PropertyPanelTest, FontExpandsIntoItsPartsAndTheyEditEverySelectedFont) {
   // The parts stay open across a rebuild, and the dialog sets every font.
   Select({t1, t2});
   EXPECT_GE(Panel->IndexOfRow("Font.Size"), 0);
-  const auto dialogProc = KideFontDialogProc;
-  KideFontDialogProc = [](TKivoFont &f) {
+  Door.AnswerFont = [](TKivoFont &f) {
     f.SetName("Courier New");
     return true;
   };
@@ -450,7 +449,6 @@ TEST_F(PropertyPanelTest, FontExpandsIntoItsPartsAndTheyEditEverySelectedFont) {
   EXPECT_EQ(t1->Font().Name(), "Courier New");
   EXPECT_EQ(t2->Font().Name(), "Courier New");
   EXPECT_DOUBLE_EQ(t2->Font().Size(), 14.0);
-  KideFontDialogProc = dialogProc;
 }
 
 TEST_F(PropertyPanelTest, AnEditReachesTheControlsThatMirrorTheEditedOne) {
