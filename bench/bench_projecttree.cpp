@@ -27,7 +27,7 @@ namespace {
 // bands of 100 texts instead, so that 10,000 of its controls can be selected at once.
 struct TScene {
   TScene() {
-    KideImageManagerStart();
+    KideImageManagerStart(Context);
     ImageManager->ProcessModule(KivoLibraryImageModule);
     ImageManager->LoadDesignerImages();
     Project = std::make_unique<TKivoProjectManager>();
@@ -64,7 +64,7 @@ struct TScene {
     Designer.reset();
     Form.reset();
     ProjectManager = nullptr;
-    KideImageManagerStop();
+    KideImageManagerStop(Context);
   }
   void Rebuild() {
     Form->PrepareViewChange(true);

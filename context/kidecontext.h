@@ -90,6 +90,13 @@ public:
   // by its object: once that is destroyed the toolbar drops out.
   void AddToolbar(IKideToolbar *toolbar, QObject *object);
   std::vector<std::pair<IKideToolbar *, QObject *>> Toolbars() const;
+  // The toolbar of that class made last and still there; nil when there is none.
+  template <class T> T *Toolbar() const {
+    for (auto r = FToolbars.rbegin(); r != FToolbars.rend(); ++r)
+      if (auto *t = dynamic_cast<T *>(r->Interface); t && r->Object)
+        return t;
+    return nullptr;
+  }
 
   // --- the current designer: the core's CurrentDesigner, changed only through here so that
   // whoever shows its selection hears of it
@@ -212,6 +219,13 @@ private:
 // The environment's context, from the environment's creation to its end; nil otherwise.
 // The one made last is the environment's while it lives.
 TKideContext *KideContext();
+
+// The environment's toolbar of that class, for the toolbar classes the core makes and calls
+// with nothing that holds the context.
+template <class T> T *KideToolbar() {
+  TKideContext *context = KideContext();
+  return context ? context->Toolbar<T>() : nullptr;
+}
 
 // Brackets a batch of selection changes, also when the scope is left by an exception.
 class TKideSelectionUpdate {

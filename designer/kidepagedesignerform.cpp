@@ -23,8 +23,6 @@
 
 namespace {
 
-QPointer<TPageDesignerForm> GForm;
-
 const bool announced = [] {
   RegisterProc(QStringLiteral("IDE"), &KideRegisterPageDesigner);
   return true;
@@ -54,9 +52,16 @@ bool Within(const QWidget *container, const QWidget *w) {
 
 } // namespace
 
-TPageDesignerForm *PageDesignerForm() { return GForm.data(); }
+// The page designer room as the core's callbacks reach it, with nothing that holds the context.
+TPageDesignerForm *PageDesignerForm() {
+  TKideContext *context = KideContext();
+  return context ? dynamic_cast<TPageDesignerForm *>(context->PageDesignerWindow()) : nullptr;
+}
 
-TKidePageControl *KideEditorPC() { return GForm ? GForm->EditorPC : nullptr; }
+TKidePageControl *KideEditorPC() {
+  TPageDesignerForm *form = PageDesignerForm();
+  return form ? form->EditorPC : nullptr;
+}
 
 void KideRegisterPageDesigner() {
   RegisterKivoProjectEditor(TKivoPageDesignerEditor::StaticClass());
@@ -75,7 +80,6 @@ TPageDesignerForm::TPageDesignerForm(TKideContext *context, QWidget *parent) : Q
   Fill(PageDesignerPanel, EditorPC);
   connect(EditorPC, &TKidePageControl::currentChanged, this, [this](int) { EditorPCChange(); });
   connect(qApp, &QApplication::focusChanged, this, &TPageDesignerForm::FocusChanged);
-  GForm = this;
   FContext->SetPageDesignerWindow(this, this);
 }
 

@@ -136,7 +136,7 @@ void KideEnvironmentCreate(IKideDialogs *dialogs) {
   GExists = true;
   GContext = std::make_unique<TKideContext>();
   GContext->SetDialogs(dialogs ? dialogs : &GDialogs);
-  StartKideModules();
+  StartKideModules(*GContext);
   LoadLanguage();
   CreateProjectManager();
   GDataSystem = std::make_unique<TKivoDataSystem>();
@@ -169,7 +169,7 @@ void KideEnvironmentFree() {
   // A host with windows of its own gets its look back once ours are gone.
   step(KivoRestoreHostLook);
   step(KideDesignerForget);
-  step(StopKideModules);
+  step([] { StopKideModules(*GContext); });
   step([] { GContext.reset(); });
   GExists = false;
   step([] { GOwnApplication.reset(); });

@@ -30,7 +30,10 @@
 
 namespace {
 
-void StartPreferences();
+void StartPreferences(TKideContext &context);
+
+// A module whose start or stop needs no context.
+template <void (*F)()> void Plain(TKideContext &) { F(); }
 
 // One row per module. A module that arrives later takes its place in this order:
 // package manager; the twelve registration lists; shell definitions; image manager;
@@ -38,34 +41,34 @@ void StartPreferences();
 // procedures; data connection wizard; report runner; project tree; preferences; main window
 // module.
 const TKideModule GModules[] = {
-    {"package manager", &KIDEPackagesStart, &KIDEPackagesStop},
-    {"components", &KIDERegComponentStart, &KIDERegComponentStop},
-    {"component editors", &KIDERegComponentEditorStart, &KIDERegComponentEditorStop},
-    {"data objects", &KIDERegDataObjectStart, &KIDERegDataObjectStop},
-    {"event handlers", &KIDERegEventHandlerStart, &KIDERegEventHandlerStop},
-    {"functions", &KIDERegFunctionStart, &KIDERegFunctionStop},
-    {"component groups", &KIDERegGroupStart, &KIDERegGroupStop},
-    {"project designers", &KIDERegProjectDesignerStart, &KIDERegProjectDesignerStop},
-    {"project editors", &KIDERegProjectEditorStart, &KIDERegProjectEditorStop},
-    {"project toolbars", &KIDERegProjectToolbarStart, &KIDERegProjectToolbarStop},
-    {"project tool windows", &KIDERegProjectToolWindowStart, &KIDERegProjectToolWindowStop},
-    {"property visibility and aliases", &KidePropertyPanelStart, &KidePropertyPanelStop},
-    {"property editors", &KIDERegPropertyEditorStart, &KIDERegPropertyEditorStop},
-    {"shell definitions", &ShellDefsStart, &ShellDefsStop},
+    {"package manager", &Plain<&KIDEPackagesStart>, &Plain<&KIDEPackagesStop>},
+    {"components", &Plain<&KIDERegComponentStart>, &Plain<&KIDERegComponentStop>},
+    {"component editors", &Plain<&KIDERegComponentEditorStart>, &Plain<&KIDERegComponentEditorStop>},
+    {"data objects", &Plain<&KIDERegDataObjectStart>, &Plain<&KIDERegDataObjectStop>},
+    {"event handlers", &Plain<&KIDERegEventHandlerStart>, &Plain<&KIDERegEventHandlerStop>},
+    {"functions", &Plain<&KIDERegFunctionStart>, &Plain<&KIDERegFunctionStop>},
+    {"component groups", &Plain<&KIDERegGroupStart>, &Plain<&KIDERegGroupStop>},
+    {"project designers", &Plain<&KIDERegProjectDesignerStart>, &Plain<&KIDERegProjectDesignerStop>},
+    {"project editors", &Plain<&KIDERegProjectEditorStart>, &Plain<&KIDERegProjectEditorStop>},
+    {"project toolbars", &Plain<&KIDERegProjectToolbarStart>, &Plain<&KIDERegProjectToolbarStop>},
+    {"project tool windows", &Plain<&KIDERegProjectToolWindowStart>, &Plain<&KIDERegProjectToolWindowStop>},
+    {"property visibility and aliases", &Plain<&KidePropertyPanelStart>, &Plain<&KidePropertyPanelStop>},
+    {"property editors", &Plain<&KIDERegPropertyEditorStart>, &Plain<&KIDERegPropertyEditorStop>},
+    {"shell definitions", &Plain<&ShellDefsStart>, &Plain<&ShellDefsStop>},
     {"image manager", &KideImageManagerStart, &KideImageManagerStop},
     {"menu manager", &MenuManagerStart, &MenuManagerStop},
-    {"design buttons", &DesignButtonsStart, &DesignButtonsStop},
-    {"toolbar popup", nullptr, &ToolbarPopupStop},
-    {"core hook procedures", &InstallKideInterface, nullptr},
+    {"design buttons", &Plain<&DesignButtonsStart>, &Plain<&DesignButtonsStop>},
+    {"toolbar popup", nullptr, &Plain<&ToolbarPopupStop>},
+    {"core hook procedures", &Plain<&InstallKideInterface>, nullptr},
     {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
     {"report runner", &KideReportRunnerStart, &KideReportRunnerStop},
-    {"project tree", &KideProjectTreeStart, &KideProjectTreeStop},
+    {"project tree", &Plain<&KideProjectTreeStart>, &Plain<&KideProjectTreeStop>},
     {"preferences", &StartPreferences, &PreferencesStop},
-    {"main window module", &MainFormModuleStart, nullptr},
+    {"main window module", &Plain<&MainFormModuleStart>, nullptr},
 };
 
 // The preferences keep the shell's recent-project list, made by the shell definitions.
-void StartPreferences() { PreferencesStart(KivoRecentProjects); }
+void StartPreferences(TKideContext &context) { PreferencesStart(context, KivoRecentProjects); }
 
 int GStarted = 0;
 
@@ -75,22 +78,22 @@ std::span<const TKideModule> KideModules() { return GModules; }
 
 int StartedKideModuleCount() { return GStarted; }
 
-void StartKideModules() {
+void StartKideModules(TKideContext &context) {
   while (GStarted < static_cast<int>(std::size(GModules))) {
     const TKideModule &m = GModules[GStarted];
     if (m.Start)
-      m.Start();
+      m.Start(context);
     ++GStarted;
   }
 }
 
-void StopKideModules() {
+void StopKideModules(TKideContext &context) {
   std::exception_ptr first;
   while (GStarted > 0) {
     const TKideModule &m = GModules[--GStarted];
     try {
       if (m.Stop)
-        m.Stop();
+        m.Stop(context);
     } catch (...) {
       if (!first)
         first = std::current_exception();

@@ -425,9 +425,9 @@ const std::vector<TKideLanguage> &TKidePreferences::Languages() {
 
 TKidePreferences *KidePreferences() { return GPreferences; }
 
-void PreferencesStart(QStringList *recentProjects) {
+void PreferencesStart(TKideContext &context, QStringList *recentProjects) {
   if (!GPreferences)
-    GPreferences = new TKidePreferences(KideContext(), recentProjects);
+    GPreferences = new TKidePreferences(&context, recentProjects);
 }
 
-void PreferencesStop() { delete std::exchange(GPreferences, nullptr); }
+void PreferencesStop(TKideContext &) { delete std::exchange(GPreferences, nullptr); }

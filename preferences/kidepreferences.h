@@ -76,5 +76,5 @@ TKidePreferences *KidePreferences();
 
 // The preferences module: made at its row of the start table and registered in the
 // context; freed at its stop.
-void PreferencesStart(QStringList *recentProjects);
-void PreferencesStop();
+void PreferencesStart(TKideContext &context, QStringList *recentProjects);
+void PreferencesStop(TKideContext &context);

@@ -22,16 +22,15 @@ TKivoDataObject *TKideDataWizard::Run(QWidget *owner) {
   return form.DataObject;
 }
 
-void KideDataWizardStart() {
+void KideDataWizardStart(TKideContext &context) {
   if (!GWizard)
     GWizard = new TKideDataWizard;
-  if (TKideContext *context = KideContext())
-    context->SetDataWizard(GWizard, GWizard);
+  context.SetDataWizard(GWizard, GWizard);
 }
 
-void KideDataWizardStop() {
-  if (TKideContext *context = KideContext(); context && context->DataWizard() == GWizard.data())
-    context->SetDataWizard(nullptr, nullptr);
+void KideDataWizardStop(TKideContext &context) {
+  if (context.DataWizard() == GWizard.data())
+    context.SetDataWizard(nullptr, nullptr);
   delete GWizard.data();
   FormGetDataViewStop();
 }

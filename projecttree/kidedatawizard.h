@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class TKideContext;
+
 class TKideDataWizard : public QObject, public IKideDataWizard {
   Q_OBJECT
 public:
@@ -16,5 +18,5 @@ public:
 
 // The wizard's row of the start table: the room goes into the environment context; the
 // stop takes it away and frees what the dialog kept of the last connection.
-void KideDataWizardStart();
-void KideDataWizardStop();
+void KideDataWizardStart(TKideContext &context);
+void KideDataWizardStop(TKideContext &context);

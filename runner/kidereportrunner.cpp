@@ -116,15 +116,14 @@ bool TKideReportRunner::Execute(const TKivoReport &report, QWidget *owner) {
   return true;
 }
 
-void KideReportRunnerStart() {
+void KideReportRunnerStart(TKideContext &context) {
   if (!GRunner)
     GRunner = new TKideReportRunner;
-  if (TKideContext *context = KideContext())
-    context->SetReportRunner(GRunner, GRunner);
+  context.SetReportRunner(GRunner, GRunner);
 }
 
-void KideReportRunnerStop() {
-  if (TKideContext *context = KideContext(); context && context->ReportRunner() == GRunner.data())
-    context->SetReportRunner(nullptr, nullptr);
+void KideReportRunnerStop(TKideContext &context) {
+  if (context.ReportRunner() == GRunner.data())
+    context.SetReportRunner(nullptr, nullptr);
   delete GRunner.data();
 }

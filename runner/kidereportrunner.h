@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+class TKideContext;
+
 class TKideReportRunner : public QObject, public IKideReportRunner {
   Q_OBJECT
 public:
@@ -17,5 +19,5 @@ public:
 
 // The runner's row of the start table: the room goes into the environment context; the
 // stop takes it away.
-void KideReportRunnerStart();
-void KideReportRunnerStop();
+void KideReportRunnerStart(TKideContext &context);
+void KideReportRunnerStop(TKideContext &context);

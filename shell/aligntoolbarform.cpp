@@ -15,8 +15,6 @@
 #include <QAction>
 
 namespace {
-QPointer<TAlignmentPaletteForm> GForm;
-
 QString CategoryOf(TKivoAlignGroup group) {
   switch (group) {
   case TKivoAlignGroup::Order: return QStringLiteral("Order");
@@ -26,7 +24,7 @@ QString CategoryOf(TKivoAlignGroup group) {
 }
 } // namespace
 
-TAlignmentPaletteForm *AlignmentPaletteForm() { return GForm.data(); }
+TAlignmentPaletteForm *AlignmentPaletteForm() { return KideToolbar<TAlignmentPaletteForm>(); }
 
 TAlignmentPaletteForm::TAlignmentPaletteForm(TKideContext *context, QWidget *parent)
     : QWidget(parent), FContext(context) {
@@ -46,7 +44,6 @@ TAlignmentPaletteForm::TAlignmentPaletteForm(TKideContext *context, QWidget *par
     alstAlignment.append(action);
   }
   FormTrans(this);
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceAlignmentPalette();
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-QPointer<TColorToolbarForm> GForm;
-
 struct TSwatch {
   const char *Name;
   TColor Color;
@@ -52,12 +50,11 @@ QFrame *NewSwatchPanel(QWidget *owner, int width, int height, int bevel) {
 const std::array<TColor, 8> KivoCustomColorDefaults = {0xC080FF, 0x004080, 0x404000, 0x0080FF,
                                                        0x804000, 0xFF0080, 0xC08000, 0x8000FF};
 
-TColorToolbarForm *ColorToolbarForm() { return GForm.data(); }
+TColorToolbarForm *ColorToolbarForm() { return KideToolbar<TColorToolbarForm>(); }
 
 TColorToolbarForm::TColorToolbarForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("ColorToolbarForm"));
   FormTrans(this);
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceColorToolbar();
 }

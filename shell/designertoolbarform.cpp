@@ -21,15 +21,13 @@
 
 namespace {
 
-QPointer<TDesignerToolbarForm> GForm;
-
 // The grid styles the switch moves between: lines shown, and no grid.
 constexpr int GridShown = 0;
 constexpr int GridHidden = 3;
 
 } // namespace
 
-TDesignerToolbarForm *DesignerToolbarForm() { return GForm.data(); }
+TDesignerToolbarForm *DesignerToolbarForm() { return KideToolbar<TDesignerToolbarForm>(); }
 
 TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("DesignerToolbarForm"));
@@ -69,7 +67,6 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   butnPreferences->setToolTip(QStringLiteral("Edit Preferences"));
 
   FormTrans(this);
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceDesignerToolbar();
   UpdateChecks();

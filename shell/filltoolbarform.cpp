@@ -15,7 +15,6 @@
 #include <iterator>
 
 namespace {
-QPointer<TFillEditorForm> GForm;
 constexpr TColor Grey = 0x828282;
 constexpr TColor Black = 0x000000;
 constexpr TColor Silver = 0xC0C0C0;
@@ -28,13 +27,12 @@ void SetPanelColor(QFrame *panel, TColor color) {
 }
 } // namespace
 
-TFillEditorForm *FillEditorForm() { return GForm.data(); }
+TFillEditorForm *FillEditorForm() { return KideToolbar<TFillEditorForm>(); }
 
 TFillEditorForm::TFillEditorForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("FillEditorForm"));
   FormTrans(this);
   CreateControls();
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceFillToolbar();
 }

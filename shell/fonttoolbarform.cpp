@@ -22,8 +22,6 @@
 
 namespace {
 
-QPointer<TFontEditorForm> GForm;
-
 constexpr int SizeTag = 2;
 constexpr int NameTag = 1;
 
@@ -61,7 +59,7 @@ QIcon FontKindImage(bool scalable) {
 
 } // namespace
 
-TFontEditorForm *FontEditorForm() { return GForm.data(); }
+TFontEditorForm *FontEditorForm() { return KideToolbar<TFontEditorForm>(); }
 
 TFontEditorForm::TFontEditorForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("FontEditorForm"));
@@ -81,7 +79,6 @@ TFontEditorForm::TFontEditorForm(TKideContext *context, QWidget *parent) : QWidg
 
   FormTrans(this);
   CreateControls();
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceFontToolbar();
 }

@@ -39,20 +39,18 @@ int TImageManagerRoom::GlobalPagesImage() const { return Index([](TImageManager 
 int TImageManagerRoom::DataViewsImage() const { return Index([](TImageManager &m) { return m.DataViews16; }); }
 int TImageManagerRoom::GlobalPageImage() const { return Index([](TImageManager &m) { return m.GlobalPage16; }); }
 
-void KideImageManagerStart() {
+void KideImageManagerStart(TKideContext &context) {
   ImageManagerStart();
   if (!GRoom)
     GRoom = new TImageManagerRoom;
-  if (TKideContext *context = KideContext()) {
-    context->SetImageManager(GRoom, GRoom);
-    // Whoever shows the components' images hears through the context that they changed.
-    QObject::connect(ImageManager, &TImageManager::RegisteredImagesLoaded, context, &TKideContext::RegisteredImagesLoaded);
-  }
+  context.SetImageManager(GRoom, GRoom);
+  // Whoever shows the components' images hears through the context that they changed.
+  QObject::connect(ImageManager, &TImageManager::RegisteredImagesLoaded, &context, &TKideContext::RegisteredImagesLoaded);
 }
 
-void KideImageManagerStop() {
-  if (TKideContext *context = KideContext(); context && context->ImageManager() == GRoom.data())
-    context->SetImageManager(nullptr, nullptr);
+void KideImageManagerStop(TKideContext &context) {
+  if (context.ImageManager() == GRoom.data())
+    context.SetImageManager(nullptr, nullptr);
   delete GRoom.data();
   ImageManagerStop();
 }

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class TKideContext;
+
 class TImageManagerRoom : public QObject, public IKideImageManager {
   Q_OBJECT
 public:
@@ -28,5 +30,5 @@ public:
 
 // The image manager's row of the start table: ImageManagerStart, then the room goes into
 // the environment context; the stop in reverse.
-void KideImageManagerStart();
-void KideImageManagerStop();
+void KideImageManagerStart(TKideContext &context);
+void KideImageManagerStop(TKideContext &context);

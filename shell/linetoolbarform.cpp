@@ -11,18 +11,16 @@
 #include "kvcore/kvtrans.h"
 
 namespace {
-QPointer<TLineEditorForm> GForm;
 constexpr int HairlineType = 1; // the width counts in device pixels
 constexpr int PointsType = 0;
 } // namespace
 
-TLineEditorForm *LineEditorForm() { return GForm.data(); }
+TLineEditorForm *LineEditorForm() { return KideToolbar<TLineEditorForm>(); }
 
 TLineEditorForm::TLineEditorForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("LineEditorForm"));
   FormTrans(this);
   CreateControls();
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceLineToolbar();
 }

@@ -192,17 +192,16 @@ void TKivoMenuManager::RemoveEditorItems(TKivoProjectEditor *editor) {
       delete item;
 }
 
-void MenuManagerStart() {
+void MenuManagerStart(TKideContext &context) {
   if (!MenuManager)
     MenuManager = new TKivoMenuManager;
-  if (TKideContext *context = KideContext())
-    context->SetMenuManager(MenuManager, nullptr);
+  context.SetMenuManager(MenuManager, nullptr);
   RegisterProc(QStringLiteral("IDE"), &RegisterToolMenuEventHandler);
 }
 
-void MenuManagerStop() {
-  if (TKideContext *context = KideContext(); context && context->MenuManager() == MenuManager)
-    context->SetMenuManager(nullptr, nullptr);
+void MenuManagerStop(TKideContext &context) {
+  if (context.MenuManager() == MenuManager)
+    context.SetMenuManager(nullptr, nullptr);
   delete MenuManager;
   MenuManager = nullptr;
 }

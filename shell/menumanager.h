@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TKideContext;
+
 
 // An item of the Tools menu, with the project editor whose registration contributed it
 // (none when the editor is not registered). Its tag is the editor's command number.
@@ -77,8 +79,8 @@ private:
 
 // The one menu manager, from MenuManagerStart to MenuManagerStop.
 extern TKivoMenuManager *MenuManager;
-void MenuManagerStart();
-void MenuManagerStop();
+void MenuManagerStart(TKideContext &context);
+void MenuManagerStop(TKideContext &context);
 
 // Broadcasts the Tools menu's events to the project editors that take part in them.
 class TKivoToolMenuEventHandler : public TKivoEventHandlerOf<IKivoToolMenuEvents>, public IKivoToolMenuEvents {

@@ -27,13 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-QPointer<TProjectToolbarForm> GForm;
-
-} // namespace
-
-TProjectToolbarForm *ProjectToolbarForm() { return GForm.data(); }
+TProjectToolbarForm *ProjectToolbarForm() { return KideToolbar<TProjectToolbarForm>(); }
 
 TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent) : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("ProjectToolbarForm"));
@@ -46,7 +40,6 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
     CaptionChanged();
   });
   UpdateUndoButtons();
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceProjectToolbar();
 

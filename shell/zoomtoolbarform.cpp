@@ -26,11 +26,10 @@
 #include <cmath>
 
 namespace {
-QPointer<TZoomToolbarForm> GForm;
 constexpr int FixedFactors[] = {25, 50, 75, 100, 150, 200, 400, 800};
 } // namespace
 
-TZoomToolbarForm *ZoomToolbarForm() { return GForm.data(); }
+TZoomToolbarForm *ZoomToolbarForm() { return KideToolbar<TZoomToolbarForm>(); }
 
 QString KivoZoomText(double factor) {
   QString text = QString::number(factor, 'f', 1);
@@ -83,7 +82,6 @@ TZoomToolbarForm::TZoomToolbarForm(TKideContext *context, QWidget *parent) : QWi
   for (QAction *item : ZoomValueItems)
     item->setToolTip(Trans(QStringLiteral("Zoom %1%")).arg(item->property("tag").toInt()));
   CreateZoomBox();
-  GForm = this;
   FContext->AddToolbar(this, this);
   KideAnnounceZoomToolbar();
 }

@@ -81,10 +81,10 @@ protected:
     Host = std::make_unique<TTestRegistryHost>();
     Context = std::make_unique<TKideContext>();
     Context->SetRegistryHost(Host.get(), Host->Main.get());
-    StartKideModules();
+    StartKideModules(*KideContext());
   }
   void TearDown() override {
-    StopKideModules();
+    StopKideModules(*KideContext());
     Context.reset();
     Host.reset();
     RegisterStatus = FOldStatus;

@@ -600,7 +600,7 @@ protected:
     Host = std::make_unique<TDockHost>(Dock, Window.get());
     Context = std::make_unique<TKideContext>();
     Context->SetRegistryHost(Host.get(), Window.get());
-    StartKideModules();
+    StartKideModules(*KideContext());
     RegisterKivoProjectToolbar(TImageTestToolbar::StaticClass());
     RegisterKivoGroup(QStringLiteral("Standard"), QStringLiteral("Standard Components"));
     RegisterKivoComponents(QStringLiteral("Standard"), {TKivoText::StaticClass(), TKivoRectangle::StaticClass()});
@@ -615,7 +615,7 @@ protected:
     Images.SetThemeTags(QStringLiteral("DM"));
   }
   void TearDown() override {
-    StopKideModules();
+    StopKideModules(*KideContext());
     Host.reset();
     ToolbarPopupStop();
     Window.reset();
@@ -703,13 +703,13 @@ protected:
   void SetUp() override {
     KivoTest::SetUp();
     Context = std::make_unique<TKideContext>();
-    StartKideModules();
+    StartKideModules(*KideContext());
     ImageManagerStart();
     ImageManager->ProcessModule(KivoLibraryImageModule);
   }
   void TearDown() override {
     ImageManagerStop();
-    StopKideModules();
+    StopKideModules(*KideContext());
     Context.reset();
     KivoTest::TearDown();
   }

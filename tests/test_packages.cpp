@@ -385,13 +385,13 @@ TEST_F(PackageTest, PackagesAreUnloadedLastLoadedFirst) {
   PackageManager()->LoadPackage(PackagePath("kivoextras"), true);
   PackageManager()->LoadPackage(PackagePath("kivospell"), true);
   PackageManager()->LoadPackage(PackagePath("kivobroken"), true);
-  StopKideModules();
+  StopKideModules(*KideContext());
   ReleasePackageImagesProc = nullptr;
   ProcessPackageImagesProc = nullptr;
   EXPECT_EQ(released, (QStringList{QStringLiteral("process kivoextras"), QStringLiteral("process kivospell"),
                                    QStringLiteral("process kivobroken"), QStringLiteral("kivobroken"),
                                    QStringLiteral("kivospell"), QStringLiteral("kivoextras")}));
-  StartKideModules();
+  StartKideModules(*KideContext());
 }
 
 TEST_F(PackageTest, RegisteringModuleIsThePackageOnlyWhileItRegisters) {
@@ -630,7 +630,7 @@ TEST_F(PackageTest, AtTheEndAPackageInUseStaysMappedSoItsComponentsCanStillGo) {
   ASSERT_NE(PackageManager()->LoadPackage(path, true), nullptr);
   std::unique_ptr<TKivoComponent> survivor = MakeNamed("TKxArrow", QStringLiteral("Arrow1"));
   ASSERT_NE(survivor, nullptr);
-  StopKideModules(); // unloads every package, and must not raise
+  StopKideModules(*KideContext()); // unloads every package, and must not raise
   EXPECT_FALSE(PackageManagerExists());
   EXPECT_TRUE(Mapped(path));
   survivor.reset(); // runs the package's destructor: its code is still there
@@ -640,7 +640,7 @@ TEST_F(PackageTest, AtTheEndAPackageInUseStaysMappedSoItsComponentsCanStillGo) {
   dlclose(handle);
   dlclose(handle);
   EXPECT_FALSE(Mapped(path));
-  StartKideModules();
+  StartKideModules(*KideContext());
 }
 
 // Run under the sanitizers this is the check that unloading leaves nothing behind.

@@ -223,8 +223,8 @@ TEST_F(RegistryEditors, FindEditorMatchPrefersTheLatestRegistrationOfClassOrAnce
   EXPECT_EQ(KivoComponentEditorList->Count(), 2);
   EXPECT_TRUE(Status().isEmpty());
 
-  StopKideModules();
-  StartKideModules();
+  StopKideModules(*KideContext());
+  StartKideModules(*KideContext());
   RegisterKivoComponentEditor(text, TEditorB::StaticClass());
   RegisterKivoComponentEditor(control, TEditorA::StaticClass());
   EXPECT_EQ(KivoComponentEditorList->FindEditorMatch(TMyText::StaticClass()), TEditorA::StaticClass());
@@ -253,9 +253,9 @@ TEST_F(RegistryEditors, ProjectToolbarRegisteredTwiceMakesOneObjectPanelAndText)
   EXPECT_EQ(Host->Saved.value(QStringLiteral("TTestToolbar")), 1);
 
   QPointer<QWidget> gone = panel;
-  StopKideModules();
+  StopKideModules(*KideContext());
   EXPECT_TRUE(gone.isNull());
-  StartKideModules();
+  StartKideModules(*KideContext());
 }
 
 TEST_F(RegistryEditors, ToolWindowsGoToTheirSideAndKeepTheirSettings) {
@@ -323,10 +323,10 @@ TEST_F(RegistryEditors, DesignersGetTabsAndTakePartInEvents) {
     EXPECT_EQ(sheet->ProjectDesignerReg, KivoProjectDesignerList->Items(0));
     EXPECT_EQ(KivoProjectDesignerList->Items(0)->Designer()->Container(), sheet);
   }
-  StopKideModules();
+  StopKideModules(*KideContext());
   EXPECT_EQ(Host->Tabs->count(), 0);
   EXPECT_FALSE(ProjectEventHandler); // the handlers went with their list
-  StartKideModules();
+  StartKideModules(*KideContext());
 }
 
 TEST_F(RegistryEditors, EventHandlerRegisteredTwiceGivesTheSameInstance) {
@@ -391,8 +391,8 @@ TEST_F(RegistryPropertyEditors, TheLaterRegistrationWinsWhateverItsReach) {
       {false, TPropEditorA::StaticClass(), TPropEditorA::StaticClass()},
   };
   for (const auto &c : cases) {
-    StopKideModules();
-    StartKideModules();
+    StopKideModules(*KideContext());
+    StartKideModules(*KideContext());
     const auto general = [] { RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QString(), TPropEditorA::StaticClass()); };
     const auto named = [] { RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Font"), TPropEditorB::StaticClass()); };
     if (c.generalFirst) {
@@ -425,7 +425,7 @@ TEST_F(RegistryDataObjects, DataObjectTypesKeepTheFirstOfAName) {
 }
 
 TEST_F(RegistryTest, StoppingUninstallsEveryHook) {
-  StopKideModules();
+  StopKideModules(*KideContext());
   EXPECT_EQ(RegisterKivoGroupHook, nullptr);
   EXPECT_EQ(RegisterKivoComponentsHook, nullptr);
   EXPECT_EQ(RegisterKivoComponentEditorHook, nullptr);
@@ -442,7 +442,7 @@ TEST_F(RegistryTest, StoppingUninstallsEveryHook) {
   EXPECT_EQ(RegisterKivoPropertyEditorHook, nullptr);
   EXPECT_EQ(RegisterFindPropertyEditorClassHook, nullptr);
   EXPECT_FALSE(PackageManagerExists());
-  StartKideModules();
+  StartKideModules(*KideContext());
   ASSERT_EQ(PackageManager()->PackageItemListList().size(), 10u);
   EXPECT_EQ(PackageManager()->PackageItemListList().front(), KivoComponentList);
   EXPECT_EQ(PackageManager()->PackageItemListList().back(), KivoPropertyEditorList);

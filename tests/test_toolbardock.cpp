@@ -563,7 +563,7 @@ protected:
     ToolbarDockTest::SetUp();
     Host = std::make_unique<TDockRegistryHost>(Dock, Window.get());
     Context->SetRegistryHost(Host.get(), Window.get());
-    StartKideModules();
+    StartKideModules(*KideContext());
     RegisterKivoGroup(QStringLiteral("Standard"), QStringLiteral("Standard Components"));
     RegisterKivoGroup(QStringLiteral("Shapes"), QStringLiteral("Shape Components"));
     RegisterKivoComponents(QStringLiteral("Standard"), {TKivoText::StaticClass(), TKivoMemo::StaticClass()});
@@ -572,7 +572,7 @@ protected:
     Flush();
   }
   void TearDown() override {
-    StopKideModules();
+    StopKideModules(*KideContext());
     ToolbarDockTest::TearDown();
   }
   TComponentToolbar *Toolbar(const char *group) const {
