@@ -129,10 +129,10 @@ void TKIDEDesigner::SetZoomFactor(double value) {
   PageDesignerEventHandler->AfterZoomChange();
 }
 
-bool TKIDEDesigner::ZoomTool() const { return KideZoomTool; }
-
 void TKIDEDesigner::SetZoomTool(bool value) {
-  KideZoomTool = value;
+  if (ZoomTool() == value)
+    return;
+  TKivoDesigner::SetZoomTool(value);
   PageDesignerEventHandler->AfterZoomToolChange();
 }
 

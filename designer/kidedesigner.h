@@ -34,8 +34,8 @@ public:
   void SetGridPen(const QPen &pen) override;
   // 10 to 1600; tells the zoom toolbar through AfterZoomChange.
   void SetZoomFactor(double value) override;
-  bool ZoomTool() const override;
-  // Tells the toolbars through AfterZoomToolChange.
+  // The core's one flag for all designers, changed only here; a change is told to the
+  // toolbars through AfterZoomToolChange.
   void SetZoomTool(bool value) override;
   void Modified() override;
   void Paint(QPainter &painter) override;

@@ -465,9 +465,7 @@ void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers s
   if (button == Qt::RightButton) {
     if (d->ZoomTool()) {
       view->ZoomOut();
-      KideZoomTool = shift & Qt::ShiftModifier;
-      if (!KideZoomTool)
-        PageDesignerEventHandler->AfterZoomToolChange();
+      d->SetZoomTool(shift & Qt::ShiftModifier);
     } else if (sel->Count() > 0) {
       PageDesignerEventHandler->ShowControlPopup(screen);
     }
@@ -528,9 +526,7 @@ void TKIDEDesignerInput::EndZooming(bool released, Qt::KeyboardModifiers shift, 
       view->ZoomToRect(view->XD2I(r.left()), view->YD2I(r.top()), view->XD2I(r.right()), view->YD2I(r.bottom()));
     else
       view->ZoomIn(view->XD2I(p.x()), view->YD2I(p.y()));
-    KideZoomTool = shift & Qt::ShiftModifier;
-    if (!KideZoomTool)
-      PageDesignerEventHandler->AfterZoomToolChange();
+    d->SetZoomTool(shift & Qt::ShiftModifier);
   }
   // Hidden also while the tool stays on, so the next click starts from a clean frame.
   sel->HideFocusRect();

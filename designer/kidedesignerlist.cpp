@@ -13,8 +13,6 @@ std::vector<TKIDEDesigner *> &List() {
 }
 } // namespace
 
-bool KideZoomTool = false;
-
 const std::vector<TKIDEDesigner *> &KideDesignerList() { return List(); }
 
 void KideDesignerListAdd(TKIDEDesigner *designer) {

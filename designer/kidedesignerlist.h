@@ -12,5 +12,3 @@ const std::vector<TKIDEDesigner *> &KideDesignerList();
 void KideDesignerListAdd(TKIDEDesigner *designer);
 void KideDesignerListRemove(TKIDEDesigner *designer);
 
-// While set, the left mouse button zooms instead of selecting, in every designer.
-extern bool KideZoomTool;

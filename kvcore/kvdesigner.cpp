@@ -103,6 +103,8 @@ void TKivoDesigner::SetZoomFactor(double value) {
   Modified();
 }
 
+bool KivoZoomTool() { return GZoomTool; }
+
 bool TKivoDesigner::ZoomTool() const { return GZoomTool; }
 
 void TKivoDesigner::SetZoomTool(bool value) { GZoomTool = value; }

@@ -36,6 +36,8 @@ constexpr double KivoMaxZoom = KivoMeasureRange(TKivoMeasure::kmZoom).Max;
 KVCORE_API TKivoRect KivoRect(double x1, double y1, double x2, double y2);
 // Whether inner lies wholly inside outer (edges may touch).
 KVCORE_API bool KivoRectInRect(const TKivoRect &inner, const TKivoRect &outer);
+// The one zoom-tool flag of every designer (TKivoDesigner::ZoomTool), read without one.
+KVCORE_API bool KivoZoomTool();
 // A control's bounds in the frame of its page: 0,0 is the page's top-left corner, so a
 // page itself gives 0,0 to its width and height.
 KVCORE_API TKivoRect KivoPageRect(const TKivoControl *control);

@@ -42,7 +42,6 @@ protected:
     ResetPreferenceDefaults();
     ResetDesignerPreferenceDefaults();
     StandardComponentClasses();
-    KideZoomTool = false;
     Context = std::make_unique<TKideContext>();
     GAnnounced.clear();
     FSavedAdd = AddComponentProc;
@@ -52,15 +51,16 @@ protected:
     FDesigner = std::make_unique<TKIDEDesigner>(Context.get(), FPage.get());
     FDesigner->ViewEx()->SetDPI(96, 96);
     FDesigner->resize(1200, 1300);
+    FDesigner->SetZoomTool(false);
     FDesigner->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FDesigner.get()));
     FDesigner->Modified();
   }
   void TearDown() override {
+    FDesigner->SetZoomTool(false);
     FDesigner.reset();
     FPage.reset();
     AddComponentProc = FSavedAdd;
-    KideZoomTool = false;
     Context.reset();
     KivoTest::TearDown();
   }

@@ -205,7 +205,7 @@ TEST_F(ZoomToolbarTest, WithNoPageOpenTheBoxIsEmptyAndEveryCommandDoesNothing) {
   for (QAction *item : Zoom->ZoomValueItems)
     item->trigger();
   Zoom->ZoomEditExit();
-  EXPECT_FALSE(KideZoomTool) << "the tool stays off with no page to zoom";
+  EXPECT_FALSE(KivoZoomTool()) << "the tool stays off with no page to zoom";
   EXPECT_FALSE(Zoom->actnZoomTool->isChecked());
   EXPECT_TRUE(Messages.isEmpty());
   EXPECT_EQ(Context()->CurrentDesigner(), nullptr);
