@@ -12,6 +12,7 @@
 //     panel->FocusEditor();
 //   TKideSelectionUpdate bracket(ctx); // one rebuild of everything that shows the selection
 
+#include "context/kidealigncommands.h"
 #include "context/kideselectioncommands.h"
 #include "context/kidetreedrag.h"
 
@@ -123,6 +124,16 @@ public:
   void PropertiesModified() { emit propertiesModified(); }
   // The image manager gave the registered components their images anew.
   void RegisteredImagesLoaded() { emit registeredImagesLoaded(); }
+  // What the core and the commands announce; each raises the signal of its name, and only
+  // the context raises them.
+  void PageOpened(TKivoPage *page) { emit pageOpened(page); }
+  void PageClosed(TKivoPage *page) { emit pageClosed(page); }
+  void ComponentAdded(TKivoComponent *component) { emit componentAdded(component); }
+  void ComponentRenamed(TKivoComponent *component, const QString &name) { emit componentRenamed(component, name); }
+  void ReportClosed(TKivoComponent *report) { emit reportClosed(report); }
+  void ComponentOrderChanged(TKivoComponent *component, TKivoAlign code) { emit componentOrderChanged(component, code); }
+  void ComponentParentChanged(TKivoComponent *component) { emit componentParentChanged(component); }
+  void ProjectChanged() { emit projectChanged(); }
 
   // --- the creation mode of the component toolbars: the class chosen for placing, and
   // whether it stays chosen after a component is placed (chosen with Shift)
@@ -163,8 +174,8 @@ signals:
   void componentAdded(TKivoComponent *component);
   void componentRenamed(TKivoComponent *component, const QString &name);
   void reportClosed(TKivoComponent *report);
-  // An ordering command moved a component among its siblings (align codes 13 to 16).
-  void componentOrderChanged(TKivoComponent *component, int alignType);
+  // An ordering command (Forward, Behind, Front, Back) moved a component among its siblings.
+  void componentOrderChanged(TKivoComponent *component, TKivoAlign code);
   // A component was moved into another container (dropped over another band or the page).
   void componentParentChanged(TKivoComponent *component);
   // A class was chosen on a component toolbar, or creation ended (nil).

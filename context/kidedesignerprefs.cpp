@@ -52,9 +52,7 @@ void ResetDesignerPreferenceDefaults() {
 
 void KideApplyPictureCache() { SetKivoPictureBudget(static_cast<std::int64_t>(std::clamp(PictureCacheMB, 0, 1 << 16)) << 20); }
 
-TModColorProc ModColorProc = nullptr;
-
-TColor ModColor(TColor color) { return ModColorProc ? ModColorProc(color) : color; }
+TColor ModColor(TColor color) { return color; }
 
 namespace {
 const QString DesignerSection = QStringLiteral("Designer");

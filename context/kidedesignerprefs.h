@@ -33,8 +33,6 @@ void ResetDesignerPreferenceDefaults();
 void KideReadDesignerToggles();
 void KideWriteDesignerToggles();
 
-// The colour adjustment of the active colour scheme; the identity until a theme installs
-// its own.
-using TModColorProc = TColor (*)(TColor color);
-extern TModColorProc ModColorProc;
+// The colour adjustment of the active colour scheme. Our themes colour the window through
+// its palette and leave the designer's colours as the user gave them, so it is the identity.
 TColor ModColor(TColor color);

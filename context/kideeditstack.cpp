@@ -285,7 +285,7 @@ void TKideEditStack::Show(const TKideEditStep &step, bool forward, const TKideAp
     }
   for (const TKivoComponentRef &r : applied.Moved)
     if (TKivoComponent *c = r.Get())
-      emit FContext->componentParentChanged(c);
+      FContext->ComponentParentChanged(c);
   // What it touched, each once, with its page.
   std::unordered_set<TKivoComponent *> touched;
   touched.reserve(applied.Touched.size());

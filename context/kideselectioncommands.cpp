@@ -199,7 +199,7 @@ void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoCo
       }
       moved = moved || c->Index() != index;
       // The project tree keeps its order the components' order.
-      emit FContext->componentOrderChanged(c, alignType);
+      FContext->ComponentOrderChanged(c, code);
     }
     // The painting order is part of the project, and the page shows it at once.
     if (moved)

@@ -11,31 +11,31 @@ void KideOpenProjectItem(TKivoComponent *item, bool open) {
     return;
   if (auto *page = dynamic_cast<TKivoPage *>(item)) {
     if (open)
-      emit context->pageOpened(page);
+      context->PageOpened(page);
     else
-      emit context->pageClosed(page);
+      context->PageClosed(page);
     return;
   }
   if (dynamic_cast<TKivoReport *>(item) && !open)
-    emit context->reportClosed(item);
+    context->ReportClosed(item);
 }
 
 void KideNameChange(TKivoComponent *component, const QString &newName) {
   if (TKideContext *context = KideContext(); context && component)
-    emit context->componentRenamed(component, newName);
+    context->ComponentRenamed(component, newName);
 }
 
 void KideModified(bool refresh) {
   if (TKideContext *context = KideContext())
-    emit context->modified(refresh);
+    context->Modified(refresh);
 }
 
 void KideAddComponent(TKivoComponent *component) {
   if (TKideContext *context = KideContext(); context && component)
-    emit context->componentAdded(component);
+    context->ComponentAdded(component);
 }
 
 void KideProjectChange(TKivoProjectManager *project) {
   if (TKideContext *context = KideContext(); context && project && project == ProjectManager)
-    emit context->projectChanged();
+    context->ProjectChanged();
 }

@@ -363,7 +363,7 @@ bool TKIDEDesignerSelection::DropDragged() {
   }
   if (TKideContext *context = Context())
     for (const TMove &m : moves)
-      emit context->componentParentChanged(m.Control);
+      context->ComponentParentChanged(m.Control);
   MarkChanged();
   d->ViewEx()->InvalidateHitIndex();
   d->Pips()->Reset();

@@ -79,7 +79,7 @@ void MarkSaved(std::uint64_t changeCount) {
     context->SelectionCommands().Edits().SetClean();
   GSavedChangeCount = changeCount;
   if (context)
-    emit context->projectChanged();
+    context->ProjectChanged();
 }
 
 void MarkSaved() {

@@ -152,16 +152,16 @@ TEST_F(SelectionCommandsTest, SameWidthMarksAndReflectsOnlyWhatItSet) {
 }
 
 TEST_F(SelectionCommandsTest, OrderingMovesAmongSiblingsMarksTheProjectAndRepaints) {
-  std::vector<std::pair<TKivoComponent *, int>> tree;
+  std::vector<std::pair<TKivoComponent *, TKivoAlign>> tree;
   QObject::connect(Context(), &TKideContext::componentOrderChanged, Context(),
-                   [&](TKivoComponent *c, int code) { tree.emplace_back(c, code); });
+                   [&](TKivoComponent *c, TKivoAlign code) { tree.emplace_back(c, code); });
   Select({A});
   ProjectManager->ClearChanged();
   Commands().KivoAlign(TKivoAlign::Front);
   EXPECT_EQ(A->Index(), 2);
   EXPECT_TRUE(DataChanged());
   ASSERT_EQ(tree.size(), 1u);
-  EXPECT_EQ(tree[0].second, 15);
+  EXPECT_EQ(tree[0].second, TKivoAlign::Front);
   Select({A});
   Commands().KivoAlign(TKivoAlign::Back);
   EXPECT_EQ(A->Index(), 0);
