@@ -111,6 +111,9 @@ public:
   int TextEditorSelLen() const { return FTextEditorSelLen; }
 
   std::function<void()> OnResize;
+  // The panel's look changed: values were modified, or the in-place editor was set up on a
+  // row (also when nothing changed). The form brings its header and description up to date.
+  // For changed values alone listen to propertiesModified.
   std::function<void()> OnModified;
   std::function<void()> OnCreateEditor;
   // Mouse handlers that run after the panel's own handling.
@@ -135,7 +138,8 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-  // Values of the selection changed through the panel (or were told to it).
+  // Values of the selection changed through the panel (or were told to it); never raised
+  // when an editor is only set up, unlike OnModified.
   void propertiesModified();
 
 private:
