@@ -1,4 +1,6 @@
 #include "shell/mainform.h"
+
+#include "shell/kidekeyrouter.h"
 #include "shell/mainformregistry.h"
 
 #include "context/ikidepagedesignerwindow.h"
@@ -741,9 +743,9 @@ bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
   return handled;
 }
 
-void TMainForm::RunKivoAlign(int code) {
+void TMainForm::RunKivoAlign(TKivoAlign code) {
   if (KivoAlignCommand(code))
-    FContext->SelectionCommands().KivoAlign(static_cast<TKivoAlign>(code));
+    FContext->SelectionCommands().KivoAlign(code);
 }
 
 void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
@@ -756,49 +758,10 @@ void TMainForm::FormKeyDown(int &Key, TKivoShortCut16 Shift) {
       return;
     }
   }
-  auto updateEdit = [this] { FEditCommands->UpdateEnabledStates(); };
-  if (Shift == scKivoShift) {
-    updateEdit();
-    switch (Key) {
-    case KivoVK::Left:
-    case KivoVK::Right:
-    case KivoVK::Up:
-    case KivoVK::Down:
-      if (DesignerFocused()) {
-        RunKivoAlign(static_cast<int>(KivoAlignCommandForKey(KivoMakeShortCut(Key, Shift))->Code));
-        Key = 0;
-      }
-      break;
-    case KivoVK::Insert:
-      PasteClick();
-      Key = 0;
-      break;
-    case KivoVK::Delete:
-      CutClick();
-      Key = 0;
-      break;
-    default:
+  if (Shift == scKivoShift || Shift == scKivoCtrl) {
+    FEditCommands->UpdateEnabledStates();
+    if (!TKideKeyRouter::Route(*this, Key, Shift))
       ShortCutLookup(Key, Shift);
-    }
-  } else if (Shift == scKivoCtrl) {
-    updateEdit();
-    switch (Key) {
-    case KivoVK::Left:
-    case KivoVK::Right:
-    case KivoVK::Up:
-    case KivoVK::Down:
-      if (DesignerFocused()) {
-        RunKivoAlign(static_cast<int>(KivoAlignCommandForKey(KivoMakeShortCut(Key, Shift))->Code));
-        Key = 0;
-      }
-      break;
-    case KivoVK::Insert:
-      CopyClick();
-      Key = 0;
-      break;
-    default:
-      ShortCutLookup(Key, Shift);
-    }
   } else {
     switch (Key) {
     case KivoVK::Escape:
@@ -991,7 +954,7 @@ void TMainForm::PreferencesClick() {
 void TMainForm::AlignClick(int tag) {
   if (TKivoDesignerSelection *selection = KivoCurrentSelection())
     selection->PostChanges();
-  RunKivoAlign(tag);
+  RunKivoAlign(static_cast<TKivoAlign>(tag));
 }
 
 void TMainForm::SelectComponent(TKivoComponent *component) {

@@ -153,6 +153,8 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  // The key router runs the clipboard and alignment commands of its rows.
+  friend class TKideKeyRouter;
   void FormCreate();
   void CreateMenus();
   void CreateActions();
@@ -168,7 +170,7 @@ private:
   void ConnectScreen();
   bool RouteKeyEvent(QKeyEvent *event);
   bool ShortCutLookup(int &Key, TKivoShortCut16 Shift);
-  void RunKivoAlign(int code);
+  void RunKivoAlign(TKivoAlign code);
   TKivoPropertyViewState PropertyViewState() const;
   // Commands whose room is absent are disabled, so the menus show what works.
   void UpdateRoomCommands();
