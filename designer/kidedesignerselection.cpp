@@ -4,7 +4,9 @@
 
 #include "context/ikidepropertypanel.h"
 #include "context/kideclipboardformat.h"
+#include "context/ikidemainwindow.h"
 #include "context/kidecontext.h"
+#include "context/kidemirror.h"
 #include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
@@ -409,10 +411,21 @@ void TKIDEDesignerSelection::DeleteSelection() {
   step.Commit();
 }
 
+void TKIDEDesignerSelection::SayLocked() const {
+  // What a deletion leaves says why it stayed.
+  std::vector<const TKivoComponent *> locked;
+  for (const TKivoComponent *c : TopList())
+    if (auto *control = dynamic_cast<const TKivoControl *>(c); control && control->Locked())
+      locked.push_back(c);
+  if (TKideContext *context = Context(); context && context->MainWindow() && !locked.empty())
+    context->MainWindow()->StatusMessage(KideLockedText(locked));
+}
+
 void TKIDEDesignerSelection::DeleteSelectionNow() {
   if (Count() == 0)
     return;
   TKideSelectionUpdate bracket(Context());
+  SayLocked();
   std::vector<TKivoComponentRef> collected;
   for (TKivoComponent *c : TopList()) {
     auto *control = dynamic_cast<TKivoControl *>(c);
