@@ -5,6 +5,7 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
 #include "context/kideguard.h"
+#include "propertypanel/kidedialogeditors.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -102,6 +103,7 @@ void TKidePageOrientationPropertyEditor::SetValue(const QString &text) {
 }
 
 void KidePropertyEditorsRegister() {
+  KideDialogEditorsRegister();
   RegisterKivoPropertyEditor(TypeInfoColor(), nullptr, QString(), TKideColorPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TKivoFont::StaticClass()->TypeInfo(), nullptr, QString(), TKideFontPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Password"), TKidePasswordPropertyEditor::StaticClass());
