@@ -167,7 +167,8 @@ void TKidePicturePropertyEditor::Edit() {
 }
 
 void KideDialogEditorsRegister() {
-  RegisterKivoPropertyEditor(TypeInfoString(), TKivoMemo::StaticClass(), QStringLiteral("Lines"), TKideLinesPropertyEditor::StaticClass());
+  // Lists of lines wherever they are (a memo's Lines), and the texts known to hold lines.
+  RegisterKivoPropertyEditor(TypeInfoStrings(), nullptr, QString(), TKideLinesPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("SQL"), TKideLinesPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoBytes(), nullptr, QStringLiteral("Picture"), TKidePicturePropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoBytes(), nullptr, QStringLiteral("BackPicture"), TKidePicturePropertyEditor::StaticClass());

@@ -45,6 +45,6 @@ public:
   void Edit() override;
 };
 
-// Registers them: Lines of memos, SQL of every class, every picture (a property of bytes
+// Registers them: every list of lines (a memo's Lines), SQL of every class, every picture (a property of bytes
 // named Picture or BackPicture).
 void KideDialogEditorsRegister();
