@@ -1,13 +1,15 @@
 // The page designer on a page of 10,000 components at 100 %: a whole frame painted from
 // nothing, a frame while 1,000 selected components are dragged and while one is (each
 // with the alignment guides off and on: /0 and /1), a hit test, and a rubber band over
-// every component, which must rebuild the property panel once.
+// every component, which must rebuild the property panel once; and what filing the
+// page's edges for the guides costs once per drag.
 
 #include "grid_page.h"
 
 #include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerinput.h"
+#include "designer/kideguides.h"
 #include "designer/kidedesignerpainter.h"
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
@@ -103,6 +105,21 @@ BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(
 
 void BM_DragOneFrame(benchmark::State &state) { DragFrames(state, 1); }
 BENCHMARK(BM_DragOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the guides cost once per drag: filing the edges of the page's 10,000 children when
+// the first move asks, with that move's snap.
+void BM_GuideIndex(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  auto *moving = static_cast<TKivoControl *>(b.Page->Child(4545));
+  const TKivoRect box = moving->AbsoluteRect();
+  TKideGuides guides;
+  for (auto _ : state) {
+    guides.Begin(b.Page.get(), {moving});
+    benchmark::DoNotOptimize(guides.SnapMove(b.Page.get(), box, 5 / 96.0, 5 / 96.0));
+    guides.End();
+  }
+}
+BENCHMARK(BM_GuideIndex)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State &state) {
   TBenchPage &b = Bench();
