@@ -5,6 +5,7 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
 #include "context/kideguard.h"
+#include "context/kidemirror.h"
 #include "propertypanel/kidedialogeditors.h"
 
 #include <QApplication>
@@ -70,6 +71,22 @@ void TKideColorPropertyEditor::Edit() {
     return;
   SetValue(QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color), 8, 16, QLatin1Char('0')).toUpper());
   ++KideDialogEditCount;
+}
+
+void TKideColorPropertyEditor::SetValue(const QString &text) {
+  TKivoColorPropertyEditor::SetValue(text);
+  if (Name() != QLatin1String("BackColor"))
+    return;
+  for (int i = 0; i < InstanceCount(); ++i) {
+    auto *c = dynamic_cast<TKivoControl *>(Instance(i));
+    const TKivoPropInfo *transparent = c ? c->ClassType()->FindProperty(QStringLiteral("Transparent")) : nullptr;
+    if (!transparent || transparent->ReadOnly() || !GetPropValue(c, transparent).toBool())
+      continue;
+    if (static_cast<TColor>(GetPropValue(c, PropOf(i)).toLongLong()) == KivoNoneColor)
+      continue;
+    SetPropValue(c, transparent, false);
+    KideOverrideProp(c, QStringLiteral("Transparent"));
+  }
 }
 
 void TKideFontPropertyEditor::Edit() {

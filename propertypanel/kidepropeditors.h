@@ -42,6 +42,9 @@ class TKideColorPropertyEditor : public TKivoColorPropertyEditor {
 public:
   using TKivoColorPropertyEditor::TKivoColorPropertyEditor;
   void Edit() override;
+  // A BackColor chosen for a transparent component turns Transparent off: a background
+  // picked is one the user wants to see.
+  void SetValue(const QString &text) override;
 };
 
 class TKideFontPropertyEditor : public TKivoFontPropertyEditor {

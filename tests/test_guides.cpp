@@ -479,6 +479,17 @@ TEST_F(GuidesTest, ABackColourForATransparentTextTurnsTransparentOffInOneStep) {
   Context()->SelectionCommands().Undo();
   EXPECT_TRUE(text->Transparent());
   EXPECT_EQ(Saved(), before);
+  // Typed into the property panel: the same, in the panel's one step.
+  SelectOnly(text);
+  GoTo(QStringLiteral("BackColor"));
+  PanelEditor()->setText(QStringLiteral("$0000FF00"));
+  QTest::keyClick(PanelEditor(), Qt::Key_Return);
+  EXPECT_EQ(text->BackColor(), 0x00FF00u);
+  EXPECT_FALSE(text->Transparent());
+  EXPECT_EQ(Edits().Count(), steps + 1) << "the toolbar's step was undone and dropped by this one";
+  Context()->SelectionCommands().Undo();
+  EXPECT_TRUE(text->Transparent());
+  EXPECT_EQ(Saved(), before);
 }
 
 } // namespace
