@@ -627,8 +627,15 @@ void TKIDEDesignerInput::PaletteDragMove(const TKivoClassInfo *cls, const QPoint
   const QPoint at = view->SnapPoint(p);
   const QRect before = FPaletteRect;
   const TKivoComponent *landed = FLanding.Get();
-  FPaletteRect = parent ? QRect(QPoint(at.x(), at.y()),
-                                QPoint(view->XI2D(view->XD2I(at.x()) + FPaletteSize.X), view->YI2D(view->YD2I(at.y()) + FPaletteSize.Y)))
+  // Shown where the drop will put it: moved up into a band it would reach out of.
+  double top = view->YD2I(at.y());
+  if (auto *band = dynamic_cast<TKivoBand *>(parent)) {
+    const TKivoRect b = band->AbsoluteRect();
+    if (top + FPaletteSize.Y > b.Bottom)
+      top = std::max(b.Top, b.Bottom - FPaletteSize.Y);
+  }
+  const double left = view->XD2I(at.x());
+  FPaletteRect = parent ? QRect(QPoint(at.x(), view->YI2D(top)), QPoint(view->XI2D(left + FPaletteSize.X), view->YI2D(top + FPaletteSize.Y)))
                         : QRect();
   FLanding.Set(parent == page ? nullptr : parent);
   if (before != FPaletteRect || landed != FLanding.Get())
