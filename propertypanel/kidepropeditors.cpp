@@ -7,6 +7,8 @@
 #include "context/ikidedialogs.h"
 #include "context/kidecontext.h"
 #include "context/kideguard.h"
+#include "context/kidemirror.h"
+#include "propertypanel/kidedialogeditors.h"
 #include "propertypanel/kidefontdialog.h"
 
 #include <QApplication>
@@ -41,6 +43,22 @@ void TKideColorPropertyEditor::Edit() {
   ++KideDialogEditCount;
 }
 
+void TKideColorPropertyEditor::SetValue(const QString &text) {
+  TKivoColorPropertyEditor::SetValue(text);
+  if (Name() != QLatin1String("BackColor"))
+    return;
+  for (int i = 0; i < InstanceCount(); ++i) {
+    auto *c = dynamic_cast<TKivoControl *>(Instance(i));
+    const TKivoPropInfo *transparent = c ? c->ClassType()->FindProperty(QStringLiteral("Transparent")) : nullptr;
+    if (!transparent || transparent->ReadOnly() || !GetPropValue(c, transparent).toBool())
+      continue;
+    if (static_cast<TColor>(GetPropValue(c, PropOf(i)).toLongLong()) == KivoNoneColor)
+      continue;
+    SetPropValue(c, transparent, false);
+    KideOverrideProp(c, QStringLiteral("Transparent"));
+  }
+}
+
 void TKideFontPropertyEditor::Edit() {
   IKideDialogs *dialogs = Door();
   if (InstanceCount() == 0 || !dialogs)
@@ -73,6 +91,7 @@ void TKidePageOrientationPropertyEditor::SetValue(const QString &text) {
 }
 
 void KidePropertyEditorsRegister() {
+  KideDialogEditorsRegister();
   RegisterKivoPropertyEditor(TypeInfoColor(), nullptr, QString(), TKideColorPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TKivoFont::StaticClass()->TypeInfo(), nullptr, QString(), TKideFontPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Password"), TKidePasswordPropertyEditor::StaticClass());

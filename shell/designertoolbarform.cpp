@@ -52,6 +52,8 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   actnDisplayWaste = ShowWasteArea1 =
       NewAction("actnDisplayWaste", QStringLiteral("Show &Waste Area"), QStringLiteral("Show Waste Area"), "DisplayWaste",
                 &F::actnDisplayWasteExecute, true);
+  actnShowGuides = ShowGuides1 = NewAction("actnShowGuides", QStringLiteral("Alignment G&uides"),
+                                           QStringLiteral("Alignment Guides"), "AlignGuides", &F::actnShowGuidesExecute, true);
   actnPreferences = NewAction("actnPreferences", QStringLiteral("Preferences"), QStringLiteral("Preferences"),
                               "Preferences", &F::actnPreferencesExecute, false);
   // The preferences are no switch and have no item in the menu.
@@ -63,6 +65,7 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   butnBandHeaders = NewSpeedButton("butnBandHeaders", actnBandHeaders, &F::actnBandHeadersExecute);
   butnDisplayRulers = NewSpeedButton("butnDisplayRulers", actnDisplayRulers, &F::actnDisplayRulersExecute);
   butnDisplayWaste = NewSpeedButton("butnDisplayWaste", actnDisplayWaste, &F::actnDisplayWasteExecute);
+  butnShowGuides = NewSpeedButton("butnShowGuides", actnShowGuides, &F::actnShowGuidesExecute);
   butnPreferences = NewSpeedButton("butnPreferences", actnPreferences, &F::actnPreferencesExecute);
   butnPreferences->setToolTip(QStringLiteral("Edit Preferences"));
 
@@ -109,7 +112,8 @@ void TDesignerToolbarForm::UpdateChecks() {
   const std::pair<QAction *, bool> checks[] = {
       {actnActivateGrid, GridStyle == GridShown}, {actnSnapToGrid, SnapToGrid},
       {actnGridOnTop, DrawGridOnTop},             {actnBandHeaders, AlwaysShowHeaders},
-      {actnDisplayRulers, DisplayRulers},         {actnDisplayWaste, DisplayWasteArea}};
+      {actnDisplayRulers, DisplayRulers},         {actnDisplayWaste, DisplayWasteArea},
+      {actnShowGuides, ShowGuides}};
   for (const auto &[action, checked] : checks)
     action->setChecked(checked);
 }
@@ -160,6 +164,11 @@ void TDesignerToolbarForm::actnDisplayRulersExecute() {
 void TDesignerToolbarForm::actnDisplayWasteExecute() {
   DisplayWasteArea = !DisplayWasteArea;
   SwitchChanged(true);
+}
+
+void TDesignerToolbarForm::actnShowGuidesExecute() {
+  ShowGuides = !ShowGuides;
+  SwitchChanged(false);
 }
 
 void TDesignerToolbarForm::actnPreferencesExecute() {
