@@ -88,7 +88,7 @@ void TKIDEDesigner::SetXRuler(TKideRulerBox *ruler) {
   if (ruler)
     ruler->SetPaintHandler([this](QPainter &p, TKideRulerBox &box) {
       if (FPainter)
-        FPainter->PaintXRuler(p, box);
+        FPainter->PaintRuler(p, box, false);
     });
 }
 
@@ -97,7 +97,7 @@ void TKIDEDesigner::SetYRuler(TKideRulerBox *ruler) {
   if (ruler)
     ruler->SetPaintHandler([this](QPainter &p, TKideRulerBox &box) {
       if (FPainter)
-        FPainter->PaintYRuler(p, box);
+        FPainter->PaintRuler(p, box, true);
     });
 }
 

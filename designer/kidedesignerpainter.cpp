@@ -655,49 +655,43 @@ void TKIDEDesignerPainter::PaintTicks(QPainter &p, int length, bool vertical) {
   }
 }
 
-void TKIDEDesignerPainter::PaintXRuler(QPainter &p, TKideRulerBox &box) {
+void TKIDEDesignerPainter::PaintRuler(QPainter &p, TKideRulerBox &box, bool vertical) {
   TKIDEDesigner *d = Des();
   if (!d)
     return;
   d->ViewEx()->Reset();
   MakeGlyphs(box.devicePixelRatioF());
   const QPalette &pal = box.palette();
-  const int W = box.width();
+  const int length = vertical ? box.height() : box.width();
+  // The top ruler starts after the corner the two rulers share.
+  const int start = vertical ? 1 : 26;
+  // A line across the ruler at a place along it, and one along it at a depth across it.
+  auto across = [&](int along, int from, int to) {
+    vertical ? LineTo(p, from, along, to, along) : LineTo(p, along, from, along, to);
+  };
+  auto along = [&](int depth, int from, int to) {
+    vertical ? LineTo(p, depth, from, depth, to) : LineTo(p, from, depth, to, depth);
+  };
   p.fillRect(box.rect(), pal.color(QPalette::Button));
   p.setPen(pal.color(QPalette::Dark));
-  LineTo(p, 26, 1, 26, 21);
-  LineTo(p, 26, 0, W, 0);
+  if (!vertical)
+    across(start, 1, 21);
+  along(0, start, length);
   p.setPen(pal.color(QPalette::Light));
-  LineTo(p, 26, 21, W, 21);
-  p.fillRect(QRect(27, 1, W - 1 - 27, 20), KivoColorToQColor(0xF0F0D0));
-  PaintTicks(p, W, false);
+  along(21, start, length);
+  const int inner = length - 1 - (start + 1);
+  p.fillRect(vertical ? QRect(1, start + 1, 20, inner) : QRect(start + 1, 1, inner, 20), KivoColorToQColor(0xF0F0D0));
+  PaintTicks(p, length, vertical);
+  if (vertical) {
+    // The left ruler's top edge is drawn over its first ticks.
+    p.setPen(pal.color(QPalette::Dark));
+    across(start, 1, 21);
+    p.setPen(pal.color(QPalette::Button));
+    across(0, 1, 21);
+  }
   p.setPen(pal.color(QPalette::Light));
-  LineTo(p, W - 1, 1, W - 1, 21);
-  PaintMark(p, FLastXRulerPos, false);
-}
-
-void TKIDEDesignerPainter::PaintYRuler(QPainter &p, TKideRulerBox &box) {
-  TKIDEDesigner *d = Des();
-  if (!d)
-    return;
-  d->ViewEx()->Reset();
-  MakeGlyphs(box.devicePixelRatioF());
-  const QPalette &pal = box.palette();
-  const int H = box.height();
-  p.fillRect(box.rect(), pal.color(QPalette::Button));
-  p.setPen(pal.color(QPalette::Dark));
-  LineTo(p, 0, 1, 0, H);
-  p.setPen(pal.color(QPalette::Light));
-  LineTo(p, 21, 1, 21, H);
-  p.fillRect(QRect(1, 2, 20, H - 1 - 2), KivoColorToQColor(0xF0F0D0));
-  PaintTicks(p, H, true);
-  p.setPen(pal.color(QPalette::Dark));
-  LineTo(p, 1, 1, 21, 1);
-  p.setPen(pal.color(QPalette::Button));
-  LineTo(p, 1, 0, 21, 0);
-  p.setPen(pal.color(QPalette::Light));
-  LineTo(p, 1, H - 1, 21, H - 1);
-  PaintMark(p, FLastYRulerPos, true);
+  across(length - 1, 1, 21);
+  PaintMark(p, vertical ? FLastYRulerPos : FLastXRulerPos, vertical);
 }
 
 void TKIDEDesignerPainter::PaintMark(QPainter &p, int pos, bool vertical) {

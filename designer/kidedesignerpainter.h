@@ -30,8 +30,8 @@ public:
   bool RenderFrame();
   const QImage &Frame() const { return FFrame; }
 
-  void PaintXRuler(QPainter &p, TKideRulerBox &box);
-  void PaintYRuler(QPainter &p, TKideRulerBox &box);
+  // The top ruler, or (vertical) the left one: one picture, turned.
+  void PaintRuler(QPainter &p, TKideRulerBox &box, bool vertical);
   void RedrawXRuler();
   void RedrawYRuler();
   // Moves the ruler marks to the mouse (designer pixels).
