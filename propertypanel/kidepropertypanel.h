@@ -143,6 +143,8 @@ signals:
   void propertiesModified();
 
 private:
+  // The painter reads the rows and the current row as the panel keeps them.
+  friend class TKidePropertyPanelPainter;
   void SetupEditor(bool repaint);
   void HideEditors();
   void PlaceEditors(bool dropDownAtEdge);
@@ -169,7 +171,6 @@ private:
   bool Guard(const std::function<void()> &fn);
   unsigned CurrentOptions() const;
   bool IsLockRow(int index) const;
-  void PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const;
 
   int FTextEditorSelStart = 0;
   int FTextEditorSelLen = 0;

@@ -7,6 +7,7 @@
 #include "context/kideeditrecorder.h"
 #include "propertypanel/kidepanelprefs.h"
 #include "propertypanel/kidepropeditors.h"
+#include "propertypanel/kidepropertypanelpainter.h"
 
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvclass.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int ButtonSize = 18;
 constexpr int SplitGrab = 2;
-constexpr int ExpanderSize = 9;
-
-int NameIndent(int level) { return 14 + 10 * level; }
-
 QIcon Glyph(bool ellipsis) {
   QPixmap pm(12, 12);
   pm.fill(Qt::transparent);
@@ -138,7 +135,7 @@ bool TKivoPropertyPanel::IsLockRow(int index) const {
 
 bool TKivoPropertyPanel::InExpander(int row, int x) const {
   const TKivoPanelRow *r = Row(row);
-  return r && r->Expandable && x < NameIndent(r->Level) && x >= NameIndent(r->Level) - 13;
+  return r && r->Expandable && x < TKidePropertyPanelPainter::NameIndent(r->Level) && x >= TKidePropertyPanelPainter::NameIndent(r->Level) - 13;
 }
 
 void TKivoPropertyPanel::SetSplitPos(int value) {
@@ -697,21 +694,6 @@ void TKivoPropertyPanel::mouseDoubleClickEvent(QMouseEvent *event) {
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-void TKivoPropertyPanel::PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const {
-  const TKivoPanelRow *row = Row(index);
-  QRect r = cell;
-  if (dynamic_cast<const TKivoColorPropertyEditor *>(row->Editor.get()) && !text.isEmpty()) {
-    const TColor color = static_cast<TColor>(GetPropValue(row->Editor->Instance(0), row->Editor->PropOf(0)).toLongLong());
-    const QRect swatch(r.left(), r.top() + (r.height() - 11) / 2, 11, 11);
-    p.fillRect(swatch, color == 0x1FFFFFFF ? palette().color(QPalette::Base) : KivoColorToQColor(color));
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(swatch.adjusted(0, 0, -1, -1));
-    p.setPen(palette().color(QPalette::WindowText));
-    r.setLeft(swatch.right() + 5);
-  }
-  p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
-}
-
 void TKivoPropertyPanel::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
   // Setting the colour sends one more change, which finds it set.
@@ -723,101 +705,13 @@ void TKivoPropertyPanel::changeEvent(QEvent *event) {
 }
 
 void TKivoPropertyPanel::paintEvent(QPaintEvent *) {
-  // The marks are worked out by the rows once per change of the values, not per paint.
-  const bool marks = ShowChangedProps && SelectedComponents().size() == 1;
   if (ListOpen() && ScrollPosition() != FScrollPos)
     const_cast<QListWidget *>(FListEditor)->hide();
-
-  const QPalette &pal = palette();
-  const QColor shadow = pal.color(QPalette::Mid);
-  const QColor light = pal.color(QPalette::Light);
-  const QColor dark = pal.color(QPalette::Dark);
-  const QColor caption = pal.color(QPalette::WindowText);
-  const int w = width();
-  const int scroll = ScrollPosition();
-  const bool editable = !(FRows.PropsLocked() && !FRows.ShowLockedProp());
-
   QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(devicePixelRatioF());
-  image.fill(pal.color(QPalette::Window));
+  image.fill(palette().color(QPalette::Window));
   QPainter p(&image);
-  p.setFont(font());
-  const QFont regular = font();
-  QFont bold = regular;
-  bold.setBold(true);
-
-  const int first = std::max(0, (scroll - 1) / RowHeight);
-  const int last = std::min(PropCount() - 1, (scroll + height()) / RowHeight + 1);
-  for (int i = first; i <= last; ++i) {
-    const TKivoPanelRow &row = *Row(i);
-    const int top = RowHeight * i + 1 - scroll;
-    const bool current = i == FItemIndex && editable;
-    QString value = RowValue(i);
-    p.setFont(marks && FRows.Changed(i, ExcludeNSPProps) ? bold : regular);
-    if (current) {
-      QColor hl = pal.color(QPalette::Highlight);
-      hl.setAlpha(40);
-      p.fillRect(QRect(0, top, FSplitPos, RowHeight - 1), hl);
-    }
-    // Name cell
-    const int indent = NameIndent(row.Level);
-    if (row.Expandable) {
-      const QRect box(indent - 12, top + (RowHeight - 1 - ExpanderSize) / 2, ExpanderSize, ExpanderSize);
-      p.setPen(dark);
-      p.setBrush(pal.color(QPalette::Base));
-      p.drawRect(box.adjusted(0, 0, -1, -1));
-      p.setPen(caption);
-      const int cy = box.center().y();
-      p.drawLine(box.left() + 2, cy, box.right() - 2, cy);
-      if (!row.Expanded)
-        p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
-      p.setBrush(Qt::NoBrush);
-    }
-    p.setPen(FRows.PropsLocked() ? QColor(Qt::red) : caption);
-    const QString name = (RowMirrorOverridden(i) ? QStringLiteral("*") : QString()) + row.Editor->Name();
-    p.save();
-    p.setClipRect(QRect(0, top, std::max(0, FSplitPos), RowHeight - 1));
-    p.drawText(QRect(indent, top, std::max(0, FSplitPos - indent - 2), RowHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, FSplitPos - indent - 2)));
-    p.restore();
-    if (FRows.PropsLocked())
-      p.setPen(pal.color(QPalette::ButtonText));
-    if (!current) {
-      p.setPen(shadow);
-      p.drawLine(0, top + RowHeight - 1, w + 1, top + RowHeight - 1);
-      if ((row.Options & pePassword) && !value.isEmpty())
-        value = QString(value.size(), QLatin1Char('*'));
-      p.setPen(caption);
-      p.save();
-      const QRect cell(FSplitPos + 3, top, std::max(0, w - FSplitPos - 5), RowHeight - 1);
-      p.setClipRect(cell);
-      PaintValue(p, cell, i, value);
-      p.restore();
-      p.setFont(regular);
-    } else {
-      p.setFont(regular);
-    }
-  }
-  const int bottom = RowHeight * PropCount() + 1 - scroll;
-  if (PropCount() > 0) {
-    p.setPen(shadow);
-    p.drawLine(FSplitPos, 0, FSplitPos, bottom);
-    p.setPen(light);
-    p.drawLine(FSplitPos + 1, 0, FSplitPos + 1, bottom);
-    if (editable && FItemIndex < PropCount()) {
-      const int top = RowHeight * FItemIndex + 1 - scroll;
-      if (FItemIndex != 0) {
-        p.setPen(shadow);
-        p.drawLine(0, top - 2, w + 1, top - 2);
-        p.setPen(dark);
-        p.drawLine(0, top - 1, w + 1, top - 1);
-      }
-      p.setPen(light);
-      p.drawLine(0, top + RowHeight - 1, w + 1, top + RowHeight - 1);
-      if (!FRows.PropsLocked())
-        p.fillRect(QRect(FSplitPos + 2, top, w - FSplitPos - 2, RowHeight - 1), pal.color(QPalette::Base));
-    }
-  }
+  TKidePropertyPanelPainter(*this).Paint(p);
   p.end();
   QPainter out(this);
   out.drawImage(0, 0, image);
