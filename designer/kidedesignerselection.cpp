@@ -59,7 +59,7 @@ void PlacePasted(TKIDEDesigner *designer, TKivoComponent *target, const std::vec
       controls.push_back(c);
   if (controls.empty() || !designer)
     return;
-  TKideContext *context = KideContext();
+  TKideContext *context = designer->Context();
   if (context && context->PastePoint()) {
     const QPoint p = designer->mapFromGlobal(*context->PastePoint());
     if (designer->rect().contains(p)) {
