@@ -125,6 +125,9 @@ signals:
   void currentDesignerChanged(TKivoDesigner *designer);
   // Values of components changed; with refresh whoever shows them builds anew.
   void modified(bool refresh);
+  // The project's changed state, its file name, or what the host has of it changed: the
+  // caption follows.
+  void projectChanged();
   // The core opened or closed a page, added a component, changed a name, closed a report.
   void pageOpened(TKivoPage *page);
   void pageClosed(TKivoPage *page);

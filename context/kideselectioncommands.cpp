@@ -11,6 +11,7 @@
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvproj.h"
+#include "kvcore/kvtoolevents.h"
 #include "kvcore/kvtrans.h"
 
 #include <algorithm>
@@ -129,6 +130,12 @@ void TKideSelectionCommands::Changed(bool geometry) {
     else
       d->update();
   }
+}
+
+void TKideSelectionCommands::Unchanged() {
+  // The panel's notice would mark the project changed: the editors hear of it directly.
+  if (PropertyPanelEventHandler)
+    PropertyPanelEventHandler->AfterPropertiesModified();
 }
 
 void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
@@ -325,14 +332,19 @@ void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &v
       return true;
     });
   }
-  // A selection without the property (a band has no colour) has changed nothing, and the
-  // project does not read as unsaved for it. The notice goes out unless a caller holds it
-  // for a change of several values; colours, fills, lines and justification move nothing,
-  // so the page only repaints.
+  // A selection without the property (a band has no colour) or with every control locked
+  // has changed nothing, and the project does not read as unsaved for it. The notice goes
+  // out all the same, unless a caller holds it for a change of several values: the
+  // toolbar that showed the new value goes back to the selection's. Colours, fills, lines
+  // and justification move nothing, so the page only repaints.
   if (changed)
     FChangedHeld = true;
-  if (FHold == 0 && std::exchange(FChangedHeld, false))
+  if (FHold > 0)
+    return;
+  if (std::exchange(FChangedHeld, false))
     Changed(false);
+  else
+    Unchanged();
 }
 
 QVariant TKideSelectionCommands::StyleGet(const QString &propName, const QVariant &fallback) const {
@@ -435,7 +447,10 @@ void TKideSelectionCommands::SetFontNow(int index, const TKivoFont &value) {
       return true;
     });
   }
-  // A new size or typeface may resize a text that sizes itself.
+  // A new size or typeface may resize a text that sizes itself. Nothing taken, the notice
+  // still brings the font toolbar back to the selection's font.
   if (changed)
     Changed(true);
+  else
+    Unchanged();
 }

@@ -95,6 +95,9 @@ private:
   // The project is marked changed and everyone hears of it; with geometry the designer
   // also brings its handles and hit test up to date, otherwise it only repaints.
   void Changed(bool geometry = true);
+  // A setter that no control took: the project stays unmodified, and the editors (the
+  // toolbars) show the selection's values again in place of the one the user picked.
+  void Unchanged();
 
   TKideContext *FContext;
   std::unique_ptr<TKideEditStack> FEdits;

@@ -286,6 +286,21 @@ void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
   FMouseStatusEvent(text);
 }
 
+void TKIDEDesignerInput::RefreshStatus() {
+  TKIDEDesigner *d = Des();
+  if (!FPointer || !FMouseStatusEvent || FMode != TKideInputMode::Idle || !d || !d->Page())
+    return;
+  StatusText(*FPointer, Analyse(*FPointer));
+}
+
+void TKIDEDesignerInput::PointerLeft() {
+  if (!FPointer)
+    return;
+  FPointer.reset();
+  if (FMouseStatusEvent)
+    FMouseStatusEvent(QString());
+}
+
 void TKIDEDesignerInput::UpdateCursor(const TPointer &at) {
   TKIDEDesigner *d = Des();
   if (d->ZoomTool())
@@ -311,6 +326,7 @@ void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
   if (!d || !d->Page())
     return;
   const TPointer at = Analyse(p);
+  FPointer = p;
   if (FMouseStatusEvent)
     StatusText(p, at);
   d->Painter()->DrawRulers(p.x(), p.y());

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class TKIDEDesigner;
@@ -43,6 +44,11 @@ public:
 
   const TMouseStatusEvent &MouseStatusEvent() const { return FMouseStatusEvent; }
   void SetMouseStatusEvent(TMouseStatusEvent e) { FMouseStatusEvent = std::move(e); }
+  // The status text again for where the pointer is, as a component under it may have
+  // gone, been renamed or been covered while the pointer stood still.
+  void RefreshStatus();
+  // The pointer left the designer: the status text names nothing under it any more.
+  void PointerLeft();
 
   TKideInputMode Mode() const { return FMode; }
   TKivoPip *SizingPip() const { return FMode == TKideInputMode::Sizing ? FSizingPip : nullptr; }
@@ -93,6 +99,8 @@ private:
   void CommitStep();
 
   TMouseStatusEvent FMouseStatusEvent;
+  // Where the pointer was last seen over the designer; none once it left.
+  std::optional<QPoint> FPointer;
   TKideInputMode FMode = TKideInputMode::Idle;
   TKivoPip *FSizingPip = nullptr;
   QPoint FStartPoint;

@@ -516,19 +516,27 @@ bool TKIDEDesignerSelection::HasDeletedItems() const {
 // ---------------------------------------------------------------------------
 
 void TKIDEDesignerSelection::CopySelection() {
-  const std::vector<TKivoComponent *> top = TopList();
-  if (top.empty())
+  // A page is no component of another page: a selected page gives its components, which
+  // paste onto any page.
+  std::vector<TKivoComponent *> copied;
+  for (TKivoComponent *c : TopList()) {
+    // Reports and data views have no page to be pasted onto.
+    if (!c->Page())
+      return;
+    if (dynamic_cast<TKivoPage *>(c))
+      for (const auto &child : c->Children())
+        copied.push_back(child.get());
+    else
+      copied.push_back(c);
+  }
+  if (copied.empty())
     return;
   TMemoryStream stream;
   TStreamHelper helper(stream);
   TKivoWriter writer(helper);
-  helper.WriteIndex(static_cast<std::int64_t>(top.size()));
-  for (TKivoComponent *c : top) {
-    // Reports and data views have no page to be pasted onto.
-    if (!c->Page())
-      return;
+  helper.WriteIndex(static_cast<std::int64_t>(copied.size()));
+  for (TKivoComponent *c : copied)
     writer.WriteComponent(c, true);
-  }
   auto mime = std::make_unique<QMimeData>();
   mime->setData(KivoComponentClipboardFormat(), stream.ToByteArray());
   QApplication::clipboard()->setMimeData(mime.release());

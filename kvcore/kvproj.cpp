@@ -189,6 +189,7 @@ void TKivoProjectManager::Unload() {
   FRenamed.clear();
   FDataChanged = false;
   FFileName.clear();
+  Changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -315,6 +316,24 @@ void TKivoProjectManager::ActivateReport(TKivoReport *report) {
 void TKivoProjectManager::SetDataChanged() {
   FDataChanged = true;
   ++FChangeCount;
+  Changed();
+}
+
+void TKivoProjectManager::ClearChanged() {
+  FDataChanged = false;
+  Changed();
+}
+
+void TKivoProjectManager::SetFileName(const QString &fileName) {
+  if (fileName == FFileName)
+    return;
+  FFileName = fileName;
+  Changed();
+}
+
+void TKivoProjectManager::Changed() {
+  if (ProjectChangeProc)
+    ProjectChangeProc(this);
 }
 
 void TKivoProjectManager::AddForwardRef(TKivoComponent *instance, TKivoPersistent *target, const TKivoPropInfo *prop,

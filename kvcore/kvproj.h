@@ -57,9 +57,11 @@ public:
   // Sets the active report without opening or closing anything (for readers).
   void SetActiveReportQuiet(TKivoReport *report) { FActiveReport.Set(report); }
 
+  // Each change of the changed state, the change count or the file name is told to the
+  // environment (ProjectChangeProc), so that what shows them follows at once.
   bool DataChanged() const { return FDataChanged; }
   void SetDataChanged();
-  void ClearChanged() { FDataChanged = false; }
+  void ClearChanged();
   // Counts every SetDataChanged and is never reset, so whoever stored the project can
   // tell later whether it changed since (the changed state above says only whether it
   // changed since it was loaded).
@@ -68,7 +70,7 @@ public:
   // none. Hosts that share the core set it after handing the project in, as unloading
   // (and so loading another project) forgets it.
   const QString &FileName() const { return FFileName; }
-  void SetFileName(const QString &fileName) { FFileName = fileName; }
+  void SetFileName(const QString &fileName);
   bool HostSave() const { return FHostSave; }
   void SetHostSave(bool v) { FHostSave = v; }
   bool Busy() const { return FBusy; }
@@ -90,6 +92,7 @@ public:
 
 private:
   void CloseAll();
+  void Changed();
   TKivoComponentRef FActiveReport;
   bool FDataChanged = false;
   std::uint64_t FLoadedStreams = 0;

@@ -689,6 +689,14 @@ void TPreferencesForm::AddPackageClick() {
   const QFileInfo file(dialog.selectedFiles().first());
   if (!file.isFile())
     return;
+  // A listed package is not loaded a second time beside itself: its line is shown instead.
+  for (int i = 0; i < PackageList->count(); ++i)
+    if (TPackageReg *listed = PackageOf(PackageList->item(i));
+        listed && QFileInfo(listed->FileName()).canonicalFilePath() == file.canonicalFilePath()) {
+      PackageList->setCurrentRow(i);
+      KivoShowMessage(this, KivoFormat(Trans(QStringLiteral("The package %s is listed already.")), {listed->Description()}));
+      return;
+    }
   FPreferences->PackagesChanged = true;
   if (TPackageReg *package = manager->LoadPackage(file.absoluteFilePath(), true)) {
     auto *item = new QListWidgetItem(package->Description(), PackageList);
@@ -710,9 +718,10 @@ void TPreferencesForm::RemovePackageClick() {
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer != QMessageBox::Yes)
     return;
+  // A package still in use is refused with the components that use it, and stays listed.
+  manager->UnloadPackage(package);
   FPreferences->PackagesChanged = true;
   delete item;
-  manager->UnloadPackage(package);
   PackageList->setCurrentRow(PackageList->count() > 0 ? 0 : -1);
   ShowPackage();
 }

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -394,15 +395,21 @@ void TKivoPropertyPanel::OpenCloseList() {
   }
   FScrollPos = ScrollPosition();
   const int n = FListEditor->count();
-  int h = n > 8 ? 20 + 18 * 7 : (n >= 1 ? 20 + 18 * (n - 1) : 20);
+  // Up to eight rows show whole, each as high as the list draws it, so that the list
+  // opens on all of them (a longer list scrolls).
+  const int shown = std::clamp(n, 1, 8);
+  const int rowHeight = n > 0 ? std::max(1, FListEditor->sizeHintForRow(0)) : EditorHeight;
+  const int frame = 2 * FListEditor->frameWidth();
+  const int scrollBar = FListEditor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FListEditor);
+  int h = shown * rowHeight + frame;
   int widest = 0;
   const QFontMetrics fm(FListEditor->font());
   for (int i = 0; i < n; ++i)
     widest = std::max(widest, fm.horizontalAdvance(FListEditor->item(i)->text()));
-  int w = widest + 10 + (n > 8 ? 16 : 0);
+  int w = widest + 10 + frame + (n > 8 ? scrollBar : 0);
   w = std::max(w, width() - FSplitPos);
   if (w >= width())
-    h += 16;
+    h += scrollBar;
   const QPoint edit = host == this ? FTextEditor->pos() : FTextEditor->mapTo(host, QPoint(0, 0));
   const int editTop = edit.y();
   const int hostH = HostClientHeight();
@@ -431,11 +438,14 @@ void TKivoPropertyPanel::OpenCloseList() {
   FListEditor->setGeometry(left, top, w, std::max(0, h));
   FListEditor->clearSelection();
   FListEditor->setCurrentRow(-1);
+  FListEditor->scrollToTop();
   for (int i = 0; i < n; ++i)
     if (FListEditor->item(i)->text() == value) {
       FListEditor->setCurrentRow(i);
       break;
     }
+  if (QListWidgetItem *current = FListEditor->currentItem())
+    FListEditor->scrollToItem(current);
   FListEditor->show();
   FListEditor->raise();
   FListEditor->setFocus();

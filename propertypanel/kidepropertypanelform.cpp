@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -155,6 +156,18 @@ bool TPropertyPanelForm::EditorFocused() const { return FPanel->EditorFocused();
 bool TPropertyPanelForm::HasFocus() const { return FPanel->HasFocus(); }
 void TPropertyPanelForm::FocusEditor() { FPanel->SetEditorFocus(); }
 void TPropertyPanelForm::PasteText(const QString &text) { FPanel->PasteText(text); }
+
+bool TPropertyPanelForm::EditProperty(const QString &path) {
+  const int index = FPanel->IndexOfRow(path);
+  if (index < 0)
+    return false;
+  FPanel->SetItemIndex(index);
+  if (FPanel->TextEditor()->isHidden())
+    return false;
+  FPanel->SetEditorFocus();
+  FPanel->TextEditor()->selectAll();
+  return true;
+}
 void TPropertyPanelForm::CommitEdit() { FPanel->ListEditorExit(); }
 void TPropertyPanelForm::CopyData() { FPanel->CopyData(); }
 void TPropertyPanelForm::PasteData() { FPanel->PasteData(); }

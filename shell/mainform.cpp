@@ -34,6 +34,7 @@
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/menumanager.h"
 
 #include <algorithm>
@@ -51,8 +52,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -130,9 +129,7 @@ void TMainForm::FormCreate() {
   // Styles are the application's, as the host's windows share the designer's look.
   KivoEnsureTheme();
   if (!ImageManager || !KivoApplyTheme(ImageManager->ThemeName()))
-    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
-      if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    KivoApplyFallbackStyle();
 
   setWindowTitle(KivoTitle);
   QFont f = font();
@@ -494,9 +491,16 @@ void TMainForm::DpiChanged(int newDpi) {
     dock->ForceRealign();
 }
 
+void TMainForm::CloseWithoutAsking() {
+  FCloseWithoutAsking = true;
+  close();
+  FCloseWithoutAsking = false;
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-  bool canClose = false;
-  KivoGuard(this, [&] { canClose = FormCloseQuery(); });
+  bool canClose = FCloseWithoutAsking;
+  if (!canClose)
+    KivoGuard(this, [&] { canClose = FormCloseQuery(); });
   if (!canClose) {
     event->ignore();
     return;
@@ -699,9 +703,13 @@ void TMainForm::AddToolMenuShortCuts(QMenu *menu, const QString &path) {
 
 void TMainForm::RebuildToolMenu() {
   const int editors = KivoProjectEditorList ? KivoProjectEditorList->Count() : 0;
-  ToolsMenu->menuAction()->setVisible(editors > 0);
   if (editors > 0 && ToolMenuEventHandler && MenuManager)
     ToolMenuEventHandler->AddToMenu(MenuManager->AddMenuItemProc());
+  // The toolbars' own project editors are registered too, and bring no items: a menu
+  // without any would open on nothing.
+  const QList<QAction *> items = ToolsMenu->actions();
+  const bool any = std::any_of(items.begin(), items.end(), [](const QAction *a) { return !a->isSeparator(); });
+  ToolsMenu->menuAction()->setVisible(editors > 0 && any);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1091,7 +1099,13 @@ void TMainForm::UnloadPageClick() {
     report->UnloadPage(page);
 }
 
-void TMainForm::HelpContentsClick() { KivoOpenHelpContents(); }
+void TMainForm::ShowHelp(const QString &file) {
+  if (!FHelpWindow)
+    FHelpWindow = new TKideHelpWindow(this);
+  FHelpWindow->ShowPage(file);
+}
+
+void TMainForm::HelpContentsClick() { ShowHelp(KivoHelpContentsFile()); }
 
 QString TMainForm::ContextHelpTopic() const {
   TKivoDesignerSelection *selection = KivoCurrentSelection();
@@ -1105,19 +1119,11 @@ QString TMainForm::ContextHelpTopic() const {
   return QStringLiteral("introduction.htm");
 }
 
-void TMainForm::HelpDesignerClick() { KivoOpenHelpTopic(ContextHelpTopic()); }
+void TMainForm::HelpDesignerClick() { ShowHelp(KivoHelpTopicFile(ContextHelpTopic())); }
 
-void TMainForm::WebsiteClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoWebSiteUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::WebsiteClick() { KivoOpenWebPage(this, QUrl(KivoWebSiteUrl)); }
 
-void TMainForm::TipsClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoTipsUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::TipsClick() { KivoOpenWebPage(this, QUrl(KivoTipsUrl)); }
 
 void TMainForm::HelpAboutClick() {
   if (!ApplicationEventHandler->ShowAboutDialog())

@@ -11,6 +11,7 @@
 #include "kvcore/kvkeys.h"
 #include "kvcore/kvtool.h"
 #include "shell/dataconerrorform.h"
+#include "shell/helpwindow.h"
 #include "shell/shortcuts.h"
 
 #include <QHash>
@@ -57,6 +58,8 @@ public:
   void Initialize();
   // Shows the window modally and runs its loop until it closes; returns the modal result.
   int ShowModal();
+  // Closes the window without the close question: the host asked for the designer to go.
+  void CloseWithoutAsking();
 
   void LoadState(bool FromCreate);
   void SaveState();
@@ -98,6 +101,9 @@ public:
   bool PropertyEditorFocused() const;
   // Context help: the property panel's current editor's topic, or the introduction.
   QString ContextHelpTopic() const;
+  // Shows a page of the help in the designer's own help window, made on first use.
+  void ShowHelp(const QString &file);
+  TKideHelpWindow *HelpWindow() const { return FHelpWindow.data(); }
 
   QMenuBar *menuMainForm = nullptr;
   QMenu *Edit1 = nullptr;
@@ -211,9 +217,11 @@ private:
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
+  QPointer<TKideHelpWindow> FHelpWindow;
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;
+  bool FCloseWithoutAsking = false;
   // A key routed when its shortcut override arrived, so its key press is not routed again.
   struct TRoutedKey {
     bool Valid = false;

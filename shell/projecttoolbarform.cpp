@@ -26,15 +26,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 QPointer<TProjectToolbarForm> GForm;
-
-// How often the caption looks whether the project's unsaved state changed: often enough
-// to follow the user's edits, rarely enough to cost nothing.
-constexpr int CaptionInterval = 250;
 
 } // namespace
 
@@ -45,16 +40,22 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
   CreateMenu();
   FormTrans(this);
   // Named after the translation above, which must not translate the names again.
-  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this,
-          [this] { KivoGuard(nullptr, [this] { UpdateUndoButtons(); }); });
+  // Undo and redo may also reach the state last saved, or leave it: the caption follows.
+  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this, [this] {
+    KivoGuard(nullptr, [this] { UpdateUndoButtons(); });
+    CaptionChanged();
+  });
   UpdateUndoButtons();
   GForm = this;
   KideAnnounceProjectToolbar();
 
-  FCaptionTimer = new QTimer(this);
-  FCaptionTimer->setInterval(CaptionInterval);
-  connect(FCaptionTimer, &QTimer::timeout, this, [this] { KivoGuard(nullptr, [this] { CaptionTick(); }); });
-  FCaptionTimer->start();
+  connect(FContext, &TKideContext::projectChanged, this, &TProjectToolbarForm::CaptionChanged);
+  // The core tells of a new name before the component takes it: the caption reads it once
+  // the rename is done, as it reads every change, on the next turn of the event loop.
+  connect(FContext, &TKideContext::componentRenamed, this, [this](TKivoComponent *component) {
+    if (component && component == ProjectManager)
+      CaptionChanged();
+  });
 }
 
 TProjectToolbarForm::~TProjectToolbarForm() = default;
@@ -199,6 +200,21 @@ TProjectToolbarForm::TCaptionState TProjectToolbarForm::CaptionState() const {
   IKideHostSave *host = FContext->HostSave();
   state.Unsaved = host && host->Unsaved();
   return state;
+}
+
+void TProjectToolbarForm::CaptionChanged() {
+  if (FCaptionPending)
+    return;
+  // A paste of thousands of components changes the project thousands of times: the
+  // caption is made once, after them.
+  FCaptionPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FCaptionPending = false;
+        KivoGuard(nullptr, [this] { CaptionTick(); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TProjectToolbarForm::CaptionTick() {
@@ -349,8 +365,11 @@ void TProjectToolbarForm::actnNewGlobalPageExecute() {
 }
 
 void TProjectToolbarForm::actnNewReportPageExecute() {
+  // The project editors are asked first, also when there is no report to add a page to.
+  if (!ProjectItemEventHandler->BeforeNewReportPage())
+    return;
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
-  if (!report || !ProjectItemEventHandler->BeforeNewReportPage())
+  if (!report)
     return;
   LeaveSelection();
   TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Page")));

@@ -14,7 +14,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QTimer;
 class TKideContext;
 
 class TProjectToolbarForm : public QWidget {
@@ -55,8 +54,11 @@ public:
   void UpdateCaption();
   QString Caption() const;
   // Updates the caption when the project's name, file name or unsaved state changed
-  // since it was last written (the caption timer's tick).
+  // since it was last written.
   void CaptionTick();
+  // The project or what the host has of it changed: the caption is brought up to date
+  // on the next turn of the event loop, once for any number of changes before it.
+  void CaptionChanged();
   // Whether the main window may close. With unsaved work and a save procedure, asks
   // Save, Discard or Cancel; a save that leaves the work unsaved keeps the window open.
   bool CloseQuery();
@@ -92,7 +94,7 @@ private:
   TCaptionState CaptionState() const;
 
   TKideContext *FContext;
-  QTimer *FCaptionTimer = nullptr;
+  bool FCaptionPending = false;
   QString FShownCaption;
   TCaptionState FShownState;
 };

@@ -103,7 +103,9 @@ TEST_F(GetDataViewForm, DuplicateNamesAreListedOnceWithOneWarning) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Data Connections"));
   EXPECT_EQ(form->ConnectionLB->currentRow(), 0);
   EXPECT_EQ(form->butnNext->text(), QStringLiteral("&Finish"));
-  EXPECT_FALSE(form->butnNext->isEnabled());
+  // The first line shows selected, and Finish is offered for it.
+  EXPECT_EQ(form->ConnectionLB->selectedItems().size(), 1);
+  EXPECT_TRUE(form->butnNext->isEnabled());
   EXPECT_FALSE(form->butnPrev->isVisible());
   EXPECT_FALSE(form->ConnectionGB->isVisible());
   EXPECT_TRUE(form->RTimeCB->isChecked());
@@ -157,12 +159,17 @@ TEST_F(GetDataViewForm, EscapeCancels) {
   EXPECT_EQ(FProject.DataObjectCount(), 0);
 }
 
-TEST_F(GetDataViewForm, ActivatingTheDialogDisablesFinishUntilTheNextClick) {
+TEST_F(GetDataViewForm, FinishIsOfferedExactlyWhileALineIsSelected) {
   auto form = Open();
   Click(form->ConnectionLB, QStringLiteral("Sample Customers"));
   ASSERT_TRUE(form->butnNext->isEnabled());
+  // Activating the dialog again changes neither what is selected nor Finish.
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(form.get(), &activate);
+  EXPECT_TRUE(form->butnNext->isEnabled());
+  // Ctrl+click takes the only selected line back: nothing to finish.
+  Click(form->ConnectionLB, QStringLiteral("Sample Customers"), Qt::ControlModifier);
+  ASSERT_TRUE(form->ConnectionLB->selectedItems().isEmpty());
   EXPECT_FALSE(form->butnNext->isEnabled());
   Click(form->ConnectionLB, QStringLiteral("Sample Orders"));
   EXPECT_TRUE(form->butnNext->isEnabled());

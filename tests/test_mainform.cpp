@@ -16,6 +16,7 @@
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/menumanager.h"
 
 #include <QClipboard>
@@ -459,28 +460,38 @@ TEST_F(MainFormTest, TypingInTheDesignerStartsEditingTheCurrentProperty) {
   EXPECT_EQ(Title->Text(), QStringLiteral("ab"));
 }
 
-TEST_F(MainFormTest, F1OpensTheCurrentPropertysHelpPage) {
+TEST_F(MainFormTest, F1ShowsTheCurrentPropertysHelpPageInTheHelpWindow) {
   ShowWindow();
+  // The window shows a page and goes to the back again, as a user leaves it for the page.
+  auto shown = [this] {
+    TKideHelpWindow *help = Form()->HelpWindow();
+    if (!help || !help->isVisible())
+      return QString();
+    const QString file = help->Source().toLocalFile();
+    help->hide();
+    Form()->activateWindow();
+    QApplication::processEvents();
+    return file;
+  };
   SelectOnly(nullptr);
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
-  ASSERT_EQ(Opened.size(), 1);
-  EXPECT_EQ(Opened[0].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/introduction.htm"));
+  EXPECT_EQ(shown(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/introduction.htm"));
 
   SelectOnly(Title); // with a selection, the current property's topic
   GoTo(QStringLiteral("Width"));
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
-  ASSERT_EQ(Opened.size(), 2);
-  EXPECT_EQ(Opened[1].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/Width.htm"));
+  EXPECT_EQ(shown(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/Width.htm"));
 
   GoTo(QStringLiteral("Locked")); // no page of its own: the introduction
+  Focus("editor");
   QTest::keyClick(PanelEditor(), Qt::Key_F1);
-  EXPECT_EQ(Opened.value(2).fileName(), QStringLiteral("introduction.htm"));
+  EXPECT_EQ(QFileInfo(shown()).fileName(), QStringLiteral("introduction.htm"));
 
   Form()->HelpContentsMI->trigger();
-  EXPECT_EQ(Opened.value(3).fileName(), QStringLiteral("index.htm"));
-  EXPECT_TRUE(QFileInfo::exists(Opened.value(3).toLocalFile()));
+  EXPECT_EQ(QFileInfo(shown()).fileName(), QStringLiteral("index.htm"));
+  EXPECT_TRUE(Opened.isEmpty()) << "the help needs no browser";
 }
 
 TEST_F(MainFormTest, SelectCommandsStepThroughSiblingsWrappingAround) {
