@@ -265,7 +265,15 @@ void TKidePreviewForm::BuildToolbar() {
   add(actnContinuous);
   add(actnThumbnails);
   bar->addSeparator();
-  FindE = new QLineEdit(bar);
+  add(actnClose);
+  // The find box has a bar of its own, which takes a row of its own when the window is too
+  // narrow to show it beside the rest.
+  QToolBar *find = addToolBar(Trans(QStringLiteral("Find")));
+  find->setObjectName(QStringLiteral("PreviewFindBar"));
+  find->setMovable(false);
+  find->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  FFindBar = find;
+  FindE = new QLineEdit(find);
   FindE->setObjectName(QStringLiteral("FindE"));
   FindE->setPlaceholderText(Trans(QStringLiteral("Find in the report")));
   FindE->setToolTip(Trans(QStringLiteral("Words to find (Enter finds the next)")));
@@ -277,11 +285,9 @@ void TKidePreviewForm::BuildToolbar() {
     FView->SetSearchText(text.trimmed());
     FView->SetCurrentMatch(-1, -1);
   });
-  bar->addWidget(FindE);
-  add(actnFindPrior);
-  add(actnFindNext);
-  bar->addSeparator();
-  add(actnClose);
+  find->addWidget(FindE);
+  find->addAction(actnFindPrior);
+  find->addAction(actnFindNext);
 }
 
 void TKidePreviewForm::BuildStatusBar() {
@@ -474,7 +480,8 @@ void TKidePreviewForm::ShowZoom(double percent) {
   else if (FView->ZoomMode() == TKidePreviewView::TZoomMode::PageWidth)
     index = 1;
   ZoomCB->setCurrentIndex(index);
-  ZoomCB->setEditText(Percent(percent));
+  // A fitted zoom is named by its choice, any other by its value.
+  ZoomCB->setEditText(index >= 0 ? ZoomCB->itemText(index) : Percent(percent));
 }
 
 void TKidePreviewForm::ZoomTyped() {
@@ -497,6 +504,11 @@ void TKidePreviewForm::ZoomTyped() {
 // Search
 
 void TKidePreviewForm::actnFindExecute() {
+  if (!FindE->isVisible() && !toolBarBreak(FFindBar)) {
+    insertToolBarBreak(FFindBar);
+    layout()->activate();
+    FFindBar->layout()->activate();
+  }
   FindE->setFocus();
   FindE->selectAll();
 }

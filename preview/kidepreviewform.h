@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSpinBox;
+class QToolBar;
 class QToolButton;
 class TKidePage;
 class TKidePageJob;
@@ -136,6 +137,7 @@ private:
   TKidePreviewView *FView;
   TKidePreviewThumbnails *FThumbnails;
   QWidget *FRulers = nullptr;
+  QToolBar *FFindBar = nullptr;
   QPointer<QWidget> FOwner;
   QTimer *FFlush;
   int FPagesShown = 0;       // pages the view and the list were told of

@@ -315,8 +315,8 @@ void TKidePreviewView::paintEvent(QPaintEvent *event) {
     PaintPages(painter, area);
     return;
   }
-  // Monochrome: the pages are drawn in colour aside and shown in grey; the marks of what
-  // was found keep their colour.
+  // Monochrome: the pages are drawn in colour aside and shown in grey; the grid and the
+  // marks of what was found keep their colour.
   const qreal ratio = viewport()->devicePixelRatioF();
   QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
@@ -326,9 +326,15 @@ void TKidePreviewView::paintEvent(QPaintEvent *event) {
     PaintPages(aside, area);
   }
   painter.drawImage(area.topLeft(), image.convertToFormat(QImage::Format_Grayscale8));
-  if (!FSearch.isEmpty())
-    for (int index : FPainted)
-      PaintMarks(painter, index, PageRectInView(index));
+  for (int index : FPainted) {
+    const QRect r = PageRectInView(index);
+    painter.save();
+    painter.setClipRect(r & area);
+    PaintGrid(painter, index, r);
+    painter.restore();
+    if (!FSearch.isEmpty())
+      PaintMarks(painter, index, r);
+  }
 }
 
 void TKidePreviewView::PaintPages(QPainter &painter, const QRect &area) {
@@ -350,22 +356,28 @@ void TKidePreviewView::PaintPages(QPainter &painter, const QRect &area) {
     painter.fillRect(r, Qt::white);
     const double f = FLayout.Factor();
     page->Paint(painter, TKideReplayMap{f, f, 0, r.topLeft()}, FStore->PageCount());
-    if (PreviewGridHoriz > 0 || PreviewGridVert > 0) {
-      painter.setPen(QPen(Rgb(PreviewGridColor), 0, GridPen(PreviewGridPenStyle)));
-      const QSizeF paper = FLayout.Paper(i);
-      for (int n = 1; PreviewGridHoriz > 0 && n * PreviewGridHoriz < paper.width() && n < 10000; ++n) {
-        const int x = r.left() + static_cast<int>(std::lround(n * PreviewGridHoriz * f));
-        painter.drawLine(x, r.top(), x, r.bottom());
-      }
-      for (int n = 1; PreviewGridVert > 0 && n * PreviewGridVert < paper.height() && n < 10000; ++n) {
-        const int y = r.top() + static_cast<int>(std::lround(n * PreviewGridVert * f));
-        painter.drawLine(r.left(), y, r.right(), y);
-      }
-    }
+    if (!PreviewMonochrome)
+      PaintGrid(painter, i, r);
     painter.restore();
     if (!FSearch.isEmpty() && !PreviewMonochrome)
       PaintMarks(painter, i, r);
     FPainted.push_back(i);
+  }
+}
+
+void TKidePreviewView::PaintGrid(QPainter &painter, int index, const QRect &pageRect) {
+  if (PreviewGridHoriz <= 0 && PreviewGridVert <= 0)
+    return;
+  const double f = FLayout.Factor();
+  painter.setPen(QPen(Rgb(PreviewGridColor), 0, GridPen(PreviewGridPenStyle)));
+  const QSizeF paper = FLayout.Paper(index);
+  for (int n = 1; PreviewGridHoriz > 0 && n * PreviewGridHoriz < paper.width() && n < 10000; ++n) {
+    const int x = pageRect.left() + static_cast<int>(std::lround(n * PreviewGridHoriz * f));
+    painter.drawLine(x, pageRect.top(), x, pageRect.bottom());
+  }
+  for (int n = 1; PreviewGridVert > 0 && n * PreviewGridVert < paper.height() && n < 10000; ++n) {
+    const int y = pageRect.top() + static_cast<int>(std::lround(n * PreviewGridVert * f));
+    painter.drawLine(pageRect.left(), y, pageRect.right(), y);
   }
 }
 

@@ -76,6 +76,7 @@ protected:
 
 private:
   void PaintPages(QPainter &painter, const QRect &area);
+  void PaintGrid(QPainter &painter, int index, const QRect &pageRect);
   void PaintMarks(QPainter &painter, int index, const QRect &pageRect);
   void ApplyZoom(double percent, bool keepMode);
   void UpdateScrollBars();
