@@ -125,7 +125,7 @@ TKidePreviewForm::~TKidePreviewForm() {
   FJob.reset();
 }
 
-QAction *TKidePreviewForm::NewAction(const char *name, const QString &caption, const char *image,
+QAction *TKidePreviewForm::MakeAction(const char *name, const QString &caption, const char *image,
                                      void (TKidePreviewForm::*handler)()) {
   auto *action = new QAction(caption, this);
   action->setObjectName(QLatin1String(name));
@@ -144,41 +144,41 @@ void TKidePreviewForm::Guard(const std::function<void()> &fn) { KivoGuard(this, 
 
 void TKidePreviewForm::BuildActions() {
   using F = TKidePreviewForm;
-  actnPrint = NewAction("actnPrint", Trans(QStringLiteral("&Print...")), "Print", &F::actnPrintExecute);
+  actnPrint = MakeAction("actnPrint", Trans(QStringLiteral("&Print...")), "Print", &F::actnPrintExecute);
   actnPrint->setShortcut(QKeySequence::Print);
-  actnExportPdf = NewAction("actnExportPdf", Trans(QStringLiteral("Export as P&DF...")), nullptr, &F::actnExportPdfExecute);
-  actnExportPng = NewAction("actnExportPng", Trans(QStringLiteral("Export Pages as P&NG...")), nullptr, &F::actnExportPngExecute);
-  actnExportCsv = NewAction("actnExportCsv", Trans(QStringLiteral("Export Rows as &CSV...")), nullptr, &F::actnExportCsvExecute);
-  actnFirstPage = NewAction("actnFirstPage", Trans(QStringLiteral("First Page")), "PreviewFirst", &F::actnFirstPageExecute);
+  actnExportPdf = MakeAction("actnExportPdf", Trans(QStringLiteral("Export as P&DF...")), nullptr, &F::actnExportPdfExecute);
+  actnExportPng = MakeAction("actnExportPng", Trans(QStringLiteral("Export Pages as P&NG...")), nullptr, &F::actnExportPngExecute);
+  actnExportCsv = MakeAction("actnExportCsv", Trans(QStringLiteral("Export Rows as &CSV...")), nullptr, &F::actnExportCsvExecute);
+  actnFirstPage = MakeAction("actnFirstPage", Trans(QStringLiteral("First Page")), "PreviewFirst", &F::actnFirstPageExecute);
   actnFirstPage->setShortcut(Qt::Key_Home);
-  actnPriorPage = NewAction("actnPriorPage", Trans(QStringLiteral("Previous Page")), "PreviewPrior", &F::actnPriorPageExecute);
+  actnPriorPage = MakeAction("actnPriorPage", Trans(QStringLiteral("Previous Page")), "PreviewPrior", &F::actnPriorPageExecute);
   actnPriorPage->setShortcut(Qt::Key_PageUp);
-  actnNextPage = NewAction("actnNextPage", Trans(QStringLiteral("Next Page")), "PreviewNext", &F::actnNextPageExecute);
+  actnNextPage = MakeAction("actnNextPage", Trans(QStringLiteral("Next Page")), "PreviewNext", &F::actnNextPageExecute);
   actnNextPage->setShortcut(Qt::Key_PageDown);
-  actnLastPage = NewAction("actnLastPage", Trans(QStringLiteral("Last Page")), "PreviewLast", &F::actnLastPageExecute);
+  actnLastPage = MakeAction("actnLastPage", Trans(QStringLiteral("Last Page")), "PreviewLast", &F::actnLastPageExecute);
   actnLastPage->setShortcut(Qt::Key_End);
-  actnZoomIn = NewAction("actnZoomIn", Trans(QStringLiteral("Zoom In")), "ZoomIn", &F::actnZoomInExecute);
+  actnZoomIn = MakeAction("actnZoomIn", Trans(QStringLiteral("Zoom In")), "ZoomIn", &F::actnZoomInExecute);
   actnZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  actnZoomOut = NewAction("actnZoomOut", Trans(QStringLiteral("Zoom Out")), "ZoomOut", &F::actnZoomOutExecute);
+  actnZoomOut = MakeAction("actnZoomOut", Trans(QStringLiteral("Zoom Out")), "ZoomOut", &F::actnZoomOutExecute);
   actnZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  actnWholePage = NewAction("actnWholePage", Trans(QStringLiteral("Whole Page")), "ZoomPage", &F::actnWholePageExecute);
-  actnPageWidth = NewAction("actnPageWidth", Trans(QStringLiteral("Page Width")), "ZoomPageWidth", &F::actnPageWidthExecute);
-  actnActualSize = NewAction("actnActualSize", Trans(QStringLiteral("Actual Size (100 %)")), "ZoomActual", &F::actnActualSizeExecute);
+  actnWholePage = MakeAction("actnWholePage", Trans(QStringLiteral("Whole Page")), "ZoomPage", &F::actnWholePageExecute);
+  actnPageWidth = MakeAction("actnPageWidth", Trans(QStringLiteral("Page Width")), "ZoomPageWidth", &F::actnPageWidthExecute);
+  actnActualSize = MakeAction("actnActualSize", Trans(QStringLiteral("Actual Size (100 %)")), "ZoomActual", &F::actnActualSizeExecute);
   actnActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-  actnContinuous = NewAction("actnContinuous", Trans(QStringLiteral("Continuous")), "PreviewContinuous", &F::actnContinuousExecute);
+  actnContinuous = MakeAction("actnContinuous", Trans(QStringLiteral("Continuous")), "PreviewContinuous", &F::actnContinuousExecute);
   actnContinuous->setCheckable(true);
   actnContinuous->setChecked(true);
-  actnThumbnails = NewAction("actnThumbnails", Trans(QStringLiteral("Thumbnails")), "PreviewThumbnails", &F::actnThumbnailsExecute);
+  actnThumbnails = MakeAction("actnThumbnails", Trans(QStringLiteral("Thumbnails")), "PreviewThumbnails", &F::actnThumbnailsExecute);
   actnThumbnails->setCheckable(true);
   actnThumbnails->setChecked(true);
-  actnFind = NewAction("actnFind", Trans(QStringLiteral("Find")), nullptr, &F::actnFindExecute);
+  actnFind = MakeAction("actnFind", Trans(QStringLiteral("Find")), nullptr, &F::actnFindExecute);
   actnFind->setShortcut(QKeySequence::Find);
-  actnFindNext = NewAction("actnFindNext", Trans(QStringLiteral("Find Next")), "PreviewFindNext", &F::actnFindNextExecute);
+  actnFindNext = MakeAction("actnFindNext", Trans(QStringLiteral("Find Next")), "PreviewFindNext", &F::actnFindNextExecute);
   actnFindNext->setShortcut(QKeySequence::FindNext);
-  actnFindPrior = NewAction("actnFindPrior", Trans(QStringLiteral("Find Previous")), "PreviewFindPrior", &F::actnFindPriorExecute);
+  actnFindPrior = MakeAction("actnFindPrior", Trans(QStringLiteral("Find Previous")), "PreviewFindPrior", &F::actnFindPriorExecute);
   actnFindPrior->setShortcut(QKeySequence::FindPrevious);
-  actnCancel = NewAction("actnCancel", Trans(QStringLiteral("Cancel")), nullptr, &F::actnCancelExecute);
-  actnClose = NewAction("actnClose", Trans(QStringLiteral("&Close")), nullptr, &F::actnCloseExecute);
+  actnCancel = MakeAction("actnCancel", Trans(QStringLiteral("Cancel")), nullptr, &F::actnCancelExecute);
+  actnClose = MakeAction("actnClose", Trans(QStringLiteral("&Close")), nullptr, &F::actnCloseExecute);
   actnClose->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
 }
 
@@ -659,7 +659,7 @@ void TKidePreviewForm::actnExportPdfExecute() {
   std::vector<int> pages(static_cast<size_t>(FStore->Count()));
   std::iota(pages.begin(), pages.end(), 0);
   StartJob(std::move(pages), std::make_unique<TKideSinkTarget>(std::move(file), std::move(writer)),
-           Trans(QStringLiteral("Writing page %1 of %2...")), Trans(QStringLiteral("%1 pages saved in ")) + QFileInfo(path).fileName(),
+           Trans(QStringLiteral("Writing page %1 of %2...")), Trans(QStringLiteral("%1 pages saved in %2")).arg(QStringLiteral("%1"), QFileInfo(path).fileName()),
            false);
 }
 

@@ -87,7 +87,7 @@ private:
   void BuildActions();
   void BuildToolbar();
   void BuildStatusBar();
-  QAction *NewAction(const char *name, const QString &caption, const char *image, void (TKidePreviewForm::*handler)());
+  QAction *MakeAction(const char *name, const QString &caption, const char *image, void (TKidePreviewForm::*handler)());
   void Guard(const std::function<void()> &fn);
 
   void PageArrived(const std::shared_ptr<const TKidePage> &page);
