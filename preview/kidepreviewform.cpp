@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -87,13 +87,18 @@ TKidePreviewForm::TKidePreviewForm(QWidget *owner) : QMainWindow(owner, Qt::Wind
   if (ruler == 2 || ruler == 3 || ruler == 5 || ruler == 6)
     grid->addWidget(new TKidePreviewRuler(FView, Qt::Vertical, cm, rulers), 1, 0);
   grid->addWidget(FView, 1, 1);
-  auto *splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->setObjectName(QStringLiteral("PreviewSplitter"));
-  splitter->addWidget(FThumbnails);
-  splitter->addWidget(rulers);
-  splitter->setStretchFactor(1, 1);
-  splitter->setCollapsible(1, false);
-  setCentralWidget(splitter);
+  // The view takes all the room; a ruler's row or column only what the ruler needs.
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
+  // The list of thumbnails is as wide as its pictures; the view takes the rest.
+  auto *central = new QWidget(this);
+  central->setObjectName(QStringLiteral("PreviewCentral"));
+  auto *row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  row->addWidget(FThumbnails);
+  row->addWidget(rulers, 1);
+  setCentralWidget(central);
 
   BuildActions();
   BuildToolbar();

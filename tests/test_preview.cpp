@@ -344,6 +344,8 @@ TEST_F(PreviewTest, ZoomFitsThePageOrItsWidthTakesTypedValuesAndCtrlWheelZoomsAb
   TKidePreviewForm *preview = Preview();
   TKidePreviewView *view = View();
   const QRect seen = view->viewport()->rect();
+  const int besideList = view->mapTo(preview, QPoint()).x() - preview->Thumbnails()->mapTo(preview, QPoint(preview->Thumbnails()->width(), 0)).x();
+  EXPECT_LE(besideList, 12) << "the view stands beside the thumbnails, without an empty column between";
   preview->actnWholePage->trigger();
   EXPECT_TRUE(seen.contains(view->PageRectInView(Current()))) << "the whole page is seen";
   EXPECT_EQ(preview->ZoomCB->currentText(), QStringLiteral("Whole Page"));
