@@ -1,5 +1,7 @@
 #include "kvcore/components/kvtext.h"
 
+#include "kvcore/components/kvscreenpaint.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -68,7 +70,20 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
     return;
-  const QString text = DesignText();
+  if (ctx.Screen)
+    PaintOnScreen(painter, r, DesignText(), ctx);
+  else
+    PaintDirect(painter, r, DesignText(), ctx);
+}
+
+void TKivoTextControl::PaintOnScreen(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const {
+  TKivoScreenPaint &screen = *ctx.Screen;
+  if (!screen.Shows(r))
+    return; // the text keeps inside its bounds
+  if (ctx.YFactor > 0 && FFont.PixelSize(ctx.YFactor) * std::abs(painter.deviceTransform().m22()) < screen.GreekPixels) {
+    PaintGreeked(painter, r, text, ctx);
+    return;
+  }
   // Laying out and drawing small glyphs costs far more than copying the pixels they
   // gave, and the designer repaints the same texts frame after frame.
   QPoint at;
@@ -79,6 +94,11 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   TPictureKey key = PictureKey(text, r, ctx);
   const QImage *image = FPictures.Find(key);
   if (!image) {
+    if (!screen.MayMakePicture()) {
+      screen.Defer();
+      PaintGreeked(painter, r, text, ctx);
+      return;
+    }
     const QRectF local(0, 0, r.width(), r.height());
     QImage picture = KivoMakePicture(QSize(static_cast<int>(r.width()), static_cast<int>(r.height())), painter.layoutDirection(),
                                      [&](QPainter &pp) { PaintDirect(pp, local, text, ctx); });
@@ -92,25 +112,46 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   painter.drawImage(at, *image);
 }
 
-void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
-  painter.save();
-  painter.setClipRect(r, Qt::IntersectClip);
+void TKivoTextControl::PaintBox(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const {
   if (!FTransparent && FBackColor != KivoNoneColor)
     painter.fillRect(r, KivoColorToQColor(FBackColor));
   if (FFrame.Shows())
     FFrame.Paint(painter, r, ctx);
   else if (ctx.Designing && (FTransparent || FBackColor == KivoNoneColor))
     KivoDrawDesignOutline(painter, r);
+}
 
+void TKivoTextControl::PaintGreeked(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
+  // Background, frame and outline as ever; bars in place of the glyphs. Nothing here
+  // changes the painter's state, so there is none to keep.
+  PaintBox(painter, r, ctx);
   QString text = designText;
   QColor color = KivoColorToQColor(FFont.Color());
   int flags = TextFlags();
+  DesignName(text, color, flags, ctx);
+  if (ctx.YFactor > 0) {
+    const double xScale = ctx.XFactor > 0 ? ctx.XFactor / ctx.YFactor : 1.0;
+    KivoDrawGreekedText(painter, r, flags, text, FFont.PixelSize(ctx.YFactor), xScale, color);
+  }
+}
+
+void TKivoTextControl::DesignName(QString &text, QColor &color, int &flags, const TKivoPaintContext &ctx) const {
   if (text.isEmpty() && ctx.Designing) {
     // An empty text would be invisible on the page; the designer names it instead.
     text = Name();
     color = QColor(0x80, 0x80, 0x80);
     flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
   }
+}
+
+void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
+  painter.save();
+  painter.setClipRect(r, Qt::IntersectClip);
+  PaintBox(painter, r, ctx);
+  QString text = designText;
+  QColor color = KivoColorToQColor(FFont.Color());
+  int flags = TextFlags();
+  DesignName(text, color, flags, ctx);
   if (!text.isEmpty() && color.alpha() > 0 && ctx.YFactor > 0) {
     painter.setPen(color);
     const double xScale = ctx.XFactor > 0 ? ctx.XFactor / ctx.YFactor : 1.0;

@@ -57,6 +57,14 @@ private:
   };
   TPictureKey PictureKey(const QString &text, const QRectF &r, const TKivoPaintContext &ctx) const;
   void PaintDirect(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  // The designer's screen: greeked when too small to read, from a kept picture, or left
+  // for a later frame (kvscreenpaint.h).
+  void PaintOnScreen(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  void PaintGreeked(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  // Background, frame or the design outline.
+  void PaintBox(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const;
+  // What the designer shows of an empty text: its name, in grey, on one line.
+  void DesignName(QString &text, QColor &color, int &flags, const TKivoPaintContext &ctx) const;
 
   TKivoFont FFont;
   TKivoJustify FJustify = TKivoJustify::kjLeft;
