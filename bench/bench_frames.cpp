@@ -103,7 +103,7 @@ void BM_WholeFrame(benchmark::State &state) { Frames(state, TKIDEDesignerPainter
 void BM_SettledFrame(benchmark::State &state) { Frames(state, TKIDEDesignerPainter::TFill::Whole, false); }
 
 void Sizes(benchmark::internal::Benchmark *b) {
-  b->Args({10000, 100})->Args({10000, 200})->Args({100000, 100})->Args({100000, 200})->Unit(benchmark::kMillisecond);
+  b->Args({10000, 75})->Args({10000, 200})->Args({100000, 75})->Args({100000, 200})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_FirstFrame)->Apply(Sizes);
 BENCHMARK(BM_WholeFrame)->Apply(Sizes);

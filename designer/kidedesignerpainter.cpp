@@ -241,7 +241,6 @@ bool TKIDEDesignerPainter::RenderFrame(TFill fill) {
   }
   FScreen = nullptr;
   const int deferred = screen.Deferred();
-  if (qEnvironmentVariableIsSet("KIVO_FILL_TRACE")) fprintf(stderr, "frame %s made %d deferred %d in %lld us %dx%d\n", progressive ? "P" : "W", screen.Made(), deferred, (long long)started.nsecsElapsed()/1000, d->width(), d->height());
   FMade = screen.Made();
   // When the budget holds fewer pictures than the view shows, frames that left some for
   // later would never end: then each makes them all, as many as it must again.

@@ -42,7 +42,7 @@ public:
   int LastDeferred() const { return FDeferred; }
   // Time a frame may spend on pictures: the first of a view (the page shown, zoomed or
   // scrolled), so that it shows at once, and those that fill it in.
-  static constexpr int FillFirstMs = 3;
+  static constexpr int FillFirstMs = 1;
   static constexpr int FillLaterMs = 16;
 
   void PaintXRuler(QPainter &p, TKideRulerBox &box);

@@ -21,7 +21,7 @@ struct TKivoPictureList {
   std::int64_t Budget = 64ll << 20;
   std::uint64_t Frame = 1;     // the designer's present frame (an entry starts at 0)
   std::int64_t ShownBytes = 0; // the entries' that it showed
-  bool Overflowed = false;     // it dropped pictures it showed to make room for more
+  bool Overflowed = false;     // it dropped pictures it showed to make room for more, or could not keep one
 };
 constinit TKivoPictureList GPictures;
 
@@ -127,8 +127,10 @@ const QImage *TKivoPictures::Keep(TKivoPictureEntry *e, std::size_t entrySize) {
   if (FCount >= MaxPerOwner)
     KivoDropPicture(FLast);
   Trim(e->Bytes);
-  if (GPictures.Bytes + CanvasBytes() + e->Bytes > GPictures.Budget)
+  if (GPictures.Bytes + CanvasBytes() + e->Bytes > GPictures.Budget) {
+    GPictures.Overflowed = true;
     return nullptr;
+  }
   entry.release();
   e->Owner = this;
   e->OwnerNext = FFirst;

@@ -110,7 +110,7 @@ KVCORE_API void KivoEndPictureFrame();
 // The bytes of the pictures the last (or the present) frame showed.
 KVCORE_API std::int64_t KivoPictureShownBytes();
 // Whether the last (or the present) frame had to give back pictures it showed to make
-// room for others: the budget holds fewer than it shows.
+// room for others, or could not keep one: the budget holds fewer than it shows.
 KVCORE_API bool KivoPictureFrameOverflowed();
 constexpr std::int64_t KivoPictureKeepNotShown = 2ll << 20;
 // What an image of this many bytes of pixels takes on the heap with Qt's record of it.

@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 
 bool KivoPixelsOf(const QPainter &painter, TKivoPixels &pixels) {
   QPaintDevice *device = painter.device();
@@ -35,23 +36,15 @@ bool KivoPixelsOf(const QPainter &painter, TKivoPixels &pixels) {
 
 void TKivoPixels::Blend(const QRect &r, QRgb premultiplied) const {
   const QRect area = r.translated(Offset) & Clip;
-  if (area.isEmpty())
+  if (area.isEmpty() || qAlpha(premultiplied) == 0)
     return;
-  const uint alpha = qAlpha(premultiplied);
-  if (alpha == 0)
-    return;
-  const uint keep = 255 - alpha;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto *line = reinterpret_cast<QRgb *>(Bits + y * Stride);
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (keep == 0) {
-        line[x] = premultiplied;
-        continue;
-      }
-      // Source over, per channel: s + d (1 - a), alpha included (opaque stays opaque).
-      const QRgb d = line[x];
-      auto mix = [&](int shift) { return ((premultiplied >> shift) & 0xFF) + (((d >> shift) & 0xFF) * keep + 127) / 255; };
-      line[x] = (mix(24) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+    if (qAlpha(premultiplied) == 255) {
+      std::fill(line + area.left(), line + area.right() + 1, premultiplied);
+      continue;
     }
+    for (int x = area.left(); x <= area.right(); ++x)
+      line[x] = Over(line[x], premultiplied);
   }
 }

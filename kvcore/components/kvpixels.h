@@ -25,13 +25,34 @@ struct KVCORE_API TKivoPixels {
   QPoint Offset;        // added to the painter's coordinates, gives the image's pixel
   QRect Clip;           // where drawing may land, in the image's pixels
 
-  // Blends a premultiplied colour over r (the painter's coordinates), within the clip.
+  // Blends a premultiplied colour over r (the painter's coordinates), within the clip,
+  // as the painter blends a solid colour.
   void Blend(const QRect &r, QRgb premultiplied) const;
+  // The same for the one pixel at x, y.
+  void Blend(int x, int y, QRgb premultiplied) const {
+    x += Offset.x();
+    y += Offset.y();
+    if (x >= Clip.left() && x <= Clip.right() && y >= Clip.top() && y <= Clip.bottom()) {
+      QRgb &d = reinterpret_cast<QRgb *>(Bits + y * Stride)[x];
+      d = Over(d, premultiplied);
+    }
+  }
+  // Source over: s + d (1 - alpha of s), in the painter's own arithmetic.
+  static QRgb Over(QRgb d, QRgb s) { return s + ByteMul(d, 255 - qAlpha(s)); }
+  static QRgb ByteMul(QRgb x, uint a) {
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+  }
   // Sets the pixel at x, y (the painter's coordinates) to an opaque colour, within the clip.
   void Set(int x, int y, QRgb opaque) const {
     x += Offset.x();
     y += Offset.y();
-    if (Clip.contains(x, y))
+    if (x >= Clip.left() && x <= Clip.right() && y >= Clip.top() && y <= Clip.bottom())
       reinterpret_cast<QRgb *>(Bits + y * Stride)[x] = opaque;
   }
 };

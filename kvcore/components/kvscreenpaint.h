@@ -46,7 +46,7 @@ public:
   // Whether a control may make a picture now; when not, it draws a stand-in and calls
   // Defer.
   bool MayMakePicture() {
-    if (FLimited && FMade >= MinPictures && FDeadline.hasExpired())
+    if (FLimited && FMade >= MinPictures && (FExpired || (FExpired = FDeadline.hasExpired())))
       return false;
     ++FMade;
     return true;
@@ -60,10 +60,11 @@ public:
 
   // Pictures made in every frame whatever the clock says, so that each frame gets on and
   // a page of a few hundred texts always shows whole in its first.
-  static constexpr int MinPictures = 256;
+  static constexpr int MinPictures = 64;
 
 private:
   bool FLimited = false;
+  bool FExpired = false; // the clock is asked no more once the deadline has passed
   QDeadlineTimer FDeadline;
   int FMade = 0;
   int FDeferred = 0;

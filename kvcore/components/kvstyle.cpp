@@ -210,14 +210,25 @@ struct TOutlineDot {
   QRgb Colour; // premultiplied
 };
 const std::vector<TOutlineDot> &OutlineDots(int w, int h) {
-  // Per thread, so that painting in a report run needs no lock; a page has a few sizes.
-  thread_local QHash<quint64, std::vector<TOutlineDot>> cache;
+  // Per thread, so that painting in a report run needs no lock; a page has a few sizes,
+  // and most controls in a row have the size of the one before.
+  struct TCache {
+    QHash<quint64, std::vector<TOutlineDot>> Sizes;
+    quint64 LastKey = ~0ull;
+    const std::vector<TOutlineDot> *Last = nullptr;
+  };
+  thread_local TCache cache;
   const quint64 key = (static_cast<quint64>(w) << 32) | static_cast<quint32>(h);
-  auto it = cache.find(key);
-  if (it != cache.end())
+  if (key == cache.LastKey)
+    return *cache.Last;
+  auto it = cache.Sizes.find(key);
+  if (it != cache.Sizes.end()) {
+    cache.LastKey = key;
+    cache.Last = &*it;
     return *it;
-  if (cache.size() >= 256)
-    cache.clear();
+  }
+  if (cache.Sizes.size() >= 256)
+    cache.Sizes.clear();
   QImage stroke(w, h, QImage::Format_ARGB32_Premultiplied);
   stroke.fill(Qt::transparent);
   {
@@ -241,7 +252,9 @@ const std::vector<TOutlineDot> &OutlineDots(int w, int h) {
     if (w > 1)
       take(w - 1, y);
   }
-  return *cache.insert(key, std::move(dots));
+  cache.LastKey = key;
+  cache.Last = &*cache.Sizes.insert(key, std::move(dots));
+  return *cache.Last;
 }
 } // namespace
 
@@ -255,7 +268,7 @@ void KivoDrawDesignOutline(QPainter &painter, const QRectF &r) {
   if (r == QRectF(r.toRect()) && r.width() <= MaxWritten && r.height() <= MaxWritten && KivoPixelsOf(painter, px)) {
     const QPoint at = r.topLeft().toPoint();
     for (const TOutlineDot &d : OutlineDots(static_cast<int>(r.width()), static_cast<int>(r.height())))
-      px.Blend(QRect(at.x() + d.X, at.y() + d.Y, 1, 1), d.Colour);
+      px.Blend(at.x() + d.X, at.y() + d.Y, d.Colour);
     return;
   }
   StrokeDesignOutline(painter, r);
@@ -327,14 +340,14 @@ void KivoDrawGreekedText(QPainter &painter, const QRectF &rect, int flags, const
       return qRgba(static_cast<int>(qRed(premultiplied) * k + 0.5), static_cast<int>(qGreen(premultiplied) * k + 0.5),
                    static_cast<int>(qBlue(premultiplied) * k + 0.5), a);
     };
+    const double leftCover = cover(in.left(), in.right(), x0), rightCover = cover(in.left(), in.right(), x1 - 1);
     for (int y = y0; y < y1; ++y) {
       const double cy = cover(in.top(), in.bottom(), y);
-      const double left = cover(in.left(), in.right(), x0), right = cover(in.left(), in.right(), x1 - 1);
-      px.Blend(QRect(x0, y, 1, 1), scaled(cy * left));
+      px.Blend(x0, y, scaled(cy * leftCover));
       if (x1 - 1 > x0) {
         if (x1 - 2 > x0)
           px.Blend(QRect(x0 + 1, y, x1 - 2 - x0, 1), scaled(cy));
-        px.Blend(QRect(x1 - 1, y, 1, 1), scaled(cy * right));
+        px.Blend(x1 - 1, y, scaled(cy * rightCover));
       }
     }
   };

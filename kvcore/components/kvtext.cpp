@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 KIVO_IMPLEMENT_CLASS(TKivoTextControl, TKivoControl::StaticClass(), nullptr) {
   using T = TKivoTextControl;
@@ -91,18 +93,25 @@ void TKivoTextControl::PaintOnScreen(QPainter &painter, const QRectF &r, const Q
     PaintDirect(painter, r, text, ctx);
     return;
   }
-  TPictureKey key = PictureKey(text, r, ctx);
-  const QImage *image = FPictures.Find(key);
+  // A text with no picture at all (the first frame of a page) needs no key to know it.
+  std::optional<TPictureKey> key;
+  const QImage *image = nullptr;
+  if (FPictures.Count() > 0) {
+    key = PictureKey(text, r, ctx);
+    image = FPictures.Find(*key);
+  }
   if (!image) {
     if (!screen.MayMakePicture()) {
       screen.Defer();
-      PaintGreeked(painter, r, text, ctx);
+      PaintStandIn(painter, r, text, ctx, at);
       return;
     }
+    if (!key)
+      key = PictureKey(text, r, ctx);
     const QRectF local(0, 0, r.width(), r.height());
     QImage picture = KivoMakePicture(QSize(static_cast<int>(r.width()), static_cast<int>(r.height())), painter.layoutDirection(),
                                      [&](QPainter &pp) { PaintDirect(pp, local, text, ctx); });
-    image = FPictures.Store(std::move(key), std::move(picture));
+    image = FPictures.Store(std::move(*key), std::move(picture));
     if (!image) {
       // More than the budget allows: paint without keeping anything.
       PaintDirect(painter, r, text, ctx);
@@ -110,6 +119,42 @@ void TKivoTextControl::PaintOnScreen(QPainter &painter, const QRectF &r, const Q
     }
   }
   painter.drawImage(at, *image);
+}
+
+namespace {
+// Stand-ins shared by all texts, the most recently shown first: a page of thousands of
+// texts has a few sizes and lengths. Small ones only, so they take 1 MB at most.
+constexpr int MaxStandIns = 64;
+constexpr double MaxStandInPixels = 4096;
+} // namespace
+
+void TKivoTextControl::PaintStandIn(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx,
+                                    QPoint at) const {
+  if (!(TextFlags() & Qt::TextSingleLine) || r.width() * r.height() > MaxStandInPixels) {
+    PaintGreeked(painter, r, text, ctx);
+    return;
+  }
+  TPictureKey key = PictureKey(QString(), r, ctx);
+  key.Name.clear();
+  key.FontName.clear();
+  key.FontStyle = 0;
+  key.NameShown = text.isEmpty() && ctx.Designing;
+  key.Chars = static_cast<int>(key.NameShown ? Name().size() : text.size());
+  static std::vector<std::pair<TPictureKey, QImage>> standIns; // the GUI thread's (KivoPictureFits)
+  auto it = std::find_if(standIns.begin(), standIns.end(), [&](const auto &e) { return e.first == key; });
+  if (it == standIns.end()) {
+    if (standIns.size() >= MaxStandIns)
+      standIns.pop_back();
+    const QRectF local(0, 0, r.width(), r.height());
+    QImage picture = KivoMakePicture(QSize(static_cast<int>(r.width()), static_cast<int>(r.height())), painter.layoutDirection(),
+                                     [&](QPainter &pp) { PaintGreeked(pp, local, text, ctx); });
+    standIns.emplace(standIns.begin(), std::move(key), std::move(picture));
+    it = standIns.begin();
+  } else if (it != standIns.begin()) {
+    std::rotate(standIns.begin(), it, it + 1);
+    it = standIns.begin();
+  }
+  painter.drawImage(at, it->second);
 }
 
 void TKivoTextControl::PaintBox(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const {
