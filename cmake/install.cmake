@@ -26,6 +26,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help DESTINATION ${CMAKE_INSTA
 # core beside it.
 set_target_properties(kivo-designer PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 install(TARGETS kivo-designer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set_target_properties(kivo-run PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+install(TARGETS kivo-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The environment reads its language files from the host program's folder.
 install(FILES ${KIVO_LANGUAGE_FILES} DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS kivo-lang RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

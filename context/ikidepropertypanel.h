@@ -22,6 +22,9 @@ public:
   virtual void FocusEditor() = 0;
   // Starts editing the current property with typed text.
   virtual void PasteText(const QString &text) = 0;
+  // Makes the row of that property current and puts the keyboard in its value, all of it
+  // selected for the user to type over; false when the panel shows no such row.
+  virtual bool EditProperty(const QString &path) = 0;
   // Applies a value typed into the in-place editor and not applied yet.
   virtual void CommitEdit() = 0;
   // The current row's property name, the help topic of the panel; empty without rows.

@@ -36,6 +36,7 @@ QStringList TKideContext::Rooms() const {
   add("ImageManager", ImageManager());
   add("Appearance", Appearance());
   add("ColorPicker", ColorPicker());
+  add("ReportRunner", ReportRunner());
   return rooms;
 }
 

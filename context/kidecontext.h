@@ -32,6 +32,7 @@ class IKidePageDesignerWindow;
 class IKidePreferences;
 class IKideProjectTree;
 class IKidePropertyPanel;
+class IKideReportRunner;
 class TKideRegistryHost;
 class TKivoClassInfo;
 class TKivoComponent;
@@ -58,6 +59,7 @@ public:
   IKideImageManager *ImageManager() const { return Room(FImageManager); }
   IKideAppearance *Appearance() const { return Room(FAppearance); }
   IKideColorPicker *ColorPicker() const { return Room(FColorPicker); }
+  IKideReportRunner *ReportRunner() const { return Room(FReportRunner); }
   void SetMainWindow(IKideMainWindow *room, QObject *object) { SetRoom(FMainWindow, room, object); }
   void SetPageDesignerWindow(IKidePageDesignerWindow *room, QObject *object) { SetRoom(FPageDesignerWindow, room, object); }
   void SetPropertyPanel(IKidePropertyPanel *room, QObject *object) { SetRoom(FPropertyPanel, room, object); }
@@ -70,6 +72,7 @@ public:
   void SetImageManager(IKideImageManager *room, QObject *object) { SetRoom(FImageManager, room, object); }
   void SetAppearance(IKideAppearance *room, QObject *object) { SetRoom(FAppearance, room, object); }
   void SetColorPicker(IKideColorPicker *room, QObject *object) { SetRoom(FColorPicker, room, object); }
+  void SetReportRunner(IKideReportRunner *room, QObject *object) { SetRoom(FReportRunner, room, object); }
   // The names of the rooms present now, in a fixed order.
   QStringList Rooms() const;
 
@@ -122,6 +125,9 @@ signals:
   void currentDesignerChanged(TKivoDesigner *designer);
   // Values of components changed; with refresh whoever shows them builds anew.
   void modified(bool refresh);
+  // The project's changed state, its file name, or what the host has of it changed: the
+  // caption follows.
+  void projectChanged();
   // The core opened or closed a page, added a component, changed a name, closed a report.
   void pageOpened(TKivoPage *page);
   void pageClosed(TKivoPage *page);
@@ -167,6 +173,7 @@ private:
   TRoom<IKideImageManager> FImageManager;
   TRoom<IKideAppearance> FAppearance;
   TRoom<IKideColorPicker> FColorPicker;
+  TRoom<IKideReportRunner> FReportRunner;
   QPointer<TKivoDesigner> FCurrentDesigner;
   int FUpdateDepth = 0;
   bool FChangePending = false;

@@ -1,3 +1,4 @@
 #include "context/kideenvironmentprefs.h"
 
 QString LangFile;
+int UndoLimit = DefaultUndoLimit;

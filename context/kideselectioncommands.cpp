@@ -1,6 +1,8 @@
 #include "context/kideselectioncommands.h"
 
+#include "context/ikidepropertypanel.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kidemirror.h"
 
 #include "kvcore/components/kvfont.h"
@@ -9,6 +11,8 @@
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerselection.h"
 #include "kvcore/kvproj.h"
+#include "kvcore/kvtoolevents.h"
+#include "kvcore/kvtrans.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,7 +53,31 @@ bool SpaceEqually(std::vector<TKivoControl *> list, bool horizontal) {
 
 } // namespace
 
-TKideSelectionCommands::TKideSelectionCommands(TKideContext *context) : FContext(context) {}
+TKideSelectionCommands::TKideSelectionCommands(TKideContext *context)
+    : FContext(context), FEdits(std::make_unique<TKideEditStack>(context)) {}
+
+TKideSelectionCommands::~TKideSelectionCommands() = default;
+
+void TKideSelectionCommands::CommitPendingEdits() {
+  if (IKidePropertyPanel *panel = FContext->PropertyPanel())
+    panel->CommitEdit();
+}
+
+void TKideSelectionCommands::Undo() {
+  CommitPendingEdits();
+  FEdits->Undo();
+}
+
+void TKideSelectionCommands::Redo() {
+  CommitPendingEdits();
+  FEdits->Redo();
+}
+
+void TKideSelectionCommands::UndoDelete() {
+  CommitPendingEdits();
+  if (FEdits->UndoRemoves())
+    FEdits->Undo();
+}
 
 TKivoDesignerSelection *TKideSelectionCommands::Selection() const {
   TKivoDesigner *designer = FContext->CurrentDesigner();
@@ -104,14 +132,56 @@ void TKideSelectionCommands::Changed(bool geometry) {
   }
 }
 
+void TKideSelectionCommands::Unchanged() {
+  // The panel's notice would mark the project changed: the editors hear of it directly.
+  if (PropertyPanelEventHandler)
+    PropertyPanelEventHandler->AfterPropertiesModified();
+}
+
 void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
   const int alignType = static_cast<int>(code);
-  if (!KivoAlignCommand(alignType))
+  const TKivoAlignCommand *command = KivoAlignCommand(alignType);
+  if (!command)
     return;
-  const bool ordering = KivoAlignCommand(alignType)->Group == TKivoAlignGroup::Order;
+  const bool ordering = command->Group == TKivoAlignGroup::Order;
   const std::vector<TKivoControl *> controls = Controls();
   if (controls.empty() && !ordering)
     return;
+
+  // Taps by the keys merge while the same controls are tapped on; everything else is a
+  // step of its own, named as its shortcut entry names it.
+  const bool tap = command->Group == TKivoAlignGroup::Tap;
+  const bool sizing = code >= TKivoAlign::Narrower;
+  TKideMergeKey merge;
+  QString one, many;
+  if (tap) {
+    merge.Kind = sizing ? TKideMergeKind::TapSize : TKideMergeKind::Tap;
+    one = sizing ? Trans(QStringLiteral("Size %1")) : Trans(QStringLiteral("Move %1"));
+    many = sizing ? Trans(QStringLiteral("Size %1 Components")) : Trans(QStringLiteral("Move %1 Components"));
+  } else {
+    one = many = Trans(QString::fromLatin1(command->Description));
+  }
+  TKideEditRecorder step(*FEdits, one, many, merge);
+  std::vector<TKivoComponent *> watched;
+  if (ordering) {
+    watched = Components();
+  } else if (tap && !sizing) {
+    for (TKivoComponent *c : TopLevel())
+      watched.push_back(c);
+  } else {
+    watched.assign(controls.begin(), controls.end());
+  }
+  if (tap || ordering)
+    step.WatchPlaces(watched, ordering);
+  else
+    step.WatchProperties(watched);
+  AlignNow(code, controls);
+  step.Commit();
+}
+
+void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoControl *> &controls) {
+  const int alignType = static_cast<int>(code);
+  const bool ordering = KivoAlignCommand(alignType)->Group == TKivoAlignGroup::Order;
 
   if (ordering) {
     bool moved = false;
@@ -262,14 +332,19 @@ void TKideSelectionCommands::StyleSet(const QString &propName, const QVariant &v
       return true;
     });
   }
-  // A selection without the property (a band has no colour) has changed nothing, and the
-  // project does not read as unsaved for it. The notice goes out unless a caller holds it
-  // for a change of several values; colours, fills, lines and justification move nothing,
-  // so the page only repaints.
+  // A selection without the property (a band has no colour) or with every control locked
+  // has changed nothing, and the project does not read as unsaved for it. The notice goes
+  // out all the same, unless a caller holds it for a change of several values: the
+  // toolbar that showed the new value goes back to the selection's. Colours, fills, lines
+  // and justification move nothing, so the page only repaints.
   if (changed)
     FChangedHeld = true;
-  if (FHold == 0 && std::exchange(FChangedHeld, false))
+  if (FHold > 0)
+    return;
+  if (std::exchange(FChangedHeld, false))
     Changed(false);
+  else
+    Unchanged();
 }
 
 QVariant TKideSelectionCommands::StyleGet(const QString &propName, const QVariant &fallback) const {
@@ -288,22 +363,36 @@ constexpr TColor NoneColor = 0x1FFFFFFF;
 QVariant Ord(qint64 v) { return QVariant::fromValue<qint64>(v); }
 } // namespace
 
+void TKideSelectionCommands::StyleStep(const QString &name, const QString &propName, const QVariant &value) {
+  TKideEditRecorder step(*FEdits, name, name, {TKideMergeKind::Property, propName});
+  step.WatchProperties(Components(), {propName, QStringLiteral("Overrides")});
+  StyleSet(propName, value);
+  step.Commit();
+}
+
 TColor TKideSelectionCommands::ForeColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("ForeColor"), Ord(NoneColor)).toLongLong()); }
-void TKideSelectionCommands::SetForeColor(TColor value) { StyleSet(QStringLiteral("ForeColor"), Ord(value)); }
+void TKideSelectionCommands::SetForeColor(TColor value) { StyleStep(Trans(QStringLiteral("Fore Color")), QStringLiteral("ForeColor"), Ord(value)); }
 TColor TKideSelectionCommands::BackColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("BackColor"), Ord(NoneColor)).toLongLong()); }
-void TKideSelectionCommands::SetBackColor(TColor value) { StyleSet(QStringLiteral("BackColor"), Ord(value)); }
+void TKideSelectionCommands::SetBackColor(TColor value) { StyleStep(Trans(QStringLiteral("Back Color")), QStringLiteral("BackColor"), Ord(value)); }
 int TKideSelectionCommands::FillStyle() const { return static_cast<int>(StyleGet(QStringLiteral("FillStyle"), Ord(8)).toLongLong()); }
-void TKideSelectionCommands::SetFillStyle(int value) { StyleSet(QStringLiteral("FillStyle"), Ord(value)); }
+void TKideSelectionCommands::SetFillStyle(int value) { StyleStep(Trans(QStringLiteral("Fill")), QStringLiteral("FillStyle"), Ord(value)); }
 double TKideSelectionCommands::LineWidth() const { return StyleGet(QStringLiteral("LineWidth"), -1.0).toDouble(); }
-void TKideSelectionCommands::SetLineWidth(double value) { StyleSet(QStringLiteral("LineWidth"), value); }
+void TKideSelectionCommands::SetLineWidth(double value) { StyleStep(Trans(QStringLiteral("Line Width")), QStringLiteral("LineWidth"), value); }
 int TKideSelectionCommands::LineWidthType() const { return static_cast<int>(StyleGet(QStringLiteral("LineWidthType"), Ord(1)).toLongLong()); }
-void TKideSelectionCommands::SetLineWidthType(int value) { StyleSet(QStringLiteral("LineWidthType"), Ord(value)); }
+void TKideSelectionCommands::SetLineWidthType(int value) { StyleStep(Trans(QStringLiteral("Line Width")), QStringLiteral("LineWidthType"), Ord(value)); }
 int TKideSelectionCommands::LineStyle() const { return static_cast<int>(StyleGet(QStringLiteral("LineStyle"), Ord(0)).toLongLong()); }
-void TKideSelectionCommands::SetLineStyle(int value) { StyleSet(QStringLiteral("LineStyle"), Ord(value)); }
+void TKideSelectionCommands::SetLineStyle(int value) { StyleStep(Trans(QStringLiteral("Line Style")), QStringLiteral("LineStyle"), Ord(value)); }
 int TKideSelectionCommands::SelFontJustify() const { return static_cast<int>(StyleGet(QStringLiteral("FontJustify"), Ord(1)).toLongLong()); }
-void TKideSelectionCommands::SetSelFontJustify(int value) { StyleSet(QStringLiteral("FontJustify"), Ord(value)); }
+void TKideSelectionCommands::SetSelFontJustify(int value) { StyleStep(Trans(QStringLiteral("Justify")), QStringLiteral("FontJustify"), Ord(value)); }
 
 void TKideSelectionCommands::SetLine(int lineWidthType, double lineWidth) {
+  TKideEditRecorder step(*FEdits, Trans(QStringLiteral("Line Width")), QString(), {TKideMergeKind::Property, QStringLiteral("Line")});
+  step.WatchProperties(Components(), {QStringLiteral("LineWidthType"), QStringLiteral("LineWidth"), QStringLiteral("Overrides")});
+  SetLineNow(lineWidthType, lineWidth);
+  step.Commit();
+}
+
+void TKideSelectionCommands::SetLineNow(int lineWidthType, double lineWidth) {
   // Both values are one change: the notice goes out once, after the width.
   ++FHold;
   try {
@@ -327,6 +416,17 @@ TKivoFont *TKideSelectionCommands::GetFont() const {
 }
 
 void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
+  static const char *const attributes[] = {"", "Name", "Size", "Bold", "Italic", "Underline"};
+  const QString key = QStringLiteral("Font.") + QString::fromLatin1(index >= 1 && index <= 5 ? attributes[index] : "");
+  TKideEditRecorder step(*FEdits, Trans(QStringLiteral("Font")), QString(), {TKideMergeKind::Property, key});
+  // A new size or typeface may resize a text that sizes itself.
+  step.WatchProperties(Components(), {QStringLiteral("Font"), QStringLiteral("Overrides"), QStringLiteral("Width"),
+                                      QStringLiteral("Height")});
+  SetFontNow(index, value);
+  step.Commit();
+}
+
+void TKideSelectionCommands::SetFontNow(int index, const TKivoFont &value) {
   bool changed = false;
   {
     TKideMirrorIndex mirrors;
@@ -347,7 +447,10 @@ void TKideSelectionCommands::SetFont(int index, const TKivoFont &value) {
       return true;
     });
   }
-  // A new size or typeface may resize a text that sizes itself.
+  // A new size or typeface may resize a text that sizes itself. Nothing taken, the notice
+  // still brings the font toolbar back to the selection's font.
   if (changed)
     Changed(true);
+  else
+    Unchanged();
 }

@@ -36,6 +36,7 @@ void InstallKideInterface() {
   DeleteComponentProc = &KideDeleteComponent;
   GetComponentNamesProc = &KideGetComponentNames;
   KivoNameChangeProc = &KideNameChange;
+  ProjectChangeProc = &KideProjectChange;
   RegisterFindGlobalComponentProc(&KideFindGlobalComponent);
   CreateShortCutProc = &KideCreateShortCut;
 }

@@ -34,3 +34,8 @@ void KideAddComponent(TKivoComponent *component) {
   if (TKideContext *context = KideContext(); context && component)
     emit context->componentAdded(component);
 }
+
+void KideProjectChange(TKivoProjectManager *project) {
+  if (TKideContext *context = KideContext(); context && project && project == ProjectManager)
+    emit context->projectChanged();
+}

@@ -11,3 +11,6 @@ void KideOpenProjectItem(TKivoComponent *item, bool open);
 void KideNameChange(TKivoComponent *component, const QString &newName);
 void KideModified(bool refresh);
 void KideAddComponent(TKivoComponent *component);
+// Only the environment's own project manager is told on; scratch managers are not.
+class TKivoProjectManager;
+void KideProjectChange(TKivoProjectManager *project);

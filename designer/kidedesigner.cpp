@@ -42,6 +42,30 @@ TKIDEDesigner::TKIDEDesigner(TKideContext *context, TKivoPage *page, QWidget *pa
   setPalette(pal);
   FPainter->RedrawXRuler();
   FPainter->RedrawYRuler();
+  // The status text names the component under the pointer: deleting it, renaming it or
+  // changing the selection while the pointer stands still changes what it should say. A
+  // rename is told before the name changes, so the text is made once things settle.
+  if (FContext) {
+    connect(FContext, &TKideContext::selectionChanged, this, &TKIDEDesigner::RefreshStatusLater);
+    connect(FContext, &TKideContext::componentRenamed, this, &TKIDEDesigner::RefreshStatusLater);
+    connect(FContext, &TKideContext::modified, this, &TKIDEDesigner::RefreshStatusLater);
+  }
+}
+
+void TKIDEDesigner::RefreshStatusLater() {
+  if (FStatusPending)
+    return;
+  FStatusPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FStatusPending = false;
+        KivoGuard(this, [this] {
+          if (FInput)
+            FInput->RefreshStatus();
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 TKIDEDesigner::~TKIDEDesigner() {
@@ -155,6 +179,8 @@ void TKIDEDesigner::leaveEvent(QEvent *event) {
   TKivoDesigner::leaveEvent(event);
   if (FPainter)
     FPainter->EraseRulerLines();
+  if (FInput)
+    FInput->PointerLeft();
 }
 
 double TKIDEDesigner::WheelZoomFactor(double steps) { return std::pow(1.0 + ::ZoomIncrement / 100.0, steps); }

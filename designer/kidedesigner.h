@@ -69,6 +69,9 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  // Brings the status text up to date on the next turn of the event loop.
+  void RefreshStatusLater();
+  bool FStatusPending = false;
   TKideContext *FContext;
   QPointer<TKideRulerBox> FXRuler;
   QPointer<TKideRulerBox> FYRuler;

@@ -2,6 +2,7 @@
 
 #include "context/ikidepagedesignerwindow.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerpainter.h"
@@ -50,6 +51,22 @@ int DecimalsOf(double v) {
 } // namespace
 
 TKIDEDesignerInput::TKIDEDesignerInput(TKIDEDesigner *designer) : TKivoDesignerManager(designer) {}
+
+TKIDEDesignerInput::~TKIDEDesignerInput() = default;
+
+void TKIDEDesignerInput::BeginStep(const QString &one, const QString &many, const std::vector<TKivoComponent *> &controls) {
+  TKideContext *context = Context();
+  FStep.reset();
+  if (!context)
+    return;
+  FStep = std::make_unique<TKideEditRecorder>(context->SelectionCommands().Edits(), one, many);
+  FStep->WatchPlaces(controls);
+}
+
+void TKIDEDesignerInput::CommitStep() {
+  if (std::unique_ptr<TKideEditRecorder> step = std::move(FStep))
+    step->Commit();
+}
 
 TKIDEDesigner *TKIDEDesignerInput::Des() const { return static_cast<TKIDEDesigner *>(Designer()); }
 
@@ -217,6 +234,7 @@ bool TKIDEDesignerInput::BeginCreating(const TKivoClassInfo *cls, const QPoint &
 void TKIDEDesignerInput::BeginSizing(TKivoPip *pip, const QPoint &p) {
   pip->BeginDrag(p);
   FSizingPip = pip;
+  BeginStep(Trans(QStringLiteral("Size %1")), Trans(QStringLiteral("Size %1 Components")), {pip->Control()});
   Begin(TKideInputMode::Sizing, p);
 }
 
@@ -234,7 +252,13 @@ void TKIDEDesignerInput::BeginRubberBand(const TPointer &at, bool adding, const 
 }
 
 void TKIDEDesignerInput::BeginDragging(const QPoint &p) {
-  Des()->SelectionEx()->StartDragAll();
+  TKIDEDesignerSelection *sel = Des()->SelectionEx();
+  sel->StartDragAll();
+  std::vector<TKivoComponent *> dragged;
+  dragged.reserve(sel->DragList().size());
+  for (const TDragItem &item : sel->DragList())
+    dragged.push_back(item.Control.Get());
+  BeginStep(Trans(QStringLiteral("Move %1")), Trans(QStringLiteral("Move %1 Components")), dragged);
   Begin(TKideInputMode::Dragging, p);
 }
 
@@ -262,6 +286,21 @@ void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
   FMouseStatusEvent(text);
 }
 
+void TKIDEDesignerInput::RefreshStatus() {
+  TKIDEDesigner *d = Des();
+  if (!FPointer || !FMouseStatusEvent || FMode != TKideInputMode::Idle || !d || !d->Page())
+    return;
+  StatusText(*FPointer, Analyse(*FPointer));
+}
+
+void TKIDEDesignerInput::PointerLeft() {
+  if (!FPointer)
+    return;
+  FPointer.reset();
+  if (FMouseStatusEvent)
+    FMouseStatusEvent(QString());
+}
+
 void TKIDEDesignerInput::UpdateCursor(const TPointer &at) {
   TKIDEDesigner *d = Des();
   if (d->ZoomTool())
@@ -287,6 +326,7 @@ void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
   if (!d || !d->Page())
     return;
   const TPointer at = Analyse(p);
+  FPointer = p;
   if (FMouseStatusEvent)
     StatusText(p, at);
   d->Painter()->DrawRulers(p.x(), p.y());
@@ -358,7 +398,21 @@ void TKIDEDesignerInput::MoveDragging(const QPoint &p) {
   }
 }
 
-void TKIDEDesignerInput::Place(std::unique_ptr<TKivoComponent> owned, const QPoint &p, bool fromRect) {
+void TKIDEDesignerInput::Place(std::unique_ptr<TKivoComponent> owned, const QPoint &p, bool fromRect, const QString &one,
+                               const QString &many) {
+  TKideContext *context = Context();
+  if (!context) {
+    PlaceNow(std::move(owned), p, fromRect);
+    return;
+  }
+  TKideEditRecorder step(context->SelectionCommands().Edits(), one, many);
+  step.WatchChildren(Des()->ViewEx()->ParentControl());
+  step.WatchChildren(Des()->Page());
+  PlaceNow(std::move(owned), p, fromRect);
+  step.Commit();
+}
+
+void TKIDEDesignerInput::PlaceNow(std::unique_ptr<TKivoComponent> owned, const QPoint &p, bool fromRect) {
   TKIDEDesigner *d = Des();
   TKIDEDesignerView *view = d->ViewEx();
   TKIDEDesignerSelection *sel = d->SelectionEx();
@@ -438,6 +492,7 @@ void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, cons
   case TKideInputMode::Sizing:
     FSizingPip = nullptr;
     PanelModified(Context(), false);
+    CommitStep();
     break;
   case TKideInputMode::Dragging:
     // Where the controls were let go, a lost release included, they join the container
@@ -445,6 +500,7 @@ void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, cons
     if (sel->DropDragged())
       PanelModified(Context(), false);
     sel->EndDragAll();
+    CommitStep();
     break;
   case TKideInputMode::Idle: break;
   }
@@ -456,7 +512,7 @@ void TKIDEDesignerInput::EndCreating(bool released, const QPoint &p) {
   // Only a release places the component; an operation that lost its release places nothing.
   if (released)
     if (const TKivoClassInfo *cls = context ? context->CreationClass() : nullptr)
-      Place(CreateKivoComponent(cls), p, true);
+      Place(CreateKivoComponent(cls), p, true, Trans(QStringLiteral("Create %1")), Trans(QStringLiteral("Create %1 Components")));
   sel->HideFocusRect();
   if (context && released)
     context->EndCreationMode(false);
@@ -537,5 +593,5 @@ void TKIDEDesignerInput::DragDrop(const QObject *, const QPoint &p) {
     fromFactory(CreateTextControlProc, true);
   }
   if (made)
-    Place(std::move(made), p, false);
+    Place(std::move(made), p, false, Trans(QStringLiteral("Drop %1")), Trans(QStringLiteral("Drop %1 Components")));
 }

@@ -9,9 +9,12 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <memory>
 
 class TKIDEDesigner;
 class TKideContext;
+class TKideEditRecorder;
 
 using TMouseStatusEvent = std::function<void(const QString &text)>;
 
@@ -30,6 +33,7 @@ enum class TKideInputMode {
 class TKIDEDesignerInput : public TKivoDesignerManager {
 public:
   explicit TKIDEDesignerInput(TKIDEDesigner *designer);
+  ~TKIDEDesignerInput() override;
 
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &p);
   void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint &p);
@@ -40,6 +44,11 @@ public:
 
   const TMouseStatusEvent &MouseStatusEvent() const { return FMouseStatusEvent; }
   void SetMouseStatusEvent(TMouseStatusEvent e) { FMouseStatusEvent = std::move(e); }
+  // The status text again for where the pointer is, as a component under it may have
+  // gone, been renamed or been covered while the pointer stood still.
+  void RefreshStatus();
+  // The pointer left the designer: the status text names nothing under it any more.
+  void PointerLeft();
 
   TKideInputMode Mode() const { return FMode; }
   TKivoPip *SizingPip() const { return FMode == TKideInputMode::Sizing ? FSizingPip : nullptr; }
@@ -82,14 +91,21 @@ private:
   void EndZooming(bool released, Qt::KeyboardModifiers shift, const QPoint &p);
   void EndRubberBand(bool released);
   // Places a new component into the view's ParentControl at the designer point, and
-  // announces and selects it.
-  void Place(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect);
+  // announces and selects it, as one step of the edit stack named one.
+  void Place(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect, const QString &one, const QString &many);
+  void PlaceNow(std::unique_ptr<TKivoComponent> c, const QPoint &p, bool fromRect);
+  // The step a drag or a sizing records from its press to its release.
+  void BeginStep(const QString &one, const QString &many, const std::vector<TKivoComponent *> &controls);
+  void CommitStep();
 
   TMouseStatusEvent FMouseStatusEvent;
+  // Where the pointer was last seen over the designer; none once it left.
+  std::optional<QPoint> FPointer;
   TKideInputMode FMode = TKideInputMode::Idle;
   TKivoPip *FSizingPip = nullptr;
   QPoint FStartPoint;
   TKivoComponentRef FSelectParent;
   Qt::KeyboardModifiers FLastShift;
   QPoint FLastScreen;
+  std::unique_ptr<TKideEditRecorder> FStep;
 };

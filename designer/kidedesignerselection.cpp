@@ -4,6 +4,7 @@
 #include "context/ikidepropertypanel.h"
 #include "context/kideclipboardformat.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
 #include "designer/kidedesignerview.h"
@@ -42,22 +43,6 @@ void MarkChanged() {
     ProjectManager->SetDataChanged();
 }
 
-// Finds a component an undo record or the clipboard refers to by its stored path.
-TKivoComponent *FindByPath(const QString &path, TKivoPage *fallbackPage) {
-  if (path.isEmpty())
-    return nullptr;
-  if (ProjectManager)
-    if (TKivoComponent *c = ProjectManager->FindKivoComponent(path))
-      return c;
-  if (!fallbackPage)
-    return nullptr;
-  if (path.compare(fallbackPage->Name(), Qt::CaseInsensitive) == 0)
-    return fallbackPage;
-  const QString prefix = fallbackPage->Name() + QLatin1Char('.');
-  if (path.startsWith(prefix, Qt::CaseInsensitive))
-    return fallbackPage->FindComponent(path.mid(prefix.size()));
-  return nullptr;
-}
 void MoveAll(const std::vector<TKivoControl *> &controls, double dx, double dy) {
   for (TKivoControl *c : controls)
     c->SetPos(c->Left() + dx, c->Top() + dy);
@@ -435,6 +420,25 @@ void TKIDEDesignerSelection::FreeComponents(const std::vector<TKivoComponentRef>
 }
 
 void TKIDEDesignerSelection::DeleteSelection() {
+  TKideContext *context = Context();
+  if (Count() == 0 || !context) {
+    DeleteSelectionNow();
+    return;
+  }
+  // One step holds every component deleted, with the project's own values when a project
+  // item goes (the active report may change with it).
+  TKideEditRecorder step(context->SelectionCommands().Edits(), Trans(QStringLiteral("Delete %1")),
+                         Trans(QStringLiteral("Delete %1 Components")));
+  step.SetRemoves();
+  std::vector<TKivoComponent *> top = TopList();
+  step.WatchRemoval(top);
+  if (std::any_of(top.begin(), top.end(), [](const TKivoComponent *c) { return IsProjectItem(c); }))
+    step.WatchAlong({ProjectManager});
+  DeleteSelectionNow();
+  step.Commit();
+}
+
+void TKIDEDesignerSelection::DeleteSelectionNow() {
   if (Count() == 0)
     return;
   TKideSelectionUpdate bracket(Context());
@@ -453,7 +457,6 @@ void TKIDEDesignerSelection::DeleteSelection() {
         return true;
     return false;
   });
-  FDeleted.reset();
   // Each project item is asked about before anything changes: a No keeps it selected.
   std::vector<TKivoComponentRef> confirmed;
   confirmed.reserve(collected.size());
@@ -463,21 +466,6 @@ void TKIDEDesignerSelection::DeleteSelection() {
   collected.swap(confirmed);
   if (collected.empty())
     return;
-  TKivoComponent *first = collected.front().Get();
-  if (!dynamic_cast<TKivoPage *>(first) && first->ProjectItem()) {
-    auto record = std::make_unique<TMemoryStream>();
-    TStreamHelper helper(*record);
-    TKivoWriter writer(helper);
-    helper.WriteIndex(static_cast<std::int64_t>(collected.size()));
-    for (const TKivoComponentRef &r : collected) {
-      TKivoComponent *c = r.Get();
-      writer.WriteReference(c->Owner() ? c->Owner() : c->ProjectItem());
-      writer.WriteReference(c->Parent());
-      writer.WriteComponent(c, true);
-    }
-    FDeleted = std::move(record);
-  }
-
   {
     // Deselected last first, as a user would undo them one by one.
     Prune();
@@ -516,67 +504,66 @@ void TKIDEDesignerSelection::DeleteSelection() {
 }
 
 void TKIDEDesignerSelection::PasteDeleted() {
-  if (!FDeleted)
-    return;
-  TKideSelectionUpdate bracket(Context());
-  TKivoPage *page = Designer() ? Designer()->Page() : nullptr;
-  std::vector<TKivoComponentRef> restored;
-  try {
-    FDeleted->SetPosition(0);
-    TStreamHelper helper(*FDeleted);
-    const std::int32_t count = helper.ReadCount(3);
-    TKivoReader reader(helper, ProjectManager, true, true);
-    ClearSelection();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const QString ownerPath = reader.ReadReference();
-      const QString parentPath = reader.ReadReference();
-      TKivoComponent *owner = FindByPath(ownerPath, page);
-      TKivoComponent *parent = FindByPath(parentPath, page);
-      // A recorded place that is gone: the component comes back onto the shown page.
-      if (!parent)
-        parent = owner ? owner : page;
-      if (!owner)
-        owner = parent->ProjectItem() ? parent->ProjectItem() : parent;
-      if (!parent)
-        KivoError(Trans("The deleted components have no place to return to"));
-      restored.emplace_back(reader.ReadComponent(owner, parent));
-    }
-    if (ProjectManager)
-      ProjectManager->FreeForwardRefs();
-  } catch (...) {
-    // Nothing half restored stays behind, and the record stays for another try.
-    FreeComponents(restored);
-    MarkChanged();
-    throw;
-  }
-  for (const TKivoComponentRef &r : restored)
-    SelectControl(r.Get());
-  FDeleted.reset();
-  MarkChanged();
+  if (TKideContext *context = Context())
+    context->SelectionCommands().UndoDelete();
+}
+
+bool TKIDEDesignerSelection::HasDeletedItems() const {
+  TKideContext *context = Context();
+  return context && context->SelectionCommands().Edits().UndoRemoves();
 }
 
 // ---------------------------------------------------------------------------
 
 void TKIDEDesignerSelection::CopySelection() {
-  const std::vector<TKivoComponent *> top = TopList();
-  if (top.empty())
+  // A page is no component of another page: a selected page gives its components, which
+  // paste onto any page.
+  std::vector<TKivoComponent *> copied;
+  for (TKivoComponent *c : TopList()) {
+    // Reports and data views have no page to be pasted onto.
+    if (!c->Page())
+      return;
+    if (dynamic_cast<TKivoPage *>(c))
+      for (const auto &child : c->Children())
+        copied.push_back(child.get());
+    else
+      copied.push_back(c);
+  }
+  if (copied.empty())
     return;
   TMemoryStream stream;
   TStreamHelper helper(stream);
   TKivoWriter writer(helper);
-  helper.WriteIndex(static_cast<std::int64_t>(top.size()));
-  for (TKivoComponent *c : top) {
-    // Reports and data views have no page to be pasted onto.
-    if (!c->Page())
-      return;
+  helper.WriteIndex(static_cast<std::int64_t>(copied.size()));
+  for (TKivoComponent *c : copied)
     writer.WriteComponent(c, true);
-  }
   auto mime = std::make_unique<QMimeData>();
   mime->setData(KivoComponentClipboardFormat(), stream.ToByteArray());
   QApplication::clipboard()->setMimeData(mime.release());
 }
 
 void TKIDEDesignerSelection::PasteSelection() {
+  TKideContext *context = Context();
+  if (!context) {
+    PasteSelectionNow();
+    return;
+  }
+  // The pasted components go into the one selected container, beside the first selected
+  // component, or onto the page: each of those is watched for what arrives, however the
+  // paste chooses among them.
+  TKideEditRecorder step(context->SelectionCommands().Edits(), Trans(QStringLiteral("Paste %1")),
+                         Trans(QStringLiteral("Paste %1 Components")));
+  if (Count() >= 1) {
+    step.WatchChildren(Items(0));
+    step.WatchChildren(Items(0)->Parent());
+  }
+  if (Designer())
+    step.WatchChildren(Designer()->Page());
+  PasteSelectionNow();
+  step.Commit();
+}
+
+void TKIDEDesignerSelection::PasteSelectionNow() {
   TKivoComponent *target = nullptr;
   if (Count() == 1 && Items(0)->IsContainer())
     target = Items(0);

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's selection: which components are selected, in the order they were
-// selected, and what is done to them as a whole: dragging, deleting with a one-step
-// undo, copying to and pasting from the clipboard, and stepping through them. Every
+// selected, and what is done to them as a whole: dragging, deleting (each deletion one
+// step of the edit stack), copying to and pasting from the clipboard, and stepping
+// through them. Every
 // change is told to the environment context, which carries it to the project tree and the
 // property panel.
 
@@ -70,10 +71,10 @@ public:
   bool FocusRectActive() const { return FFocusRectActive; }
   QRect FocusRect() const { return FFocusRect; }
 
-  // Undo of the last deletion. A failed undo leaves the record in place and the project
-  // as it was, so that nothing deleted is lost.
+  // Undo Delete: the edit stack's undo of the step on top, when that step is a deletion
+  // (every deletion and cut is one step, recorded by DeleteSelection).
   void PasteDeleted() override;
-  bool HasDeletedItems() const override { return FDeleted != nullptr; }
+  bool HasDeletedItems() const override;
 
   // The walk over selected controls, skipping mirrors unless AllowMirrored is set.
   TKivoControl *FirstComp();
@@ -86,6 +87,9 @@ public:
   static std::function<bool(const QString &question)> ConfirmProc;
 
 private:
+  // Deleting and pasting themselves; the public commands record them as steps.
+  void DeleteSelectionNow();
+  void PasteSelectionNow();
   TKIDEDesigner *Des() const;
   TKideContext *Context() const;
   void TreeState(TKivoComponent *c, bool selected) const;
@@ -108,7 +112,6 @@ private:
   mutable std::unordered_map<const TKivoComponent *, TKivoComponentRef> FSelected;
   mutable std::vector<TKivoComponent *> FTopList;
   mutable bool FTopListValid = false;
-  std::unique_ptr<TMemoryStream> FDeleted;
   TKivoComponentRef FSelComp;
   int SelIndex = -1;
   bool FAllowMirrored = false;

@@ -59,6 +59,10 @@ TKIDEDesigner *TKidePageTab::EnsureDesigner() {
   grid->addWidget(vBar, 1, 2);
   grid->addWidget(hBar, 2, 0, 1, 2);
   grid->addWidget(corner, 2, 2);
+  // All room goes to the page: without the rulers their column and row are empty, and
+  // would otherwise take a share of the width the scroll bar spans.
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
 
   SetDesigner(designer);
   page->SetDesigner(designer);

@@ -4,6 +4,7 @@
 //                                           read from the sample database
 //   kivo-make-sample --check FILE           loads FILE and lists what it holds
 #include "kvcore/components/kvband.h"
+#include "kvcore/components/kvcalctext.h"
 #include "kvcore/components/kvdatatext.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdatafield.h"
@@ -36,10 +37,18 @@ TKivoComponent *Place(TKivoComponent *parent, const char *className, const char 
   c->SetOwner(parent->Page());
   static_cast<TKivoControl *>(c.get())->SetBounds(left, top, width, height);
   for (const auto &[prop, value] : props) {
-    const TKivoPropInfo *p = cls->FindProperty(QLatin1String(prop));
-    if (!p)
+    // "Font.Style" reaches a property of a sub-object, as the property panel's rows do.
+    TKivoPersistent *target = c.get();
+    const QStringList path = QString::fromLatin1(prop).split(QLatin1Char('.'));
+    const TKivoPropInfo *p = nullptr;
+    for (qsizetype i = 0; target && i < path.size(); ++i) {
+      p = target->ClassType()->FindProperty(path[i]);
+      if (p && i + 1 < path.size())
+        target = p->GetObj(target);
+    }
+    if (!p || !target)
       KivoError(QStringLiteral("%1 has no property %2").arg(QLatin1String(className), QLatin1String(prop)));
-    SetPropValue(c.get(), p, value);
+    SetPropValue(target, p, value);
   }
   return parent->InsertChild(std::move(c));
 }
@@ -68,47 +77,85 @@ void Bind(TKivoComponent *component, TKivoBaseDataView *view, const char *field)
 void BuildSample(TKivoProjectManager &pm, TKivoDataSystem &data) {
   TKivoReport *report = pm.NewReport();
   report->SetNameQuiet(QStringLiteral("CustomerList"));
-  report->SetDescription(QStringLiteral("Customer list with an address label page"));
+  report->SetDescription(QStringLiteral("Customers by country with their totals, and an address label page"));
 
-  TKivoBaseDataView *customers = SampleView(data, pm, "Sample Customers", "Customers");
+  // The customers ordered by country, as the country groups of the list need them.
+  TKivoBaseDataView *customers = SampleView(data, pm, "Sample Customers by Country", "Customers");
   SampleView(data, pm, "Sample Orders", "Orders");
+
+  // The global page first: the list's footer mirrors its company name.
+  TKivoGlobalPage *global = pm.NewGlobalPage();
+  global->SetNameQuiet(QStringLiteral("Letterhead"));
+  TKivoComponent *company =
+      Place(global, "TKivoText", "CompanyName", 0.5, 0.4, 4, 0.4, {{"Text", QStringLiteral("Kivo Sample Company")}});
+  Place(global, "TKivoLine", "HeadRule", 0.5, 0.9, 7.5, 0.0);
 
   TKivoPage *list = report->NewPage();
   list->SetNameQuiet(QStringLiteral("ListPage"));
-  TKivoComponent *title = Place(list, "TKivoBand", "TitleBand", 0.5, 0.5, 7.5, 1.0);
-  Place(title, "TKivoText", "TitleText", 0.1, 0.25, 5, 0.4, {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}});
-  Place(title, "TKivoLine", "TitleRule", 0.1, 0.7, 7.3, 0.0, {{"LineWidth", Int(2)}});
-  Place(title, "TKivoBarcode", "ListCode", 5.6, 0.05, 1.8, 0.6, {{"Text", QStringLiteral("KIVO-2026-0001")}});
-  TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.4);
+  // The bands flow down to 8.9 inches; the note box below prints on every page.
+  list->SetMargins({0.5, 0.5, 0.5, 2.1});
+  TKivoComponent *title = Place(list, "TKivoBand", "TitleBand", 0.5, 0.5, 7.5, 0.7, {{"BandType", Int(1)}});
+  Place(title, "TKivoText", "TitleText", 0.1, 0.15, 5, 0.4,
+        {{"Text", QStringLiteral("Customer List")}, {"ForeColor", Int(0x00803000)}, {"Font.Size", 18.0}, {"Font.Style", Int(1)}});
+  Place(title, "TKivoLine", "TitleRule", 0.1, 0.62, 7.3, 0.0, {{"LineWidth", Int(2)}});
+  Place(title, "TKivoBarcode", "ListCode", 5.6, 0.0, 1.8, 0.55, {{"Text", QStringLiteral("KIVO-2026-0001")}});
+  TKivoComponent *detail = Place(list, "TKivoDataBand", "CustomerBand", 0.5, 1.6, 7.5, 0.3);
   static_cast<TKivoDataBand *>(detail)->SetDataView(customers);
-  Bind(Place(detail, "TKivoDataText", "NameField", 0.1, 0.15, 3, 0.2), customers, "name");
-  Bind(Place(detail, "TKivoDataText", "CityField", 3.2, 0.15, 2.5, 0.2), customers, "city");
-  Bind(Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.15, 1.6, 0.2, {{"DisplayFormat", QStringLiteral("#,##0.00")}}),
+  Bind(Place(detail, "TKivoDataText", "NameField", 0.3, 0.05, 2.9, 0.2), customers, "name");
+  Bind(Place(detail, "TKivoDataText", "CityField", 3.2, 0.05, 2.5, 0.2), customers, "city");
+  Bind(Place(detail, "TKivoDataText", "BalanceField", 5.8, 0.05, 1.6, 0.2,
+             {{"DisplayFormat", QStringLiteral("#,##0.00")}, {"FontJustify", Int(2)}}),
        customers, "balance");
   Place(list, "TKivoRectangle", "SummaryBox", 0.5, 9.0, 7.5, 1.2, {{"BackColor", Int(0x00F0E8E0)}});
   Place(list, "TKivoMemo", "Notes", 0.7, 9.1, 5.0, 1.0,
         {{"Lines", QStringLiteral("Balances are shown in the customer's currency.\nFigures as of the end of the month.")}});
   Place(list, "TKivoEllipse", "Seal", 6.4, 9.1, 1.0, 1.0, {{"BackColor", Int(0x0000C0FF)}});
 
+  // A header and a footer band around each country's customers, with its totals.
+  const QVariant bold = Int(1);
+  TKivoComponent *countryHeader =
+      Place(list, "TKivoBand", "CountryHeader", 0.5, 1.2, 7.5, 0.4, {{"BandType", Int(2)}, {"GroupKey", QStringLiteral("country")}});
+  TKivoComponent *country = Place(countryHeader, "TKivoDataText", "CountryField", 0.1, 0.12, 4, 0.25, {{"Font.Style", bold}, {"Font.Size", 12.0}});
+  Bind(country, customers, "country");
+  TKivoComponent *countryFooter =
+      Place(list, "TKivoBand", "CountryFooter", 0.5, 1.9, 7.5, 0.4, {{"BandType", Int(4)}, {"GroupKey", QStringLiteral("country")}});
+  Place(countryFooter, "TKivoLine", "CountryRule", 5.8, 0.03, 1.6, 0.0);
+  Bind(Place(countryFooter, "TKivoCalcText", "CountryCount", 0.3, 0.08, 2.9, 0.2,
+             {{"Calculation", Int(1)}, {"DisplayFormat", QStringLiteral("0 \"customers\"")}}),
+       customers, "id");
+  Bind(Place(countryFooter, "TKivoCalcText", "CountryTotal", 5.8, 0.08, 1.6, 0.2,
+             {{"DisplayFormat", QStringLiteral("#,##0.00")}, {"FontJustify", Int(2)}, {"Font.Style", bold}}),
+       customers, "balance");
+  TKivoComponent *total = Place(list, "TKivoBand", "TotalBand", 0.5, 2.4, 7.5, 0.5, {{"BandType", Int(5)}});
+  Place(total, "TKivoLine", "TotalRule", 0.1, 0.05, 7.3, 0.0, {{"LineWidth", Int(2)}});
+  Bind(Place(total, "TKivoCalcText", "GrandCount", 0.3, 0.15, 2.9, 0.25,
+             {{"Calculation", Int(1)}, {"DisplayFormat", QStringLiteral("\"All \"0\" customers\"")}, {"Font.Style", bold}}),
+       customers, "id");
+  Bind(Place(total, "TKivoCalcText", "GrandTotal", 5.8, 0.15, 1.6, 0.25,
+             {{"DisplayFormat", QStringLiteral("#,##0.00")}, {"FontJustify", Int(2)}, {"Font.Style", bold}}),
+       customers, "balance");
+  TKivoComponent *footer = Place(list, "TKivoBand", "PageFooterBand", 0.5, 8.5, 7.5, 0.4, {{"BandType", Int(6)}});
+  auto *mirror = static_cast<TKivoControl *>(Place(footer, "TKivoText", "FooterCompany", 0.1, 0.1, 4, 0.25));
+  mirror->SetMirror(static_cast<TKivoControl *>(company));
+  mirror->SetPos(0.1, 0.1);
+  Place(footer, "TKivoSystemText", "PageNumber", 5.4, 0.1, 2.0, 0.25, {{"FontJustify", Int(2)}});
+
+  // The labels: the customers two across, as many rows as fit on a sheet.
   TKivoPage *labels = report->NewPage();
   labels->SetNameQuiet(QStringLiteral("LabelPage"));
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 2; ++col) {
-      const QByteArray n = QStringLiteral("Label%1").arg(row * 2 + col + 1).toLatin1();
-      TKivoComponent *box = Place(labels, "TKivoRegion", n.constData(), 0.5 + col * 3.8, 0.5 + row * 2.2, 3.6, 2.0);
-      Bind(Place(box, "TKivoDataText", (n + "Name").constData(), 0.2, 0.2, 3.2, 0.25), customers, "name");
-      Bind(Place(box, "TKivoDataText", (n + "City").constData(), 0.2, 0.5, 3.2, 0.25), customers, "city");
-      Place(box, "TKivoBarcode", (n + "Code").constData(), 0.2, 1.0, 1.6, 0.8,
-            {{"Text", QStringLiteral("https://example.invalid/c/%1").arg(row * 2 + col + 1)}, {"BarcodeType", Int(2)}});
-    }
+  TKivoComponent *sheet =
+      Place(labels, "TKivoRegion", "LabelSheet", 0.5, 0.5, 7.5, 10.0, {{"Columns", Int(2)}, {"ColumnSpacing", 0.3}});
+  TKivoComponent *label = Place(sheet, "TKivoDataBand", "LabelBand", 0.0, 0.0, 3.6, 2.0);
+  static_cast<TKivoDataBand *>(label)->SetDataView(customers);
+  Place(label, "TKivoRectangle", "LabelFrame", 0.05, 0.05, 3.5, 1.9, {{"CornerRadius", 0.12}, {"FillStyle", Int(1)}});
+  Bind(Place(label, "TKivoDataText", "LabelName", 0.2, 0.2, 3.2, 0.25, {{"Font.Style", bold}}), customers, "name");
+  Bind(Place(label, "TKivoDataText", "LabelCity", 0.2, 0.5, 3.2, 0.25), customers, "city");
+  Bind(Place(label, "TKivoDataText", "LabelCountry", 0.2, 0.8, 3.2, 0.25), customers, "country");
+  Place(label, "TKivoBarcode", "LabelCode", 2.5, 1.05, 0.8, 0.8,
+        {{"Text", QStringLiteral("https://example.invalid/shop")}, {"BarcodeType", Int(2)}});
 
   // The designer opens the report on its list page.
   report->SetCurrentPageName(list->Name());
-
-  TKivoGlobalPage *global = pm.NewGlobalPage();
-  global->SetNameQuiet(QStringLiteral("Letterhead"));
-  Place(global, "TKivoText", "CompanyName", 0.5, 0.4, 4, 0.4, {{"Text", QStringLiteral("Kivo Sample Company")}});
-  Place(global, "TKivoLine", "HeadRule", 0.5, 0.9, 7.5, 0.0);
   pm.ClearChanged();
 }
 

@@ -77,3 +77,6 @@ INSERT INTO order_lines (order_id, line_no, product, quantity, unit_price)
 UPDATE orders SET total = (SELECT sum(quantity * unit_price) FROM order_lines WHERE order_id = orders.id);
 
 UPDATE orders SET remarks = 'Deliver to the side entrance.' WHERE id % 10 = 0;
+
+-- The customers in the order a list grouped by country prints them.
+CREATE VIEW customers_by_country AS SELECT * FROM customers ORDER BY country, name;

@@ -28,9 +28,13 @@
 #include "registry/kidereghandler.h"
 #include "shell/mainform.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -46,15 +50,43 @@ std::unique_ptr<TMemoryStream> GSaveStream;
 // procedure: a different count means work the host has not got.
 std::uint64_t GSavedChangeCount = 0;
 
+// How many save procedures are being called (one calls DesignerSave, say, which calls
+// none, but a host may show the window again from inside one).
+int GSaveProcDepth = 0;
+// What the host asked to free while the window's event handling was on the stack.
+enum class TLaterFree { None, Designer, Environment };
+TLaterFree GLaterFree = TLaterFree::None;
+
+void RunLaterFree() {
+  switch (std::exchange(GLaterFree, TLaterFree::None)) {
+  case TLaterFree::Environment: KideEnvironmentFree(); break;
+  case TLaterFree::Designer: KideDesignerFree(); break;
+  case TLaterFree::None: break;
+  }
+}
+
 TKivoProjectManager &Project() {
   if (!ProjectManager)
     KivoError(Trans("The environment has no project manager"));
   return *ProjectManager;
 }
 
+// The host has the project as it was at that change count; the edit stack's state now is
+// the one saved.
+void MarkSaved(std::uint64_t changeCount) {
+  TKideContext *context = KideContext();
+  if (context)
+    context->SelectionCommands().Edits().SetClean();
+  GSavedChangeCount = changeCount;
+  if (context)
+    emit context->projectChanged();
+}
+
 void MarkSaved() {
   if (ProjectManager)
-    GSavedChangeCount = ProjectManager->ChangeCount();
+    MarkSaved(ProjectManager->ChangeCount());
+  else if (TKideContext *context = KideContext())
+    context->SelectionCommands().Edits().SetClean();
 }
 
 // Attaches every registered project editor to every registered event handler.
@@ -68,10 +100,21 @@ void CallSaveProc(TDesignerSaveProc proc) {
     return;
   TMemoryStream stream;
   Project().SaveToStream(stream);
-  // Counted before the call: a host whose write fails marks the project changed during
-  // it, and the work then still reads as unsaved.
-  MarkSaved();
-  proc(stream.Memory(), static_cast<std::int32_t>(stream.Size()), GUserData);
+  // The work is unsaved until the host has it: while the procedure runs (its file dialog
+  // or its message about a failed write open), the caption keeps its mark. A host whose
+  // write fails marks the project changed during the call, and the work then stays
+  // unsaved.
+  const std::uint64_t handedOver = Project().ChangeCount();
+  ++GSaveProcDepth;
+  try {
+    proc(stream.Memory(), static_cast<std::int32_t>(stream.Size()), GUserData);
+  } catch (...) {
+    --GSaveProcDepth;
+    throw;
+  }
+  --GSaveProcDepth;
+  if (ProjectManager && ProjectManager->ChangeCount() == handedOver)
+    MarkSaved(handedOver);
 }
 
 // The host's save procedures as the rooms see them.
@@ -81,7 +124,12 @@ public:
   bool HasSaveAsProc() const override { return GSaveAsProc != nullptr; }
   void Save() override { CallSaveProc(GSaveProc); }
   void SaveAs() override { CallSaveProc(GSaveAsProc); }
-  bool Unsaved() const override { return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount; }
+  // Undo and redo back to the state last saved count as no change.
+  bool Unsaved() const override {
+    TKideContext *context = KideContext();
+    return GCreated && ProjectManager && ProjectManager->ChangeCount() != GSavedChangeCount &&
+           !(context && context->SelectionCommands().Edits().AtSavedState());
+  }
 };
 THostSave GHostSave;
 
@@ -108,6 +156,7 @@ void OpenNewProject(TMainForm *form) {
   ProjectEventHandler->AfterProjectOpen();
   form->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }
@@ -124,6 +173,22 @@ public:
 } // namespace
 
 bool KideDesignerExists() { return GCreated; }
+
+bool KideDesignerBusy() { return InDesigner || GSaveProcDepth > 0; }
+
+bool KideInSaveProc() { return GSaveProcDepth > 0; }
+
+void KideFreeWhenClosed(bool environment) {
+  GLaterFree = std::max(GLaterFree, environment ? TLaterFree::Environment : TLaterFree::Designer);
+  if (InDesigner && GMainForm) {
+    // Queued, so that it runs once the command that called the host has returned.
+    QMetaObject::invokeMethod(GMainForm.data(), &TMainForm::CloseWithoutAsking, Qt::QueuedConnection);
+    return;
+  }
+  // A save command run without the window's loop (a test drives the commands itself):
+  // the free waits for the command to return all the same.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { RunLaterFree(); });
+}
 
 void KideDesignerCreate(void *userData, TDesignerSaveProc saveProc, TDesignerSaveProc saveAsProc) {
   if (!KideEnvironmentExists())
@@ -200,16 +265,21 @@ void KideDesignerLoad(const void *buffer, std::int32_t size) {
   if (GMainForm)
     GMainForm->SetCaption(KivoTitle + QStringLiteral(" - ") + pm.Name());
   pm.ClearChanged();
+  // Nothing of another project can be undone in this one.
+  KideContext()->SelectionCommands().Edits().Clear();
   MarkSaved();
   KideGuardExit();
 }
 
 void KideDesignerShow() {
-  if (!GCreated || !GMainForm)
+  if (!GCreated || !GMainForm || KideDesignerBusy())
     return;
-  TInDesignerScope scope;
-  KideStartKeyScript();
-  GMainForm->ShowModal();
+  {
+    TInDesignerScope scope;
+    KideStartKeyScript();
+    GMainForm->ShowModal();
+  }
+  RunLaterFree();
   KideGuardExit();
 }
 

@@ -19,5 +19,16 @@ bool KideDesignerExists();
 // save stream without touching the project.
 void KideDesignerForget();
 
+// Whether the window's event handling is on the stack: while DesignerShow runs, and while
+// a save procedure of the host is called. Freeing the window or the environment then
+// would pull them out from under it.
+bool KideDesignerBusy();
+// Whether a save procedure of the host is being called.
+bool KideInSaveProc();
+// A free the host asked for while busy: DesignerFree (environment false) or KivoFree
+// (true). It takes effect once the call that asked has returned and the window has
+// closed; the window closes then without asking, as the host wants it gone.
+void KideFreeWhenClosed(bool environment);
+
 // The project toolbar reaches the host's save procedures through the environment
 // context (IKideHostSave), which the designer instance fills while it exists.

@@ -10,14 +10,23 @@
 #include "kvcore/kvtrans.h"
 #include "language/loadlanguage.h"
 #include "shell/imagemanager.h"
+#include "shell/themes.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QToolTip>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
+
+// What an exit() from inside the window's event handling leaves to the process's end.
+// Not file-local: the stores into them must stay, as what they hold stays reachable only
+// through them.
+QApplication *GKeptApplication = nullptr;
+TKideContext *GKeptContext = nullptr;
+TKivoDataSystem *GKeptDataSystem = nullptr;
 
 namespace {
 
@@ -71,6 +80,20 @@ void FreeApplicationOwned() {
 void FreeAtExit() {
   if (!GExists)
     return;
+  // exit() called from inside the window's event handling (a save procedure, a host's
+  // own event while DesignerShow runs): freeing the windows and the application now would
+  // pull them out from under the dispatch that called exit, which never returns. The
+  // process ends with them; held by these pointers they stay reachable, and the statics
+  // that owned them no longer free them after Qt's own statics are gone. Qt's worker
+  // threads (image conversion) would otherwise still run while those statics go: they end
+  // first.
+  if (KideDesignerBusy()) {
+    GKeptApplication = GOwnApplication.release();
+    GKeptContext = GContext.release();
+    GKeptDataSystem = GDataSystem.release();
+    QThreadPool::globalInstance()->waitForDone();
+    return;
+  }
   try {
     KideEnvironmentFree();
   } catch (...) {
@@ -140,6 +163,8 @@ void KideEnvironmentFree() {
     GDataSystem.reset();
   });
   step(FreeApplicationOwned);
+  // A host with windows of its own gets its look back once ours are gone.
+  step(KivoRestoreHostLook);
   step(KideDesignerForget);
   step(StopKideModules);
   step([] { GContext.reset(); });

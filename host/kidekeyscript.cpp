@@ -154,12 +154,21 @@ private:
   }
 
   // Whether the window has come; otherwise looks again shortly, or fails at the limit.
+  // Whether the modal window leaves the window to the user: it is that window, or the
+  // window belongs to it (a window of the designer's own beside its modal main window).
+  static bool Reachable(const QWidget *window, const QWidget *modal) {
+    for (const QWidget *w = window; w; w = w->parentWidget())
+      if (w == modal)
+        return true;
+    return !modal;
+  }
+
   bool Waited(const QString &title) {
     if (!FClock.isValid())
       FClock.start();
     QWidget *modal = QApplication::activeModalWidget();
     for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && Shows(w, title) && (!modal || modal == w)) {
+      if (w->isVisible() && Shows(w, title) && Reachable(w, modal)) {
         FWindow = w;
         if (!w->isActiveWindow())
           w->activateWindow();

@@ -5,8 +5,9 @@
 // KIVO_KEY_SCRIPT names, and does nothing without it. One step per line:
 //
 //   wait TEXT        until a window whose title (or, for a message, whose text) holds
-//                    TEXT is shown and no other modal window is above it (at most 20
-//                    seconds); the keys of the steps after it go to that window
+//                    TEXT is shown and no other modal window is above it (a window that
+//                    belongs to the modal one, as the help window does, is not below it;
+//                    at most 20 seconds); the keys of the steps after it go to that window
 //   key SEQUENCE     presses and releases a key with its modifiers: "Ctrl+S", "Return"
 //   type TEXT        types the characters of TEXT
 //   sleep MS         lets the designer run for MS milliseconds

@@ -7,6 +7,7 @@
 #include "projecttree/kideprojecttreeroom.h"
 #include "propertypanel/kidepropertypanelform.h"
 #include "registry/kidepackages.h"
+#include "runner/kidereportrunner.h"
 #include "registry/kideregcompeditor.h"
 #include "registry/kideregcomponent.h"
 #include "registry/kideregdataobject.h"
@@ -34,7 +35,8 @@ void StartPreferences();
 // One row per module. A module that arrives later takes its place in this order:
 // package manager; the twelve registration lists; shell definitions; image manager;
 // menu manager; design buttons; page designer control; toolbar popup; core hook
-// procedures; data connection wizard; project tree; preferences; main window module.
+// procedures; data connection wizard; report runner; project tree; preferences; main window
+// module.
 const TKideModule GModules[] = {
     {"package manager", &KIDEPackagesStart, &KIDEPackagesStop},
     {"components", &KIDERegComponentStart, &KIDERegComponentStop},
@@ -56,6 +58,7 @@ const TKideModule GModules[] = {
     {"toolbar popup", nullptr, &ToolbarPopupStop},
     {"core hook procedures", &InstallKideInterface, nullptr},
     {"data connection wizard", &KideDataWizardStart, &KideDataWizardStop},
+    {"report runner", &KideReportRunnerStart, &KideReportRunnerStop},
     {"project tree", &KideProjectTreeStart, &KideProjectTreeStop},
     {"preferences", &StartPreferences, &PreferencesStop},
     {"main window module", &MainFormModuleStart, nullptr},

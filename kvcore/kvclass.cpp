@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 TKivoRect TKivoRect::Normalized() const {
   return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
@@ -42,9 +43,13 @@ KIVO_IMPLEMENT_CLASS(TKivoComponent, TKivoPersistent::StaticClass(), nullptr) {
 
 namespace {
 TKivoComponent *GLiveComponents = nullptr;
+// A report run builds and frees its own copy of a project in a thread of its own.
+std::mutex GLiveMutex;
 } // namespace
 
-TKivoComponent::TKivoComponent() : FLiveNext(GLiveComponents) {
+TKivoComponent::TKivoComponent() {
+  const std::lock_guard<std::mutex> lock(GLiveMutex);
+  FLiveNext = GLiveComponents;
   if (GLiveComponents)
     GLiveComponents->FLivePrev = this;
   GLiveComponents = this;
@@ -56,6 +61,7 @@ TKivoComponent::~TKivoComponent() {
     FChildren.pop_back();
   if (FRefCell)
     *FRefCell = nullptr;
+  const std::lock_guard<std::mutex> lock(GLiveMutex);
   if (FLivePrev)
     FLivePrev->FLiveNext = FLiveNext;
   else
@@ -66,6 +72,7 @@ TKivoComponent::~TKivoComponent() {
 
 std::vector<TKivoComponent *> LiveKivoComponents() {
   std::vector<TKivoComponent *> live;
+  const std::lock_guard<std::mutex> lock(GLiveMutex);
   for (TKivoComponent *c = GLiveComponents; c; c = c->FLiveNext)
     if (c->ClassType()->ExistingPrototype() != c)
       live.push_back(c);

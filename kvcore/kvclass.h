@@ -164,12 +164,16 @@ struct KVCORE_API TKivoPaintContext {
   double YFactor = 96.0;   // and vertically
   bool Designing = true;   // draw design aids (outlines of invisible frames, captions)
   QRectF Rect;             // the control's rectangle in device pixels
+  // A report run prints a text component's filled-in value here in place of its design
+  // text (nil in the designer).
+  const QString *PrintText = nullptr;
   // Null for output (a PDF, a printer, the image of a report page): everything is
   // painted whole and exactly. The designer's screen sets it, and controls may then take
   // the shortcuts kvcore/components/kvscreenpaint.h describes.
   TKivoScreenPaint *Screen = nullptr;
   // On the screen, whether controls may keep pictures of themselves for the next frame
-  // (they do only where a picture gives the same pixels). Output never keeps any.
+  // (they do only where a picture gives the same pixels); painting that is not shown
+  // again, such as printing, does without them.
   bool KeepPictures = true;
 };
 

@@ -121,8 +121,12 @@ void TKivoDataSystem::AddSampleConnections() {
     const char *Name;
     const char *Table;
   };
-  static const TSample samples[] = {
-      {"Sample Customers", "customers"}, {"Sample Orders", "orders"}, {"Sample Order Lines", "order_lines"}};
+  // The last is a view of the database that orders the customers by country, as a report
+  // grouped by country needs them.
+  static const TSample samples[] = {{"Sample Customers", "customers"},
+                                    {"Sample Orders", "orders"},
+                                    {"Sample Order Lines", "order_lines"},
+                                    {"Sample Customers by Country", "customers_by_country"}};
   for (const TSample &s : samples) {
     auto c = std::make_unique<TKivoDataConnection>();
     c->SetName(QString::fromLatin1(s.Name));

@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <algorithm>
 #include <libpq-fe.h>
 #include <memory>
@@ -48,6 +49,10 @@ int NextSessionNumber() {
   return ++n;
 }
 
+// The handler is the main window's dialog: a report run in a thread of its own waits
+// without it.
+bool OnMainThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
 // Ends a wait the handler has heard of, however the wait ends.
 class TWaitNotice {
 public:
@@ -56,7 +61,7 @@ public:
   // Returns the result the handler set.
   std::uint8_t Report(int progress, int limit) {
     std::uint8_t result = 0;
-    if (!DataConTimeoutHandler)
+    if (!DataConTimeoutHandler || !OnMainThread())
       return result;
     DataConTimeoutHandler(std::max(progress, 1), limit, FOperation, FName, !FCalled, result);
     FCalled = true;
@@ -69,7 +74,7 @@ public:
 
 private:
   void End(int progress) {
-    if (!FCalled || !DataConTimeoutHandler)
+    if (!FCalled || !DataConTimeoutHandler || !OnMainThread())
       return;
     std::uint8_t ignored = 0;
     DataConTimeoutHandler(progress, LimitTenths(FOperation), FOperation, FName, false, ignored);

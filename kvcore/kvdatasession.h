@@ -34,6 +34,8 @@ public:
   static QString QuoteTableName(const QSqlDriver *driver, const QString &connectionName, const QString &tableName);
 
 private:
+  // Reads rows through the session's waits and messages (kvdatarows.h).
+  friend class TKivoDataRows;
   enum class TAttempt { Done, TimedOut };
   // What a PostgreSQL statement gave: the columns' names and type numbers, and the rows
   // as texts.

@@ -11,6 +11,7 @@ TKivoComponentProc AddComponentProc = nullptr;
 TKivoComponentProc DeleteComponentProc = nullptr;
 TKivoGetComponentNamesProc GetComponentNamesProc = nullptr;
 TKivoNameChangeProc KivoNameChangeProc = nullptr;
+TKivoProjectChangeProc ProjectChangeProc = nullptr;
 TKivoCreateShortCutProc CreateShortCutProc = nullptr;
 TKivoCreateControlProc CreateTextControlProc = nullptr;
 TKivoCreateControlProc CreateDataTextControlProc = nullptr;

@@ -14,6 +14,7 @@ class TStream;
 class TKivoComponent;
 class TKivoControl;
 class TKivoPage;
+class TKivoProjectManager;
 class QObject;
 
 using TKivoCompressStreamProc = void (*)(std::uint8_t method, TStream &source, TStream &dest);
@@ -21,6 +22,8 @@ using TKivoModifiedProc = void (*)(bool refresh);
 using TKivoOpenProjectItemProc = void (*)(TKivoComponent *item, bool open);
 using TKivoComponentProc = void (*)(TKivoComponent *component);
 using TKivoNameChangeProc = void (*)(TKivoComponent *component, const QString &newName);
+// A project manager's changed state, change count or file name changed.
+using TKivoProjectChangeProc = void (*)(TKivoProjectManager *project);
 
 // Accepts or rejects a candidate for a reference-type property.
 using TKivoComponentFilter = bool (*)(TKivoComponent *candidate, void *filterArg);
@@ -41,6 +44,7 @@ extern KVCORE_API TKivoComponentProc AddComponentProc;
 extern KVCORE_API TKivoComponentProc DeleteComponentProc;
 extern KVCORE_API TKivoGetComponentNamesProc GetComponentNamesProc;
 extern KVCORE_API TKivoNameChangeProc KivoNameChangeProc;
+extern KVCORE_API TKivoProjectChangeProc ProjectChangeProc;
 extern KVCORE_API TKivoCreateShortCutProc CreateShortCutProc;
 
 // Factories for items dragged from the project tree onto a page: a text control for any

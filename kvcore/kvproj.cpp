@@ -82,7 +82,7 @@ void TKivoProjectManager::SaveToStream(TStream &stream) {
   out.WriteRaw(coded.Memory(), coded.Size());
 }
 
-void TKivoProjectManager::LoadFromStream(TStream &stream) {
+void TKivoProjectManager::LoadFromStream(TStream &stream, bool openPages) {
   // Everything is read into a separate manager first; the project changes only once
   // the whole stream has been read and checked.
   auto fresh = std::make_unique<TKivoProjectManager>();
@@ -157,7 +157,7 @@ void TKivoProjectManager::LoadFromStream(TStream &stream) {
   }
   // The active report's pages open for designing, as they were when it was last shown.
   // Collected first: counting and indexing the report's pages each walks its children.
-  if (TKivoReport *report = ActiveReport()) {
+  if (TKivoReport *report = openPages ? ActiveReport() : nullptr) {
     std::vector<TKivoPage *> pages;
     for (const auto &c : report->Children())
       if (auto *page = dynamic_cast<TKivoPage *>(c.get()))
@@ -189,6 +189,7 @@ void TKivoProjectManager::Unload() {
   FRenamed.clear();
   FDataChanged = false;
   FFileName.clear();
+  Changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -315,6 +316,24 @@ void TKivoProjectManager::ActivateReport(TKivoReport *report) {
 void TKivoProjectManager::SetDataChanged() {
   FDataChanged = true;
   ++FChangeCount;
+  Changed();
+}
+
+void TKivoProjectManager::ClearChanged() {
+  FDataChanged = false;
+  Changed();
+}
+
+void TKivoProjectManager::SetFileName(const QString &fileName) {
+  if (fileName == FFileName)
+    return;
+  FFileName = fileName;
+  Changed();
+}
+
+void TKivoProjectManager::Changed() {
+  if (ProjectChangeProc)
+    ProjectChangeProc(this);
 }
 
 void TKivoProjectManager::AddForwardRef(TKivoComponent *instance, TKivoPersistent *target, const TKivoPropInfo *prop,

@@ -25,8 +25,9 @@ public:
   bool AcceptsChild(const TKivoClassInfo *childClass) const override;
 
   // Reads a whole project. On any failure the current project is left exactly as
-  // it was and the core's error is raised.
-  void LoadFromStream(TStream &stream);
+  // it was and the core's error is raised. Without openPages the active report's pages
+  // stay closed, for a copy that no designer shows (a report run's).
+  void LoadFromStream(TStream &stream, bool openPages = true);
   // How many streams LoadFromStream has read in whole, and why the last one that failed
   // did (empty after one that succeeded). A host that shares the core hands the designer
   // a project and learns from these whether it was read, so it reads the bytes only once.
@@ -56,9 +57,11 @@ public:
   // Sets the active report without opening or closing anything (for readers).
   void SetActiveReportQuiet(TKivoReport *report) { FActiveReport.Set(report); }
 
+  // Each change of the changed state, the change count or the file name is told to the
+  // environment (ProjectChangeProc), so that what shows them follows at once.
   bool DataChanged() const { return FDataChanged; }
   void SetDataChanged();
-  void ClearChanged() { FDataChanged = false; }
+  void ClearChanged();
   // Counts every SetDataChanged and is never reset, so whoever stored the project can
   // tell later whether it changed since (the changed state above says only whether it
   // changed since it was loaded).
@@ -67,7 +70,7 @@ public:
   // none. Hosts that share the core set it after handing the project in, as unloading
   // (and so loading another project) forgets it.
   const QString &FileName() const { return FFileName; }
-  void SetFileName(const QString &fileName) { FFileName = fileName; }
+  void SetFileName(const QString &fileName);
   bool HostSave() const { return FHostSave; }
   void SetHostSave(bool v) { FHostSave = v; }
   bool Busy() const { return FBusy; }
@@ -89,6 +92,7 @@ public:
 
 private:
   void CloseAll();
+  void Changed();
   TKivoComponentRef FActiveReport;
   bool FDataChanged = false;
   std::uint64_t FLoadedStreams = 0;

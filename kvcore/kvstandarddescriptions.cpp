@@ -3,8 +3,10 @@
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvbarcode.h"
 #include "kvcore/components/kvbitmap.h"
+#include "kvcore/components/kvcalctext.h"
 #include "kvcore/components/kvdatatext.h"
 #include "kvcore/components/kvshape.h"
+#include "kvcore/components/kvsystemtext.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtrans.h"
@@ -61,9 +63,16 @@ const TDesc Descriptions[] = {
     {&TKivoBand::StaticClass, "BandType", Translatable("Where the band is printed: page header, title, group header, detail, group footer, summary or page footer.")},
     {&TKivoBand::StaticClass, "KeepTogether", Translatable("Whether the band is moved to the next page rather than split.")},
     {&TKivoBand::StaticClass, "NewPage", Translatable("Whether the band starts on a new page.")},
+    {&TKivoBand::StaticClass, "MayGrow", Translatable("Whether the band grows when its memos and wrapped texts need more lines; otherwise they are cut at its height.")},
+    {&TKivoBand::StaticClass, "GroupKey", Translatable("For a group header or footer: the field whose change of value starts a new group. The data view's rows must come ordered by it.")},
+    {&TKivoSystemText::StaticClass, "SystemValue", Translatable("What is printed: the page number, the page count, \"Page N of M\", the date, the time, the report's name or the row number.")},
+    {&TKivoSystemText::StaticClass, "DisplayFormat", Translatable("How a date or time is written, such as dd.MM.yyyy or hh:mm; empty writes the short form of your language.")},
+    {&TKivoCalcText::StaticClass, "Calculation", Translatable("What is calculated from the field: the sum, the count, the average, the least or the greatest value. In a group header or footer it covers the group's rows, in a page header or footer the page's, elsewhere the whole report's.")},
     {&TKivoDataBand::StaticClass, "DataView", Translatable("The data view whose records the band is printed for, once per record.")},
     {&TKivoDataBand::StaticClass, "MasterBand", Translatable("The data band whose current record selects this band's records.")},
     {&TKivoDataBand::StaticClass, "MaxRows", Translatable("The most records printed; 0 prints all of them.")},
+    {&TKivoDataBand::StaticClass, "MasterKey", Translatable("The field of the master band's record that selects this band's records.")},
+    {&TKivoDataBand::StaticClass, "DetailKey", Translatable("The field of this band's records that must equal the master's key field.")},
     {&TKivoRegion::StaticClass, "Columns", Translatable("Number of columns the region's content is printed in.")},
     {&TKivoRegion::StaticClass, "ColumnSpacing", Translatable("Space between the region's columns.")},
     {&TKivoPage::StaticClass, "PaperSize", Translatable("The paper the page is printed on.")},

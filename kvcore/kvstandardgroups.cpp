@@ -4,8 +4,10 @@
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvbarcode.h"
 #include "kvcore/components/kvbitmap.h"
+#include "kvcore/components/kvcalctext.h"
 #include "kvcore/components/kvdatatext.h"
 #include "kvcore/components/kvshape.h"
+#include "kvcore/components/kvsystemtext.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvtool.h"
 #include "kvcore/kvtrans.h"
@@ -19,7 +21,8 @@ void RegisterStandardComponents() {
                           TKivoMemo::StaticClass(), TKivoBitmap::StaticClass(), TKivoBarcode::StaticClass()});
   RegisterKivoGroup(QStringLiteral("Data"), Trans(QStringLiteral("Data Components")));
   RegisterKivoComponents(QStringLiteral("Data"), {TKivoDataBand::StaticClass(), TKivoDataText::StaticClass(),
-                                                  TKivoDataMemo::StaticClass()});
+                                                  TKivoDataMemo::StaticClass(), TKivoSystemText::StaticClass(),
+                                                  TKivoCalcText::StaticClass()});
   RegisterKivoGroup(QStringLiteral("Shapes"), Trans(QStringLiteral("Shapes and Lines")));
   RegisterKivoComponents(QStringLiteral("Shapes"), {TKivoRectangle::StaticClass(), TKivoEllipse::StaticClass(),
                                                     TKivoLine::StaticClass()});

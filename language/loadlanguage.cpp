@@ -71,7 +71,9 @@ void LoadLanguage() {
   if (!stored)
     LangFile = SystemLanguageFile(folder);
   if (!IsPlainFileName(LangFile) || !QFileInfo(base).isFile() || !QFileInfo(folder + LangFile).isFile()) {
+    // English: also after an environment of this process showed another language.
     LangFile.clear();
+    Trans = &TransIdentity;
     return;
   }
   QString reading = base;

@@ -201,6 +201,8 @@ QWidget *TPreferencesForm::CreateEnvironmentPage() {
   auto *form = new QFormLayout;
   FloatPrecisionUD = UpDown(page, "FloatPrecisionUD", 1, 15);
   form->addRow(QStringLiteral("Decimal Places"), FloatPrecisionUD);
+  UndoLimitUD = UpDown(page, "UndoLimitUD", 1, 100000, 50);
+  form->addRow(QStringLiteral("Undo Steps"), UndoLimitUD);
   LanguageCB = new QComboBox(page);
   LanguageCB->setObjectName(QStringLiteral("LanguageCB"));
   connect(LanguageCB, &QComboBox::activated, this, [this] { KivoGuard(this, [this] { LanguageChanged(); }); });
@@ -442,6 +444,7 @@ void TPreferencesForm::LoadValues() {
   SaveEnvOnlyCB->setChecked(SaveEnvOnly);
   DisplayRulersCB->setChecked(DisplayRulers);
   FloatPrecisionUD->setValue(FloatPropPrecision);
+  UndoLimitUD->setValue(UndoLimit);
   FillLanguages();
   // Designer
   ShowWasteCB->setChecked(DisplayWasteArea);
@@ -504,6 +507,7 @@ void TPreferencesForm::SaveValues() {
   SaveEnvOnly = SaveEnvOnlyCB->isChecked();
   DisplayRulers = DisplayRulersCB->isChecked();
   FloatPropPrecision = FloatPrecisionUD->value();
+  UndoLimit = UndoLimitUD->value();
   LangFile = LanguageCB->count() > 0 ? LanguageCB->currentData().toString() : QString();
   // Designer
   DisplayWasteArea = ShowWasteCB->isChecked();
@@ -685,6 +689,14 @@ void TPreferencesForm::AddPackageClick() {
   const QFileInfo file(dialog.selectedFiles().first());
   if (!file.isFile())
     return;
+  // A listed package is not loaded a second time beside itself: its line is shown instead.
+  for (int i = 0; i < PackageList->count(); ++i)
+    if (TPackageReg *listed = PackageOf(PackageList->item(i));
+        listed && QFileInfo(listed->FileName()).canonicalFilePath() == file.canonicalFilePath()) {
+      PackageList->setCurrentRow(i);
+      KivoShowMessage(this, KivoFormat(Trans(QStringLiteral("The package %s is listed already.")), {listed->Description()}));
+      return;
+    }
   FPreferences->PackagesChanged = true;
   if (TPackageReg *package = manager->LoadPackage(file.absoluteFilePath(), true)) {
     auto *item = new QListWidgetItem(package->Description(), PackageList);
@@ -706,9 +718,10 @@ void TPreferencesForm::RemovePackageClick() {
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer != QMessageBox::Yes)
     return;
+  // A package still in use is refused with the components that use it, and stays listed.
+  manager->UnloadPackage(package);
   FPreferences->PackagesChanged = true;
   delete item;
-  manager->UnloadPackage(package);
   PackageList->setCurrentRow(PackageList->count() > 0 ? 0 : -1);
   ShowPackage();
 }

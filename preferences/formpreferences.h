@@ -52,6 +52,7 @@ public:
   QCheckBox *AdminModeCB = nullptr, *AlwaysShowHeadersCB = nullptr, *SaveEnvOnlyCB = nullptr,
             *DisplayRulersCB = nullptr;
   QSpinBox *FloatPrecisionUD = nullptr;
+  QSpinBox *UndoLimitUD = nullptr; // how many steps Undo goes back
   QComboBox *LanguageCB = nullptr;
   // Designer
   QCheckBox *ShowWasteCB = nullptr;

@@ -74,6 +74,8 @@ void LoadEnvironment() {
   Read("WasteTop", WasteRect.Top);
   Read("WasteBottom", WasteRect.Bottom);
   // "LangFile" is the language step's, read when the environment is created.
+  Read("UndoLimit", UndoLimit);
+  UndoLimit = Clamp(UndoLimit, 1, 100000);
 }
 
 TKideAppearanceState LoadDesigner(TKideAppearanceState appearance) {
@@ -165,6 +167,7 @@ void SaveEnvironment() {
   Write("WasteTop", WasteRect.Top);
   Write("WasteBottom", WasteRect.Bottom);
   Write("LangFile", LangFile);
+  Write("UndoLimit", UndoLimit);
 }
 
 void SaveDesigner(const TKideAppearanceState &appearance) {
@@ -272,6 +275,7 @@ QStringList TKidePreferences::ThemeNames() const {
 void TKidePreferences::LoadPreferences() {
   ResetPreferenceDefaults();
   ResetDesignerPreferenceDefaults();
+  UndoLimit = DefaultUndoLimit;
   LoadEnvironment();
   TKideAppearanceState appearance;
   appearance.ThemeName = QStringLiteral("Windows10 Charcoal");

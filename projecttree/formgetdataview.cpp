@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 namespace {
 // The copy of the connection the last data view was made from.
@@ -50,7 +51,7 @@ TGetDataConnectionForm::TGetDataConnectionForm(TKivoDataSystem &dataSystem, TKiv
 
   pageWizard->setCurrentWidget(tabsDirectDV);
   butnNext->setText(Trans(QStringLiteral("&Finish")));
-  butnNext->setEnabled(false);
+  UpdateFinish();
 
   connect(ConnectionLB, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { ConnectionLBClick(); }); });
   ConnectionLB->viewport()->installEventFilter(this);
@@ -152,11 +153,7 @@ void TGetDataConnectionForm::showEvent(QShowEvent *event) {
   }
 }
 
-bool TGetDataConnectionForm::event(QEvent *event) {
-  if (event->type() == QEvent::WindowActivate)
-    butnNext->setEnabled(false);
-  return QDialog::event(event);
-}
+void TGetDataConnectionForm::UpdateFinish() { butnNext->setEnabled(!ConnectionLB->selectedItems().isEmpty()); }
 
 bool TGetDataConnectionForm::eventFilter(QObject *watched, QEvent *event) {
   if (watched == ConnectionLB->viewport()) {
@@ -170,7 +167,7 @@ bool TGetDataConnectionForm::eventFilter(QObject *watched, QEvent *event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TGetDataConnectionForm::ConnectionLBClick() { butnNext->setEnabled(ConnectionLB->currentItem() != nullptr); }
+void TGetDataConnectionForm::ConnectionLBClick() { UpdateFinish(); }
 
 void TGetDataConnectionForm::ConnectionLBDblClick() {
   if (Finish())
@@ -200,18 +197,27 @@ bool TGetDataConnectionForm::Finish() {
     return true;
   FFinishing = true;
   const auto done = qScopeGuard([this] { FFinishing = false; });
+  std::vector<TKivoComponentRef> made;
   for (int i = 0; i < ConnectionLB->count(); ++i) {
     QListWidgetItem *item = ConnectionLB->item(i);
     if (!item->isSelected())
       continue;
-    const bool made = Guarded([&] {
+    const bool ok = Guarded([&] {
       ConnectionCopy = std::make_unique<TKivoDataConnection>();
       ConnectionCopy->Assign(*ConnectionOf(item));
       DataObject = FDataSystem.CreateDataView(*ConnectionCopy, FProject);
+      made.emplace_back(DataObject);
     });
-    // The dialog stays open on a failure, so the user can pick again or cancel.
-    if (!made)
+    // One view that cannot be made makes the whole Finish nothing: the views made before
+    // it go again, so a second Finish after the user's fix makes each once. The dialog
+    // stays open, so the user can pick again or cancel.
+    if (!ok) {
+      for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (TKivoComponent *view = it->Get())
+          FProject.DeleteItem(view);
+      DataObject = nullptr;
       return false;
+    }
   }
   return true;
 }

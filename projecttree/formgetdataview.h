@@ -46,17 +46,19 @@ public:
 
 protected:
   void showEvent(QShowEvent *event) override;
-  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void BuildControls();
   void FillConnectionList(bool warnings);
+  // Finish is offered exactly while a line is selected, as the list shows it.
+  void UpdateFinish();
   void ConnectionLBClick();
   void ConnectionLBDblClick();
   void butnNextClick();
   void CancelButtonClick();
-  // Creates the views; false when one of them failed (its message has been shown).
+  // Creates the views; false when one of them failed (its message has been shown), and
+  // then none of them is kept.
   bool Finish();
   // Runs fn; a failure is shown, never passed on into Qt.
   bool Guarded(const std::function<void()> &fn);

@@ -7,7 +7,9 @@
 #include "context/ikideimagemanager.h"
 #include "context/ikidemainwindow.h"
 #include "context/ikidemenumanager.h"
+#include "context/ikidepropertypanel.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdatafield.h"
@@ -85,7 +87,9 @@ TProjectTreeForm::TProjectTreeForm(TKideContext *context, QWidget *parent) : QWi
   tv->setObjectName(QStringLiteral("ProjectTV"));
   tv->setHeaderHidden(true);
   tv->setModel(FModel);
-  tv->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The nodes' state images show what is selected; a highlight of the tree's own would
+  // show something else after the first click.
+  tv->setSelectionMode(QAbstractItemView::NoSelection);
   tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every row is one line high, which keeps a tree of a large project quick to lay out.
   tv->setUniformRowHeights(true);
@@ -98,6 +102,8 @@ TProjectTreeForm::TProjectTreeForm(TKideContext *context, QWidget *parent) : QWi
           });
   connect(tv, &TProjectTreeView::mouseDoubleClicked, this, [this] { Guarded([this] { ProjectTVDblClick(); }); });
   connect(tv, &TProjectTreeView::dragStarting, this, [this] { Guarded([this] { ExecDrag(); }); });
+  connect(tv, &TProjectTreeView::renameRequested, this,
+          [this](const QModelIndex &index) { Guarded([this, index] { RenameNode(FModel->NodeOf(index)); }); });
 
   BuildPopups();
   FormTrans(this);
@@ -501,7 +507,27 @@ void TProjectTreeForm::SyncChildren(TKivoComponent *component) {
 // ---------------------------------------------------------------------------------------
 // Presses
 
+bool TProjectTreeForm::OpenPageOf(TKivoComponent *item) {
+  TKivoPage *page = item->Page();
+  if (!page || page->Tab())
+    return true;
+  if (!ProjectManager)
+    return false;
+  auto *report = dynamic_cast<TKivoReport *>(page->Parent());
+  if (report && report != ProjectManager->ActiveReport())
+    ActivateReport(report);
+  TKivoReport *active = ProjectManager->ActiveReport();
+  if (!page->Tab() && active && (page->Parent() == active || page->IsGlobalPage()))
+    active->LoadPage(page);
+  return page->Tab() != nullptr;
+}
+
 void TProjectTreeForm::SelectFromTree(TKivoComponent *item, bool toggle) {
+  // A component of a page that is not open would join the shown page's selection, where
+  // the keys would move or delete it unseen: its page opens first, and when it cannot,
+  // nothing is selected.
+  if (!IsProjectItem(item) && !dynamic_cast<TKivoPage *>(item) && !OpenPageOf(item))
+    return;
   // A component on another open page is selected there: its page comes to the front first,
   // so that the selection it joins is the one shown.
   if (TKivoPage *page = item->Page(); page && page->Tab()) {
@@ -620,6 +646,16 @@ void TProjectTreeForm::OpenPopup(TKivoComponent *item, const QPoint &at) {
       menus->ShowControlPopup(at);
 }
 
+void TProjectTreeForm::RenameNode(TProjectNode *node) {
+  TKivoComponent *item = node && !node->Data.IsCategory() ? node->Data.Item.Get() : nullptr;
+  IKidePropertyPanel *panel = FContext->PropertyPanel();
+  if (!item || !panel)
+    return;
+  // The new name is typed into the panel's Name row, which checks it as any rename.
+  SelectFromTree(item, false);
+  panel->EditProperty(QStringLiteral("Name"));
+}
+
 void TProjectTreeForm::ProjectTVDblClick() {
   TKivoComponent *item = FSelItem.Get();
   if (!item || !ProjectManager)
@@ -643,10 +679,14 @@ void TProjectTreeForm::ProjectTVDblClick() {
 // Commands
 
 void TProjectTreeForm::ActivateReport1Click() {
-  TKivoComponent *item = FSelItem.Get();
-  auto *report = dynamic_cast<TKivoReport *>(item);
+  auto *report = dynamic_cast<TKivoReport *>(FSelItem.Get());
+  if (ActivateReport(report))
+    SelectFromTree(report, false);
+}
+
+bool TProjectTreeForm::ActivateReport(TKivoReport *report) {
   if (!ReportActionEventHandler->BeforeReportActivate(report) || !report || !ProjectManager)
-    return;
+    return false;
   if (TKivoDesignerSelection *sel = Selection()) {
     TKideSelectionUpdate bracket(FContext);
     sel->ClearSelection();
@@ -669,7 +709,7 @@ void TProjectTreeForm::ActivateReport1Click() {
   // Showing the pages has made the last one current; the report opens where it was left.
   report->SetCurrentPageName(pageName);
   ReportActionEventHandler->AfterReportActivate();
-  SelectFromTree(report, false);
+  return true;
 }
 
 void TProjectTreeForm::DeleteItemClick() {
@@ -740,9 +780,18 @@ void TProjectTreeForm::Refresh1Click() {
       return;
   }
   TWaitCursor wait;
+  // The fields replaced and the view's own values are one step.
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("Refresh %1")).arg(view->Name()));
+  std::vector<TKivoComponent *> fields;
+  for (const auto &child : view->Children())
+    fields.push_back(child.get());
+  step.WatchRemoval(fields);
+  step.WatchChildren(view);
+  step.WatchProperties({view});
   CreateFields(view, nullptr, nullptr, true);
   if (alive)
     SyncChildren(view);
+  step.Commit();
 }
 
 void TProjectTreeForm::NewDataObjectClick() {
@@ -755,10 +804,13 @@ void TProjectTreeForm::NewDataObjectClick() {
     sel->ClearSelection();
   }
   IKideMainWindow *window = FContext->MainWindow();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Data View")));
+  step.WatchChildren(ProjectManager);
   TKivoDataObject *dataObject = wizard->Run(window ? window->Window() : nullptr);
   if (!dataObject)
     return;
   if (window)
     window->SelectComponent(dataObject);
   ProjectItemEventHandler->AfterNewDataObject(dataObject);
+  step.Commit();
 }

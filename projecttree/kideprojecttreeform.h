@@ -86,6 +86,8 @@ public:
   // --- the tree's events and commands
   void ProjectTVOldMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
   void ProjectTVDblClick();
+  // F2: the node's component is renamed in the property panel's Name row.
+  void RenameNode(TProjectNode *node);
   void ActivateReport1Click();
   void DeleteItemClick();
   void PagePopupPopup();
@@ -132,6 +134,12 @@ private:
   int StateFor(const TKivoComponent *component, bool selected) const;
 
   void SelectFromTree(TKivoComponent *item, bool toggle);
+  // Makes the report active and opens its pages, as its popup's Activate Report does;
+  // false when a project editor refuses.
+  bool ActivateReport(class TKivoReport *report);
+  // Opens the page the item lies on, making its report the active one first; false when
+  // the page stays closed. An item on no page needs none.
+  bool OpenPageOf(TKivoComponent *item);
   void StartDrag(TKivoComponent *item, Qt::KeyboardModifiers shift, const QPoint &pos);
   void ExecDrag();
   void OpenPopup(TKivoComponent *item, const QPoint &pos);

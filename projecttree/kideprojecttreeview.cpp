@@ -3,6 +3,7 @@
 #include "projecttree/kideprojecttreemodel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,10 +18,22 @@ void TProjectTreeView::ArmDrag(const QPoint &pos) {
 
 void TProjectTreeView::mousePressEvent(QMouseEvent *event) {
   FDragArmed = false;
-  // The tree's own highlight means nothing: each press starts from none.
-  clearSelection();
+  const QPoint pos = event->position().toPoint();
+  const QModelIndex index = indexAt(pos);
   QTreeView::mousePressEvent(event);
-  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+  // A press left of a node's image and text, on its expand arrow, only opens or closes it.
+  if (index.isValid() && pos.x() < visualRect(index).left())
+    return;
+  emit mousePressed(event->button(), event->modifiers(), pos);
+}
+
+void TProjectTreeView::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+    emit renameRequested(currentIndex());
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
 }
 
 void TProjectTreeView::mouseMoveEvent(QMouseEvent *event) {

@@ -24,8 +24,11 @@ signals:
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
   void mouseDoubleClicked(const QPoint &pos);
   void dragStarting();
+  // F2 on the current node: its component is to be renamed.
+  void renameRequested(const QModelIndex &index);
 
 protected:
+  void keyPressEvent(QKeyEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;

@@ -5,10 +5,11 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
 #include "context/kideguard.h"
+#include "propertypanel/kidefontdialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
+
 
 namespace {
 TColor FromQColor(const QColor &c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
@@ -21,39 +22,13 @@ bool DefaultColorDialog(TColor &color) {
   return true;
 }
 
-std::int64_t StyleOf(const QFont &f) {
-  std::int64_t style = 0;
-  if (f.bold())
-    style |= fsBold;
-  if (f.italic())
-    style |= fsItalic;
-  if (f.underline())
-    style |= fsUnderline;
-  if (f.strikeOut())
-    style |= fsStrikeOut;
-  return style;
-}
 } // namespace
 
 bool KideDefaultFontDialog(TKivoFont &font) {
-  QFont initial = font.ToQFont();
-  initial.setPointSizeF(std::max(1.0, std::abs(font.Size())));
-  QFontDialog dialog(initial, QApplication::activeWindow());
-  dialog.setObjectName(QStringLiteral("FontDialog"));
-  dialog.setWindowTitle(Trans(QStringLiteral("Font")));
-  // What the dialog shows at first: for a typeface that is not installed, another family.
-  const QFont shown = dialog.currentFont();
+  TKideFontDialog dialog(font, QApplication::activeWindow());
   if (KivoExecDialog(&dialog) != QDialog::Accepted)
     return false;
-  // A dialog closed by its own OK has its choice; one answered otherwise, what it shows.
-  const QFont picked = dialog.result() == QDialog::Accepted ? dialog.selectedFont() : dialog.currentFont();
-  if (picked.family() != shown.family())
-    font.SetName(picked.family());
-  if (picked.pointSizeF() > 0 && picked.pointSizeF() != shown.pointSizeF())
-    font.SetSize(picked.pointSizeF());
-  // The style bits the user turned are the ones that change.
-  const std::int64_t turned = StyleOf(picked) ^ StyleOf(shown);
-  font.SetStyle((font.Style() & ~turned) | (StyleOf(picked) & turned));
+  font.Assign(dialog.Font());
   return true;
 }
 

@@ -27,9 +27,9 @@ public:
 // the user confirmed; the colour is 0x00BBGGRR.
 extern std::function<bool(TColor &color)> KideColorDialogProc;
 extern std::function<bool(TKivoFont &font)> KideFontDialogProc;
-// The platform's font dialog, run through KivoExecDialog. Only what the user changed in
-// it reaches the font: a name whose typeface is not installed, which the dialog can only
-// show as another family, stays as it was when the user leaves the family alone.
+// The Font property's dialog (TKideFontDialog), run through KivoExecDialog: it shows the
+// font's own name, style and size, also a name whose typeface is not installed here, and
+// its OK gives the font what it shows.
 bool KideDefaultFontDialog(TKivoFont &font);
 
 // Grows by one whenever one of these editors' dialogs changed a value, so the panel can

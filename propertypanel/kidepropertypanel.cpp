@@ -1,6 +1,7 @@
 #include "propertypanel/kidepropertypanel.h"
 
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "context/kidemirror.h"
 #include "propertypanel/kidepropeditors.h"
@@ -178,6 +179,18 @@ void TKivoPropertyPanel::SetExpanded(int index, bool expanded) {
   SetupEditor(false);
   ResizeToParent();
   update();
+}
+
+std::unique_ptr<TKideEditRecorder> TKivoPropertyPanel::EditStep(int index) {
+  const TKivoPanelRow *row = Row(index);
+  const QString root = row ? FRows.RootName(index) : QString();
+  const bool rename = root == QLatin1String("Name");
+  const QString one = rename ? Trans(QStringLiteral("Rename %1")) : Trans(root);
+  const QString many = rename ? Trans(QStringLiteral("Rename %1 Components")) : Trans(root);
+  auto step = std::make_unique<TKideEditRecorder>(FContext->SelectionCommands().Edits(), one, many,
+                                                  TKideMergeKey{TKideMergeKind::Property, row ? row->Path : QString()});
+  step->WatchProperties(SelectedComponents());
+  return step;
 }
 
 void TKivoPropertyPanel::AfterEdit(int index) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class TKideEditRecorder;
+
 class QLineEdit;
 class QPainter;
 class QListWidget;
@@ -144,6 +146,9 @@ private:
   void SetEditorText(const QString &text);
   void TextEdited();
   void AfterEdit(int index);
+  // The step of the edit stack an edit of the row records into, over every selected
+  // component; successive edits of one row merge.
+  std::unique_ptr<TKideEditRecorder> EditStep(int index);
   bool TextEditorKey(QKeyEvent *event);
   bool ListEditorKey(QKeyEvent *event);
   void PickListItem();

@@ -4,6 +4,7 @@
 #include "propertypanel/kidepropertypanel.h"
 
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "propertypanel/kidepanelprefs.h"
 #include "propertypanel/kidepropeditors.h"
 
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -257,6 +259,7 @@ void TKivoPropertyPanel::ApplyPendingEdit() {
     return;
   const unsigned generation = FRows.Generation();
   const int index = FItemIndex;
+  const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
   try {
     FRows.Apply(index, FTextEditor->text());
   } catch (...) {
@@ -271,6 +274,7 @@ void TKivoPropertyPanel::ApplyPendingEdit() {
     AfterEdit(index);
   else
     Modified(false);
+  step->Commit();
 }
 
 void TKivoPropertyPanel::SetupEditor(bool repaint) {
@@ -391,15 +395,21 @@ void TKivoPropertyPanel::OpenCloseList() {
   }
   FScrollPos = ScrollPosition();
   const int n = FListEditor->count();
-  int h = n > 8 ? 20 + 18 * 7 : (n >= 1 ? 20 + 18 * (n - 1) : 20);
+  // Up to eight rows show whole, each as high as the list draws it, so that the list
+  // opens on all of them (a longer list scrolls).
+  const int shown = std::clamp(n, 1, 8);
+  const int rowHeight = n > 0 ? std::max(1, FListEditor->sizeHintForRow(0)) : EditorHeight;
+  const int frame = 2 * FListEditor->frameWidth();
+  const int scrollBar = FListEditor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FListEditor);
+  int h = shown * rowHeight + frame;
   int widest = 0;
   const QFontMetrics fm(FListEditor->font());
   for (int i = 0; i < n; ++i)
     widest = std::max(widest, fm.horizontalAdvance(FListEditor->item(i)->text()));
-  int w = widest + 10 + (n > 8 ? 16 : 0);
+  int w = widest + 10 + frame + (n > 8 ? scrollBar : 0);
   w = std::max(w, width() - FSplitPos);
   if (w >= width())
-    h += 16;
+    h += scrollBar;
   const QPoint edit = host == this ? FTextEditor->pos() : FTextEditor->mapTo(host, QPoint(0, 0));
   const int editTop = edit.y();
   const int hostH = HostClientHeight();
@@ -428,11 +438,14 @@ void TKivoPropertyPanel::OpenCloseList() {
   FListEditor->setGeometry(left, top, w, std::max(0, h));
   FListEditor->clearSelection();
   FListEditor->setCurrentRow(-1);
+  FListEditor->scrollToTop();
   for (int i = 0; i < n; ++i)
     if (FListEditor->item(i)->text() == value) {
       FListEditor->setCurrentRow(i);
       break;
     }
+  if (QListWidgetItem *current = FListEditor->currentItem())
+    FListEditor->scrollToItem(current);
   FListEditor->show();
   FListEditor->raise();
   FListEditor->setFocus();
@@ -446,9 +459,12 @@ void TKivoPropertyPanel::PickListItem() {
       if (!Row(FItemIndex))
         return;
       const unsigned generation = FRows.Generation();
-      FRows.Apply(FItemIndex, text);
+      const int index = FItemIndex;
+      const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
+      FRows.Apply(index, text);
       if (generation == FRows.Generation())
-        AfterEdit(FItemIndex);
+        AfterEdit(index);
+      step->Commit();
     });
     FTextEditorSelStart = 0;
     FTextEditorSelLen = static_cast<int>(FTextEditor->text().size());
@@ -468,11 +484,11 @@ void TKivoPropertyPanel::EditButtonClick() {
     const QString before = RowValue(FItemIndex);
     const unsigned generation = FRows.Generation();
     const int index = FItemIndex;
+    const std::unique_ptr<TKideEditRecorder> step = EditStep(index);
     row->Editor->Edit();
-    if (generation != FRows.Generation())
-      return;
-    if (KideDialogEditCount != edits || RowValue(index) != before)
+    if (generation == FRows.Generation() && (KideDialogEditCount != edits || RowValue(index) != before))
       AfterEdit(index);
+    step->Commit();
   });
 }
 

@@ -7,6 +7,7 @@
 #include "propertypanel/kidepropvisibility.h"
 
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvsettings.h"
@@ -16,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -154,6 +156,18 @@ bool TPropertyPanelForm::EditorFocused() const { return FPanel->EditorFocused();
 bool TPropertyPanelForm::HasFocus() const { return FPanel->HasFocus(); }
 void TPropertyPanelForm::FocusEditor() { FPanel->SetEditorFocus(); }
 void TPropertyPanelForm::PasteText(const QString &text) { FPanel->PasteText(text); }
+
+bool TPropertyPanelForm::EditProperty(const QString &path) {
+  const int index = FPanel->IndexOfRow(path);
+  if (index < 0)
+    return false;
+  FPanel->SetItemIndex(index);
+  if (FPanel->TextEditor()->isHidden())
+    return false;
+  FPanel->SetEditorFocus();
+  FPanel->TextEditor()->selectAll();
+  return true;
+}
 void TPropertyPanelForm::CommitEdit() { FPanel->ListEditorExit(); }
 void TPropertyPanelForm::CopyData() { FPanel->CopyData(); }
 void TPropertyPanelForm::PasteData() { FPanel->PasteData(); }
@@ -275,13 +289,18 @@ void TPropertyPanelForm::RevertMirroredValue() {
   if (!row)
     return;
   const QString name = row->Editor->Name();
-  TKideMirrorIndex mirrors;
-  for (TKivoControl *c : FPanel->SelectedControls())
-    if (c->IsOverridden(name))
-      mirrors.RevertProp(c, name);
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("Revert to Mirrored Value")));
+  step.WatchProperties(FPanel->SelectedComponents());
+  {
+    TKideMirrorIndex mirrors;
+    for (TKivoControl *c : FPanel->SelectedControls())
+      if (c->IsOverridden(name))
+        mirrors.RevertProp(c, name);
+  }
   FPanel->Modified(false);
   if (TKivoDesigner *d = FContext->CurrentDesigner())
     d->update();
+  step.Commit();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ public:
   bool HasFocus() const override;
   void FocusEditor() override;
   void PasteText(const QString &text) override;
+  bool EditProperty(const QString &path) override;
   void CommitEdit() override;
   QString CurrentPropertyName() const override;
   void CopyData() override;

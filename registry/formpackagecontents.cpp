@@ -1,5 +1,7 @@
 #include "registry/formpackagecontents.h"
 
+#include "context/ikideimagemanager.h"
+#include "context/kidecontext.h"
 #include "registry/kideregcomponent.h"
 #include "registry/kideregfunction.h"
 
@@ -20,12 +22,13 @@ namespace {
 constexpr int ComponentRowHeight = 28;
 constexpr int FunctionRowHeight = 13;
 
-// A component row: a raised face where the component's picture sits, then the text.
+// A component row: a raised face with the component's picture on it, then the text
+// beside the face, never over it.
 class TComponentRowDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), ComponentRowHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width() + ComponentRowHeight + TextGap, ComponentRowHeight};
   }
   void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const QRect row = option.rect;
@@ -37,11 +40,17 @@ public:
     face.state = QStyle::State_Raised | QStyle::State_Enabled;
     face.palette = option.palette;
     option.widget->style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &face, painter, option.widget);
+    const QIcon picture = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!picture.isNull())
+      picture.paint(painter, face.rect.adjusted(4, 4, -4, -4));
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect text(row.left() + 2, row.top() + 7, row.width() - 2, row.height() - 7);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+    const QRect text(face.rect.right() + TextGap, row.top(), row.right() - face.rect.right() - TextGap, row.height());
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
   }
+
+private:
+  static constexpr int TextGap = 5;
 };
 } // namespace
 
@@ -100,6 +109,9 @@ void TPackageComponentsDialog::FillRows() {
     if (r->PackageReg() != PackageReg)
       continue;
     auto *item = new QListWidgetItem(r->ComponentClass()->ClassName() + QStringLiteral(" (") + r->GroupName() + QLatin1Char(')'));
+    // The picture the component has in the project tree and on its toolbar.
+    if (IKideImageManager *images = KideContext() ? KideContext()->ImageManager() : nullptr)
+      item->setIcon(images->TreeIcon(images->TreeImageIndex(r->ComponentClass()->ClassName())));
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(r.get())));
     item->setSizeHint(QSize(0, ComponentRowHeight));
     List()->addItem(item);

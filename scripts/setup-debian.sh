@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox wmctrl x11-utils
   postgresql postgresql-client
+  poppler-utils
   gettext
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev python3)

@@ -13,4 +13,13 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${KIVO_BUILD_DIR:-$here/build}" --output-on-failure -j "$(nproc)"
+build=${KIVO_BUILD_DIR:-$here/build}
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# ctest runs each case in a process of its own; once more all of them in one process, in
+# a shuffled order, finds a case that passes only after (or only without) another one.
+# The seed is printed so that a failing order can be run again (KIVO_TEST_SEED=N).
+if [ "${1:-}" != "--sanitize" ]; then
+  seed=${KIVO_TEST_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))}
+  echo "kivo_tests in a shuffled order, seed $seed"
+  "$build/bin/kivo_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+fi

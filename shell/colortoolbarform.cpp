@@ -201,7 +201,12 @@ void TColorToolbarForm::CustomColorPanelDblClick(TColorPaintBox *sender) {
   if (!picker.Execute())
     return;
   sender->SetColor(picker.UserColor);
-  // The marks follow: the swatch may now carry the selection's colour, or no longer.
+  // The first click of the double click gave the selection the swatch's old colour as
+  // its foreground; the edited colour takes its place there, as a click on the edited
+  // swatch would.
+  if (KidePostPendingChanges(FContext))
+    FContext->SelectionCommands().SetForeColor(picker.UserColor);
+  // The marks follow the colour, also for a selection that has none to set.
   AfterPropertiesModified();
 }
 

@@ -6,6 +6,7 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvdesigner.h"
 #include "kvcore/kvdesignerselection.h"
+#include "kvcore/kvtrans.h"
 #include "shell/mainform.h"
 #include "shell/pastewait.h"
 
@@ -118,20 +119,21 @@ void TKideEditCommands::UpdateEnabledStates() {
   } else {
     FForm->PasteMI->setEnabled(ClipboardHasText());
   }
-  FForm->UndoDeleteMI->setEnabled(sel && sel->HasDeletedItems());
+  FForm->UndoDeleteMI->setEnabled(FContext->SelectionCommands().Edits().UndoRemoves());
 }
 
-void TKideEditCommands::UndoDelete() {
-  if (TKivoDesignerSelection *sel = CommittedSelection(); sel && sel->HasDeletedItems())
-    sel->PasteDeleted();
-}
+void TKideEditCommands::UndoDelete() { FContext->SelectionCommands().UndoDelete(); }
 
 void TKideEditCommands::Cut() {
   switch (Target()) {
   case TKideEditTarget::Components:
     if (TKivoDesignerSelection *sel = CommittedSelection()) {
+      // A cut is a deletion named as what the user chose.
+      TKideEditStack &edits = FContext->SelectionCommands().Edits();
+      const int mark = edits.Index();
       sel->CopySelection();
       sel->DeleteSelection();
+      edits.NameTop(mark, Trans(QStringLiteral("Cut %1")), Trans(QStringLiteral("Cut %1 Components")));
     }
     break;
   case TKideEditTarget::PropertyPanel:

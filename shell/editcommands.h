@@ -3,7 +3,8 @@
 // states. A command goes where the focus is: to the components selected in the page
 // designer while the designer or the project tree has the focus, to the property panel's
 // value while the panel has it, to an ordinary text box otherwise. Undo Delete always
-// goes to the components.
+// goes to the components: it undoes the step on top of the edit stack when that step is
+// a deletion or a cut. (Undo and Redo themselves are the edit stack's, TMainForm's items.)
 
 #include <QPoint>
 #include <optional>

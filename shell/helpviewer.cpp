@@ -32,7 +32,3 @@ bool KivoOpenUrl(const QUrl &url) {
     return KivoOpenUrlHook(url);
   return QDesktopServices::openUrl(url);
 }
-
-void KivoOpenHelpTopic(const QString &topic) { KivoOpenUrl(QUrl::fromLocalFile(KivoHelpTopicFile(topic))); }
-
-void KivoOpenHelpContents() { KivoOpenUrl(QUrl::fromLocalFile(KivoHelpContentsFile())); }

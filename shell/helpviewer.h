@@ -1,6 +1,6 @@
 #pragma once
-// The HTML help below the installation folder, and the web pages of the product, opened
-// in the desktop's browser.
+// Where the HTML help lies below the installation folder (shown by the help window,
+// shell/helpwindow.h), and the web pages of the product, opened in the desktop's browser.
 
 #include <QString>
 #include <QUrl>
@@ -18,10 +18,8 @@ QString KivoHelpContentsFile();
 extern const QString KivoWebSiteUrl;
 extern const QString KivoTipsUrl;
 
-// Opens a page with the desktop; replaced by tests to see what would be opened. A page
-// that cannot be opened shows nothing.
+// Opens a page with the desktop; false when it cannot. Replaced by tests to see what
+// would be opened.
 using TKivoOpenUrlHook = std::function<bool(const QUrl &url)>;
 extern TKivoOpenUrlHook KivoOpenUrlHook;
 bool KivoOpenUrl(const QUrl &url);
-void KivoOpenHelpTopic(const QString &topic);
-void KivoOpenHelpContents();

@@ -34,6 +34,7 @@
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/menumanager.h"
 
 #include <algorithm>
@@ -51,8 +52,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -130,9 +129,7 @@ void TMainForm::FormCreate() {
   // Styles are the application's, as the host's windows share the designer's look.
   KivoEnsureTheme();
   if (!ImageManager || !KivoApplyTheme(ImageManager->ThemeName()))
-    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
-      if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    KivoApplyFallbackStyle();
 
   setWindowTitle(KivoTitle);
   QFont f = font();
@@ -155,6 +152,9 @@ void TMainForm::FormCreate() {
   connect(FContext, &TKideContext::roomsChanged, this, [this] { UpdateRoomCommands(); });
   UpdateRoomCommands();
   FormTrans(this);
+  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this,
+          [this] { KivoGuard(this, [this] { UpdateUndoItems(); }); });
+  UpdateUndoItems();
   // The window sees every key before the focused control does.
   qApp->installEventFilter(this);
 }
@@ -265,6 +265,8 @@ void TMainForm::CreateMenus() {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->menuAction()->setProperty("groupIndex", 50);
   connect(Edit1, &QMenu::aboutToShow, this, [this] { KivoGuard(this, [this] { EditMenuShow(); }); });
+  UndoMI = NewItem(Edit1, "UndoMI", QString(), &TMainForm::UndoClick);
+  RedoMI = NewItem(Edit1, "RedoMI", QString(), &TMainForm::RedoClick);
   UndoDeleteMI = NewItem(Edit1, "UndoDeleteMI", QStringLiteral("&Undo Delete"), &TMainForm::UndoDeleteClick);
   CutMI = NewItem(Edit1, "CutMI", QStringLiteral("Cu&t"), &TMainForm::CutClick);
   CopyMI = NewItem(Edit1, "CopyMI", QStringLiteral("&Copy"), &TMainForm::CopyClick);
@@ -296,6 +298,7 @@ void TMainForm::CreateMenus() {
   ToggleDesignerMI = NewItem(HiddenActions, "ToggleDesignerMI", QStringLiteral("Toggle Designer"),
                              &TMainForm::ToggleDesignerClick);
   UnloadPageMI = NewItem(HiddenActions, "UnloadPageMI", QStringLiteral("Unload Page"), &TMainForm::UnloadPageClick);
+  RedoAlternateAI = NewItem(HiddenActions, "RedoAlternateAI", QStringLiteral("Redo"), &TMainForm::RedoClick);
 
   ControlPopup = new QMenu(this);
   ControlPopup->setObjectName(QStringLiteral("ControlPopup"));
@@ -488,9 +491,16 @@ void TMainForm::DpiChanged(int newDpi) {
     dock->ForceRealign();
 }
 
+void TMainForm::CloseWithoutAsking() {
+  FCloseWithoutAsking = true;
+  close();
+  FCloseWithoutAsking = false;
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-  bool canClose = false;
-  KivoGuard(this, [&] { canClose = FormCloseQuery(); });
+  bool canClose = FCloseWithoutAsking;
+  if (!canClose)
+    KivoGuard(this, [&] { canClose = FormCloseQuery(); });
   if (!canClose) {
     event->ignore();
     return;
@@ -626,6 +636,11 @@ void TMainForm::BuildActionList() {
     KivoCreateShortCut(QString::fromLatin1(desc), command, QString(), key1, 0);
   };
   entry("Edit Menu Actions", nullptr);
+  // Undo comes before Undo Delete, which shares its key: the key undoes the step on top,
+  // which is what Undo Delete undoes whenever it can.
+  entry("Undo", UndoMI, Ctrl('Z'));
+  entry("Redo", RedoMI, Ctrl('Y'));
+  entry("Redo Alternate", RedoAlternateAI, static_cast<TKivoShortCut16>(scKivoCtrl | scKivoShift | 'Z'));
   entry("Undo Delete", UndoDeleteMI, Ctrl('Z'));
   entry("Cut Selection", CutMI, Ctrl('X'));
   entry("Copy Selection", CopyMI, Ctrl('C'));
@@ -688,9 +703,13 @@ void TMainForm::AddToolMenuShortCuts(QMenu *menu, const QString &path) {
 
 void TMainForm::RebuildToolMenu() {
   const int editors = KivoProjectEditorList ? KivoProjectEditorList->Count() : 0;
-  ToolsMenu->menuAction()->setVisible(editors > 0);
   if (editors > 0 && ToolMenuEventHandler && MenuManager)
     ToolMenuEventHandler->AddToMenu(MenuManager->AddMenuItemProc());
+  // The toolbars' own project editors are registered too, and bring no items: a menu
+  // without any would open on nothing.
+  const QList<QAction *> items = ToolsMenu->actions();
+  const bool any = std::any_of(items.begin(), items.end(), [](const QAction *a) { return !a->isSeparator(); });
+  ToolsMenu->menuAction()->setVisible(editors > 0 && any);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -932,7 +951,23 @@ void TMainForm::FirstStartGeometry() {
   move(available.center() - rect().center());
 }
 
-void TMainForm::EditMenuShow() { FEditCommands->UpdateEnabledStates(); }
+void TMainForm::EditMenuShow() {
+  FEditCommands->UpdateEnabledStates();
+  UpdateUndoItems();
+}
+
+void TMainForm::UndoClick() { FContext->SelectionCommands().Undo(); }
+void TMainForm::RedoClick() { FContext->SelectionCommands().Redo(); }
+
+void TMainForm::UpdateUndoItems() {
+  const TKideEditStack &edits = FContext->SelectionCommands().Edits();
+  UndoMI->setText(edits.CanUndo() ? Trans(QStringLiteral("&Undo %1")).arg(edits.UndoText()) : Trans(QStringLiteral("&Undo")));
+  RedoMI->setText(edits.CanRedo() ? Trans(QStringLiteral("&Redo %1")).arg(edits.RedoText()) : Trans(QStringLiteral("&Redo")));
+  UndoMI->setEnabled(edits.CanUndo());
+  RedoMI->setEnabled(edits.CanRedo());
+  RedoAlternateAI->setEnabled(edits.CanRedo());
+  UndoDeleteMI->setEnabled(edits.UndoRemoves());
+}
 void TMainForm::UndoDeleteClick() { FEditCommands->UndoDelete(); }
 void TMainForm::CutClick() { FEditCommands->Cut(); }
 void TMainForm::CopyClick() { FEditCommands->Copy(); }
@@ -1064,7 +1099,13 @@ void TMainForm::UnloadPageClick() {
     report->UnloadPage(page);
 }
 
-void TMainForm::HelpContentsClick() { KivoOpenHelpContents(); }
+void TMainForm::ShowHelp(const QString &file) {
+  if (!FHelpWindow)
+    FHelpWindow = new TKideHelpWindow(this);
+  FHelpWindow->ShowPage(file);
+}
+
+void TMainForm::HelpContentsClick() { ShowHelp(KivoHelpContentsFile()); }
 
 QString TMainForm::ContextHelpTopic() const {
   TKivoDesignerSelection *selection = KivoCurrentSelection();
@@ -1078,19 +1119,11 @@ QString TMainForm::ContextHelpTopic() const {
   return QStringLiteral("introduction.htm");
 }
 
-void TMainForm::HelpDesignerClick() { KivoOpenHelpTopic(ContextHelpTopic()); }
+void TMainForm::HelpDesignerClick() { ShowHelp(KivoHelpTopicFile(ContextHelpTopic())); }
 
-void TMainForm::WebsiteClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoWebSiteUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::WebsiteClick() { KivoOpenWebPage(this, QUrl(KivoWebSiteUrl)); }
 
-void TMainForm::TipsClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  KivoOpenUrl(QUrl(KivoTipsUrl));
-  QApplication::restoreOverrideCursor();
-}
+void TMainForm::TipsClick() { KivoOpenWebPage(this, QUrl(KivoTipsUrl)); }
 
 void TMainForm::HelpAboutClick() {
   if (!ApplicationEventHandler->ShowAboutDialog())

@@ -11,6 +11,7 @@
 #include "kvcore/kvkeys.h"
 #include "kvcore/kvtool.h"
 #include "shell/dataconerrorform.h"
+#include "shell/helpwindow.h"
 #include "shell/shortcuts.h"
 
 #include <QHash>
@@ -57,6 +58,8 @@ public:
   void Initialize();
   // Shows the window modally and runs its loop until it closes; returns the modal result.
   int ShowModal();
+  // Closes the window without the close question: the host asked for the designer to go.
+  void CloseWithoutAsking();
 
   void LoadState(bool FromCreate);
   void SaveState();
@@ -98,9 +101,14 @@ public:
   bool PropertyEditorFocused() const;
   // Context help: the property panel's current editor's topic, or the introduction.
   QString ContextHelpTopic() const;
+  // Shows a page of the help in the designer's own help window, made on first use.
+  void ShowHelp(const QString &file);
+  TKideHelpWindow *HelpWindow() const { return FHelpWindow.data(); }
 
   QMenuBar *menuMainForm = nullptr;
   QMenu *Edit1 = nullptr;
+  // Undo and Redo name the step they would apply ("Undo Move 3 Components").
+  QAction *UndoMI = nullptr, *RedoMI = nullptr;
   QAction *UndoDeleteMI = nullptr, *CutMI = nullptr, *CopyMI = nullptr, *PasteMI = nullptr, *DeleteMI = nullptr,
           *PreferencesMI = nullptr;
   QMenu *ToolsMenu = nullptr;
@@ -109,6 +117,8 @@ public:
           *HelpAboutMI = nullptr;
   QMenu *HiddenActions = nullptr;
   QAction *ToggleDesignerMI = nullptr, *UnloadPageMI = nullptr;
+  // Redo's second key (Ctrl+Shift+Z besides Ctrl+Y) has an entry of its own.
+  QAction *RedoAlternateAI = nullptr;
   QMenu *ControlPopup = nullptr;
   QAction *ControlMenu1 = nullptr, *Center1 = nullptr, *Space1 = nullptr, *Size1 = nullptr, *Move1 = nullptr,
           *GotoTreeNode1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Delete1 = nullptr;
@@ -167,6 +177,10 @@ private:
 
   // Commands.
   void EditMenuShow();
+  void UndoClick();
+  void RedoClick();
+  // The Undo and Redo items follow the edit stack.
+  void UpdateUndoItems();
   void UndoDeleteClick();
   void CutClick();
   void CopyClick();
@@ -203,9 +217,11 @@ private:
   std::unique_ptr<TKivoShortCutList> FActionList;
   TKivoPropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
+  QPointer<TKideHelpWindow> FHelpWindow;
   QPointer<QWidget> FActiveTab;
   bool FClosed = false;
   bool FInModal = false;
+  bool FCloseWithoutAsking = false;
   // A key routed when its shortcut override arrived, so its key press is not routed again.
   struct TRoutedKey {
     bool Valid = false;

@@ -35,6 +35,9 @@ void TProjectToolbar::BuildToolbar() {
     AddButton(form->actnProjectSave, QStringLiteral("ProjectSave"), -1, 0);
     AddSeparator(true);
   }
+  AddButton(form->actnUndo, QStringLiteral("Undo"), -1, 0);
+  AddButton(form->actnRedo, QStringLiteral("Redo"), -1, 0);
+  AddSeparator(true);
   AddButton(form->actnNewReport, QStringLiteral("NewReport"), -1, 0);
   AddButton(form->actnNewGlobalPage, QStringLiteral("NewGlobalPage"), -1, 0);
   AddButton(form->actnNewDataObject, QStringLiteral("NewDataObject"), -1, 0);

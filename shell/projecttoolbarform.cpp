@@ -4,7 +4,9 @@
 #include "context/ikidehostsave.h"
 #include "context/ikidemainwindow.h"
 #include "context/ikidepropertypanel.h"
+#include "context/ikidereportrunner.h"
 #include "context/kidecontext.h"
+#include "context/kideeditrecorder.h"
 #include "context/kideguard.h"
 #include "shell/imagemanager.h"
 #include "shell/menumerge.h"
@@ -24,15 +26,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 QPointer<TProjectToolbarForm> GForm;
-
-// How often the caption looks whether the project's unsaved state changed: often enough
-// to follow the user's edits, rarely enough to cost nothing.
-constexpr int CaptionInterval = 250;
 
 } // namespace
 
@@ -42,13 +39,23 @@ TProjectToolbarForm::TProjectToolbarForm(TKideContext *context, QWidget *parent)
   setObjectName(QStringLiteral("ProjectToolbarForm"));
   CreateMenu();
   FormTrans(this);
+  // Named after the translation above, which must not translate the names again.
+  // Undo and redo may also reach the state last saved, or leave it: the caption follows.
+  connect(&FContext->SelectionCommands().Edits(), &TKideEditStack::changed, this, [this] {
+    KivoGuard(nullptr, [this] { UpdateUndoButtons(); });
+    CaptionChanged();
+  });
+  UpdateUndoButtons();
   GForm = this;
   KideAnnounceProjectToolbar();
 
-  FCaptionTimer = new QTimer(this);
-  FCaptionTimer->setInterval(CaptionInterval);
-  connect(FCaptionTimer, &QTimer::timeout, this, [this] { KivoGuard(nullptr, [this] { CaptionTick(); }); });
-  FCaptionTimer->start();
+  connect(FContext, &TKideContext::projectChanged, this, &TProjectToolbarForm::CaptionChanged);
+  // The core tells of a new name before the component takes it: the caption reads it once
+  // the rename is done, as it reads every change, on the next turn of the event loop.
+  connect(FContext, &TKideContext::componentRenamed, this, [this](TKivoComponent *component) {
+    if (component && component == ProjectManager)
+      CaptionChanged();
+  });
 }
 
 TProjectToolbarForm::~TProjectToolbarForm() = default;
@@ -123,6 +130,28 @@ void TProjectToolbarForm::CreateMenu() {
   for (QAction *hidden : {ProjectNewMI, ProjectOpenMI, ProjectReopenMI, ProjectSep1MI, ProjectImportMI,
                           ProjectExportMI, ProjectSep2MI})
     hidden->setVisible(false);
+
+  auto undoRedo = [this](const char *name, const char *imageName, void (TKideSelectionCommands::*command)()) {
+    auto *action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", QStringLiteral("Project"));
+    action->setProperty("imageName", QString::fromLatin1(imageName));
+    connect(action, &QAction::triggered, this,
+            [this, command] { KivoGuard(Owner(), [this, command] { (FContext->SelectionCommands().*command)(); }); });
+    return action;
+  };
+  actnUndo = undoRedo("actnUndo", "Undo", &TKideSelectionCommands::Undo);
+  actnRedo = undoRedo("actnRedo", "Redo", &TKideSelectionCommands::Redo);
+}
+
+void TProjectToolbarForm::UpdateUndoButtons() {
+  const TKideEditStack &edits = FContext->SelectionCommands().Edits();
+  actnUndo->setText(edits.CanUndo() ? Trans(QStringLiteral("Undo %1")).arg(edits.UndoText()) : Trans(QStringLiteral("Undo")));
+  actnRedo->setText(edits.CanRedo() ? Trans(QStringLiteral("Redo %1")).arg(edits.RedoText()) : Trans(QStringLiteral("Redo")));
+  actnUndo->setToolTip(actnUndo->text());
+  actnRedo->setToolTip(actnRedo->text());
+  actnUndo->setEnabled(edits.CanUndo());
+  actnRedo->setEnabled(edits.CanRedo());
 }
 
 QWidget *TProjectToolbarForm::Owner() const {
@@ -135,10 +164,11 @@ void TProjectToolbarForm::UpdateCommands() {
   actnProjectSave->setVisible(host && host->HasSaveProc());
   actnProjectSaveAs->setVisible(host && host->HasSaveAsProc());
   actnNewDataObject->setEnabled(FContext->DataWizard() != nullptr);
+  actnExecuteReport->setEnabled(FContext->ReportRunner() != nullptr);
 }
 
 void TProjectToolbarForm::UpdateImages() {
-  for (QAction *action : alstProject) {
+  for (QAction *action : alstProject + QList<QAction *>{actnUndo, actnRedo}) {
     const QString name = action->property("imageName").toString();
     if (!name.isEmpty())
       action->setIcon(KivoImageManagerButtonImage(name));
@@ -170,6 +200,21 @@ TProjectToolbarForm::TCaptionState TProjectToolbarForm::CaptionState() const {
   IKideHostSave *host = FContext->HostSave();
   state.Unsaved = host && host->Unsaved();
   return state;
+}
+
+void TProjectToolbarForm::CaptionChanged() {
+  if (FCaptionPending)
+    return;
+  // A paste of thousands of components changes the project thousands of times: the
+  // caption is made once, after them.
+  FCaptionPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FCaptionPending = false;
+        KivoGuard(nullptr, [this] { CaptionTick(); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TProjectToolbarForm::CaptionTick() {
@@ -285,6 +330,10 @@ void TProjectToolbarForm::actnProjectSaveAsExecute() {
 void TProjectToolbarForm::actnNewReportExecute() {
   if (!ProjectManager || !ProjectItemEventHandler->BeforeNewReport())
     return;
+  // The new report becomes the active one: the project's own values are part of the step.
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Report")));
+  step.WatchChildren(ProjectManager);
+  step.WatchAlong({ProjectManager});
   ProjectEventHandler->PrepareViewChange(false);
   TKivoReport *report = nullptr;
   try {
@@ -300,25 +349,35 @@ void TProjectToolbarForm::actnNewReportExecute() {
   ProjectEventHandler->AfterViewChange(false);
   ProjectItemEventHandler->AfterNewReport(report);
   ReportActionEventHandler->AfterReportActivate();
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewGlobalPageExecute() {
   if (!ProjectManager || !ProjectItemEventHandler->BeforeNewGlobalPage())
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Global Page")));
+  step.WatchChildren(ProjectManager);
   TKivoGlobalPage *page = ProjectManager->NewGlobalPage();
   ProjectItemEventHandler->AfterNewGlobalPage(page);
   ShowNewPage(page);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewReportPageExecute() {
+  // The project editors are asked first, also when there is no report to add a page to.
+  if (!ProjectItemEventHandler->BeforeNewReportPage())
+    return;
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
-  if (!report || !ProjectItemEventHandler->BeforeNewReportPage())
+  if (!report)
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Page")));
+  step.WatchChildren(report);
   TKivoPage *page = report->NewPage();
   ProjectItemEventHandler->AfterNewReportPage(page);
   ShowNewPage(page);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnNewDataObjectExecute() {
@@ -326,26 +385,29 @@ void TProjectToolbarForm::actnNewDataObjectExecute() {
   if (!wizard || !ProjectItemEventHandler->BeforeNewDataObject())
     return;
   LeaveSelection();
+  TKideEditRecorder step(FContext->SelectionCommands().Edits(), Trans(QStringLiteral("New Data View")));
+  step.WatchChildren(ProjectManager);
   TKivoDataObject *dataObject = wizard->Run(Owner());
   if (!dataObject)
     return;
   if (IKideMainWindow *window = FContext->MainWindow())
     window->SelectComponent(dataObject);
   ProjectItemEventHandler->AfterNewDataObject(dataObject);
+  step.Commit();
 }
 
 void TProjectToolbarForm::actnExecuteReportExecute() {
-  if (!ReportActionEventHandler->BeforeReportPrint())
+  IKideReportRunner *runner = FContext->ReportRunner();
+  if (!runner || !ReportActionEventHandler->BeforeReportPrint())
     return;
-  if (TKivoDesigner *designer = FContext->CurrentDesigner())
-    if (TKivoDesignerSelection *selection = designer->Selection())
-      selection->PostChanges();
+  // The report runs as the user sees it, a value typed into the panel included.
+  CommitPendingEdits(FContext);
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
   if (!report)
     return;
-  // Until reports can be run, the core says so; the guard around the command shows it.
-  report->Execute();
-  ReportActionEventHandler->AfterReportPrint();
+  // A failure is shown by the guard around the command; a cancelled run announces nothing.
+  if (runner->Execute(*report, Owner()))
+    ReportActionEventHandler->AfterReportPrint();
 }
 
 void TProjectToolbarForm::actnProjectExitExecute() {

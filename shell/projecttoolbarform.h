@@ -14,7 +14,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QTimer;
 class TKideContext;
 
 class TProjectToolbarForm : public QWidget {
@@ -33,6 +32,9 @@ public:
           *actnProjectSaveAs = nullptr, *actnProjectImport = nullptr, *actnProjectExport = nullptr,
           *actnNewReport = nullptr, *actnNewGlobalPage = nullptr, *actnNewReportPage = nullptr,
           *actnNewDataObject = nullptr, *actnExecuteReport = nullptr, *actnProjectExit = nullptr;
+  // The toolbar's Undo and Redo buttons, which are in no menu (the Edit menu has its own
+  // items); their hints name the step they would apply.
+  QAction *actnUndo = nullptr, *actnRedo = nullptr;
   // The "&File" menu's items; an item of an action is that action.
   QAction *ProjectNewMI = nullptr, *ProjectOpenMI = nullptr, *ProjectReopenMI = nullptr, *ProjectSaveMI = nullptr,
           *ProjectSaveAsMI = nullptr, *ProjectSep1MI = nullptr, *ProjectImportMI = nullptr,
@@ -45,13 +47,18 @@ public:
   void UpdateCommands();
   // The images of the commands in the menu, from the image manager.
   void UpdateImages();
+  // Undo and Redo follow the edit stack.
+  void UpdateUndoButtons();
   // The main window's caption: the title, the project's file name (its name when the
   // host names no file) and "*" while the project has changes not handed to the host.
   void UpdateCaption();
   QString Caption() const;
   // Updates the caption when the project's name, file name or unsaved state changed
-  // since it was last written (the caption timer's tick).
+  // since it was last written.
   void CaptionTick();
+  // The project or what the host has of it changed: the caption is brought up to date
+  // on the next turn of the event loop, once for any number of changes before it.
+  void CaptionChanged();
   // Whether the main window may close. With unsaved work and a save procedure, asks
   // Save, Discard or Cancel; a save that leaves the work unsaved keeps the window open.
   bool CloseQuery();
@@ -87,7 +94,7 @@ private:
   TCaptionState CaptionState() const;
 
   TKideContext *FContext;
-  QTimer *FCaptionTimer = nullptr;
+  bool FCaptionPending = false;
   QString FShownCaption;
   TCaptionState FShownState;
 };

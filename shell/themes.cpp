@@ -1,6 +1,7 @@
 #include "shell/themes.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QWidget>
 #include <algorithm>
@@ -116,6 +117,63 @@ QString &AppliedSheet() {
   return sheet;
 }
 
+// The host's look from before the environment first styled the application. The host's
+// style object is kept alive here while ours is on, so that the host gets back the very
+// object it had (a style of its own class, its settings) rather than one made anew.
+struct THostLook {
+  bool Kept = false;
+  QStyle *Style = nullptr;
+  QPalette Palette;
+  QString Sheet;
+  // The style the environment set last; a sheet wraps it in an object of its own.
+  QPointer<QStyle> Ours;
+};
+
+THostLook &HostLook() {
+  static THostLook look;
+  return look;
+}
+
+bool OursIsOn(const THostLook &look) {
+  const QStyle *now = QApplication::style();
+  return look.Ours && (now == look.Ours || look.Ours->parent() == now);
+}
+
+// The host put a look of its own in place of ours: that one is the host's now, and the
+// one kept from before is no longer to be given back.
+void ForgetHostLook(THostLook &look) {
+  if (look.Style && !look.Style->parent())
+    delete look.Style;
+  look = THostLook();
+  AppliedSheet().clear();
+}
+
+// Makes style the application's, keeping the host's look first. QApplication deletes the
+// style it replaces only while it owns it, so the host's style is taken from it; a style
+// sheet wraps the application's style in an object that goes with the sheet, so the
+// sheet is lifted while the style underneath is taken, and then put back.
+void SetApplicationStyle(QStyle *style) {
+  THostLook &host = HostLook();
+  if (host.Kept && !OursIsOn(host))
+    ForgetHostLook(host);
+  if (host.Kept) {
+    QApplication::setStyle(style);
+    host.Ours = style;
+    return;
+  }
+  host.Kept = true;
+  host.Palette = QApplication::palette();
+  host.Sheet = qApp->styleSheet();
+  if (!host.Sheet.isEmpty())
+    qApp->setStyleSheet(QString());
+  host.Style = QApplication::style();
+  host.Style->setParent(nullptr);
+  QApplication::setStyle(style);
+  host.Ours = style;
+  if (!host.Sheet.isEmpty())
+    qApp->setStyleSheet(host.Sheet);
+}
+
 } // namespace
 
 const std::vector<TKivoTheme> &KivoThemes() {
@@ -170,7 +228,7 @@ bool KivoApplyTheme(const QString &name) {
     for (QWidget *widget : QApplication::allWidgets())
       widget->ensurePolished();
   // A new style object makes Qt polish every widget again, so open windows change too.
-  QApplication::setStyle(new TKivoThemeStyle(*theme));
+  SetApplicationStyle(new TKivoThemeStyle(*theme));
   QApplication::setPalette(theme->Palette);
   if (qApp->styleSheet().isEmpty() || qApp->styleSheet() == AppliedSheet()) {
     qApp->setStyleSheet(theme->StyleSheet);
@@ -181,3 +239,30 @@ bool KivoApplyTheme(const QString &name) {
 }
 
 QString KivoActiveThemeName() { return ActiveName(); }
+
+void KivoApplyFallbackStyle() {
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance()) ||
+      QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) == 0)
+    return;
+  if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+    SetApplicationStyle(style);
+}
+
+void KivoRestoreHostLook() {
+  THostLook &host = HostLook();
+  if (!host.Kept || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    return;
+  if (!OursIsOn(host)) {
+    ForgetHostLook(host);
+    return;
+  }
+  // Ours goes first, with the wrapper of its sheet; the host's style is the
+  // application's again (and owned by it), then its palette and its sheet.
+  qApp->setStyleSheet(QString());
+  QApplication::setStyle(host.Style);
+  QApplication::setPalette(host.Palette);
+  qApp->setStyleSheet(host.Sheet);
+  host = THostLook();
+  ActiveName().clear();
+  AppliedSheet().clear();
+}

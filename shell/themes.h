@@ -35,6 +35,12 @@ const TKivoTheme *KivoFindTheme(const QString &name);
 bool KivoApplyTheme(const QString &name);
 // The name of the theme applied last, empty before the first.
 QString KivoActiveThemeName();
+// Qt's Fusion style without a theme's palette, for when no theme can be applied; does
+// nothing when the application's style is Fusion already.
+void KivoApplyFallbackStyle();
+// Gives the host back the style, palette and style sheet the application had before the
+// environment first changed them (the environment's end); does nothing when it never did.
+void KivoRestoreHostLook();
 
 // Fusion with the palette of one theme: the application's style while the theme is on.
 class TKivoThemeStyle : public QProxyStyle {

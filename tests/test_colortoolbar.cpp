@@ -176,7 +176,7 @@ TEST_F(ColorToolbarTest, ASwatchOfTheBitmapTransparentColourIsFilledWithTheNextO
   EXPECT_EQ(QColor(Swatch(9)->grab().toImage().pixel(5, 20)), QColor(0xFF, 0x00, 0x00));
 }
 
-TEST_F(ColorToolbarTest, DoubleClickingACustomSwatchRedefinesItAndTheSelectionKeepsTheClicksColour) {
+TEST_F(ColorToolbarTest, DoubleClickingACustomSwatchRedefinesItAndGivesTheSelectionTheNewColour) {
   Paint(A, 0, 0xFFFFFF);
   Select({A});
   AnswerPicker(0x3366CC);
@@ -184,14 +184,16 @@ TEST_F(ColorToolbarTest, DoubleClickingACustomSwatchRedefinesItAndTheSelectionKe
   DoubleClick(Swatch(18));
   EXPECT_EQ(Dialogs, QStringList{QStringLiteral("ColorPickerDialog")});
   EXPECT_EQ(Swatch(18)->Color(), 0x3366CC);
-  EXPECT_EQ(A->ForeColor(), old) << "the click before the double click set the swatch's old colour";
-  EXPECT_TRUE(Swatch(18)->Caption().isEmpty()) << "the redefined swatch no longer carries the selection's colour";
+  EXPECT_EQ(A->ForeColor(), 0x3366CC) << "the new colour replaces the old one the first click set";
+  EXPECT_EQ(Swatch(18)->Caption(), QStringLiteral("1")) << "the mark follows the colour";
   EXPECT_TRUE(Colors->ForeColorBox->Active());
-  EXPECT_EQ(Colors->ForeColorBox->Color(), old);
-  // A cancelled picker leaves the swatch.
+  EXPECT_EQ(Colors->ForeColorBox->Color(), 0x3366CC);
+  // A cancelled picker leaves the swatch, and the selection has the colour of the click.
   AnswerPicker(std::nullopt);
+  Paint(A, old, 0xFFFFFF);
   DoubleClick(Swatch(18));
   EXPECT_EQ(Swatch(18)->Color(), 0x3366CC);
+  EXPECT_EQ(A->ForeColor(), 0x3366CC);
   // The named swatches open nothing.
   Dialogs.clear();
   DoubleClick(Swatch(3));

@@ -93,7 +93,8 @@ class ComponentTest : public KivoTest {};
 
 TEST_F(ComponentTest, EveryStandardClassIsRegisteredAndCreatableByName) {
   const QStringList expected = {QStringLiteral("TKivoText"),      QStringLiteral("TKivoMemo"),    QStringLiteral("TKivoDataText"),
-                                QStringLiteral("TKivoDataMemo"),  QStringLiteral("TKivoRectangle"), QStringLiteral("TKivoEllipse"),
+                                QStringLiteral("TKivoDataMemo"),  QStringLiteral("TKivoSystemText"), QStringLiteral("TKivoCalcText"),
+                                QStringLiteral("TKivoRectangle"), QStringLiteral("TKivoEllipse"),
                                 QStringLiteral("TKivoLine"),      QStringLiteral("TKivoBitmap"),  QStringLiteral("TKivoBarcode"),
                                 QStringLiteral("TKivoRegion"),    QStringLiteral("TKivoBand"),    QStringLiteral("TKivoDataBand")};
   QStringList listed;

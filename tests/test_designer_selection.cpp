@@ -1,11 +1,12 @@
 // The designer's selection: the update bracket of the property panel, the top list,
-// delete with its one-step undo, copy and paste through the "KIVO Component" clipboard
+// delete with Undo Delete (the edit stack's undo of a deletion), copy and paste through the "KIVO Component" clipboard
 // format, the paste target, the walk and the navigation.
 
 #include "kivo_test.h"
 
 #include "context/kideclipboardformat.h"
 #include "context/kidecontext.h"
+#include "context/kideguard.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
 #include "context/kidedesignerprefs.h"
@@ -178,8 +179,9 @@ TEST_F(DesignerSelectionTest, DeletingAContainerWithItsChildDeletesOnceAndUndoRe
   ASSERT_TRUE(Sel()->HasDeletedItems());
   Sel()->PasteDeleted();
   EXPECT_FALSE(Sel()->HasDeletedItems());
-  ASSERT_EQ(Names(FPage), (QStringList{QStringLiteral("Stays"), QStringLiteral("Band1")}));
-  auto *restored = static_cast<TKivoControl *>(FPage->Child(1));
+  // Back where it was, before the text that stayed.
+  ASSERT_EQ(Names(FPage), (QStringList{QStringLiteral("Band1"), QStringLiteral("Stays")}));
+  auto *restored = static_cast<TKivoControl *>(FPage->Child(0));
   EXPECT_EQ(Names(restored), QStringList{QStringLiteral("Inner")});
   EXPECT_DOUBLE_EQ(restored->Width(), 7);
   EXPECT_EQ(Sel()->Count(), 1);
@@ -202,7 +204,7 @@ TEST_F(DesignerSelectionTest, DeletingAPageWithOneOfItsChildrenFreesTheChildOnce
   EXPECT_EQ(FDesigner->Page(), nullptr);
 }
 
-TEST_F(DesignerSelectionTest, DecliningKeepsTheItemAndLockedOnlyDropsTheUndo) {
+TEST_F(DesignerSelectionTest, DecliningKeepsTheItemAndDeletingOnlyLockedOnesLeavesNoStep) {
   Sel()->SelectControl(FPage);
   FAnswer = false;
   Sel()->DeleteSelection();
@@ -218,10 +220,15 @@ TEST_F(DesignerSelectionTest, DecliningKeepsTheItemAndLockedOnlyDropsTheUndo) {
   Sel()->SelectControl(locked);
   Sel()->DeleteSelection();
   EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("L")});
-  EXPECT_FALSE(Sel()->HasDeletedItems()) << "the previous record is dropped";
+  EXPECT_EQ(Context->SelectionCommands().Edits().Count(), 1) << "deleting nothing is no step";
+  ASSERT_TRUE(Sel()->HasDeletedItems()) << "the deletion before it is still on top";
+  Sel()->PasteDeleted();
+  EXPECT_EQ(Names(FPage), (QStringList{QStringLiteral("A"), QStringLiteral("L")}));
 }
 
-TEST_F(DesignerSelectionTest, AFailedUndoLosesNothing) {
+TEST_F(DesignerSelectionTest, AnUndoWithNowhereToGoChangesNothingAndIsDropped) {
+  QStringList messages;
+  KivoShowMessageHook = [&messages](QWidget *, const QString &m) { messages << m; };
   auto *box = Add<TDsgSelBox>(FPage, QStringLiteral("Box"), 0.5, 0.5, 7, 3);
   Add(FPage, QStringLiteral("First"), 1, 5);
   Add(box, QStringLiteral("Second"), 1, 1);
@@ -231,15 +238,15 @@ TEST_F(DesignerSelectionTest, AFailedUndoLosesNothing) {
   ASSERT_EQ(Names(FPage), QStringList{QStringLiteral("Box")});
   ASSERT_EQ(box->ChildCount(), 0);
   TDsgSelBox::Accepting = false; // the second one has nowhere to go now
-  EXPECT_THROW(Sel()->PasteDeleted(), EKivoError);
-  EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("Box")}) << "nothing half restored";
-  EXPECT_TRUE(Sel()->HasDeletedItems()) << "the record is kept";
-  EXPECT_EQ(Context->SelectionUpdateDepth(), 0);
-  TDsgSelBox::Accepting = true;
   Sel()->PasteDeleted();
-  EXPECT_EQ(Names(FPage), (QStringList{QStringLiteral("Box"), QStringLiteral("First")}));
-  EXPECT_EQ(Names(box), QStringList{QStringLiteral("Second")});
-  EXPECT_EQ(Sel()->Count(), 2);
+  KivoShowMessageHook = nullptr;
+  EXPECT_EQ(Names(FPage), QStringList{QStringLiteral("Box")}) << "nothing half restored";
+  EXPECT_EQ(Names(box), QStringList{});
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("\"Delete 2 Components\" can no longer be undone"))) << messages[0].toStdString();
+  EXPECT_FALSE(Sel()->HasDeletedItems()) << "the step is dropped";
+  EXPECT_EQ(Context->SelectionCommands().Edits().Count(), 0);
+  EXPECT_EQ(Context->SelectionUpdateDepth(), 0);
 }
 
 TEST_F(DesignerSelectionTest, CopyWritesTheTopListAndPasteRecreatesIt) {

@@ -62,7 +62,7 @@ TEST_F(EnvironmentFlowTest, TheEnvironmentProvidesEveryBuiltRoom) {
                          QStringLiteral("ProjectTree"), QStringLiteral("MenuManager"), QStringLiteral("Preferences"),
                          QStringLiteral("RegistryHost"), QStringLiteral("HostSave"), QStringLiteral("DataWizard"),
                          QStringLiteral("ImageManager"), QStringLiteral("Appearance"),
-                         QStringLiteral("ColorPicker")}));
+                         QStringLiteral("ColorPicker"), QStringLiteral("ReportRunner")}));
   EXPECT_EQ(Context()->MainWindow()->Window(), Form());
   EXPECT_EQ(Context()->PageDesignerWindow()->TabControl(), Pages()->EditorPC);
   EXPECT_EQ(Context()->PropertyPanel(), PropertyPanelForm());

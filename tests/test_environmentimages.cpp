@@ -41,11 +41,6 @@ protected:
     Load(Sample());
     ASSERT_NE(ImageManager, nullptr);
   }
-  void TearDown() override {
-    EnvironmentTest::TearDown();
-    // Later tests start from the look a new installation has.
-    KivoApplyTheme(KivoDefaultThemeName);
-  }
 };
 
 // A user who chose a light theme and light icons last time.

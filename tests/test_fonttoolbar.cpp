@@ -7,6 +7,7 @@
 #include "test_toolbar_fixture.h"
 
 #include "context/kideguard.h"
+#include "propertypanel/kidefontdialog.h"
 #include "propertypanel/kidepropeditors.h"
 #include "shell/fonttoolbar.h"
 #include "shell/fonttoolbarform.h"
@@ -16,8 +17,9 @@
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvtext.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QLineEdit>
 
 namespace {
@@ -237,7 +239,7 @@ TEST_F(FontToolbarTest, TheFontDialogKeepsANameWhoseTypefaceIsNotInstalled) {
   font.SetSize(14);
   font.SetStyle(fsItalic | fsStrikeOut);
   // OK with nothing changed: the font stays as it was, name, size and style.
-  KivoExecDialogHook = [](QDialog *d) { return qobject_cast<QFontDialog *>(d) ? int(QDialog::Accepted) : 0; };
+  KivoExecDialogHook = [](QDialog *d) { return qobject_cast<TKideFontDialog *>(d) ? int(QDialog::Accepted) : 0; };
   ASSERT_TRUE(KideDefaultFontDialog(font));
   EXPECT_EQ(font.Name(), QStringLiteral("No Such Face Sans"));
   EXPECT_DOUBLE_EQ(font.Size(), 14);
@@ -249,11 +251,9 @@ TEST_F(FontToolbarTest, TheFontDialogKeepsANameWhoseTypefaceIsNotInstalled) {
       family = f;
   ASSERT_FALSE(family.isEmpty()) << "a typeface with a bold face";
   KivoExecDialogHook = [family](QDialog *d) {
-    auto *dialog = qobject_cast<QFontDialog *>(d);
-    QFont f = dialog->currentFont();
-    f.setFamily(family);
-    f.setBold(true);
-    dialog->setCurrentFont(f);
+    auto *dialog = qobject_cast<TKideFontDialog *>(d);
+    dialog->FamilyCB->setCurrentText(family);
+    dialog->BoldCB->setChecked(true);
     return int(QDialog::Accepted);
   };
   ASSERT_TRUE(KideDefaultFontDialog(font));

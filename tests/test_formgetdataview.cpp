@@ -90,7 +90,8 @@ TEST_F(GetDataViewForm, DuplicateNamesAreListedOnceWithOneWarning) {
                                   "[B]\nDriver=SQLite\nDatabase=c.db\nTable=t\n"));
   auto form = Open();
   EXPECT_EQ(Items(form->ConnectionLB), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Sample Customers"),
-                                                    QStringLiteral("Sample Order Lines"), QStringLiteral("Sample Orders")}));
+                                                    QStringLiteral("Sample Customers by Country"), QStringLiteral("Sample Order Lines"),
+                                                    QStringLiteral("Sample Orders")}));
   ASSERT_EQ(FBoxes.size(), 1u);
   EXPECT_EQ(FBoxes[0].Name, QStringLiteral("DuplicateConnectionWarning"));
   EXPECT_EQ(FBoxes[0].Text, QStringLiteral("Warning!  Duplicate Runtime Data Connections found with name \"A\""));
@@ -102,7 +103,9 @@ TEST_F(GetDataViewForm, DuplicateNamesAreListedOnceWithOneWarning) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Data Connections"));
   EXPECT_EQ(form->ConnectionLB->currentRow(), 0);
   EXPECT_EQ(form->butnNext->text(), QStringLiteral("&Finish"));
-  EXPECT_FALSE(form->butnNext->isEnabled());
+  // The first line shows selected, and Finish is offered for it.
+  EXPECT_EQ(form->ConnectionLB->selectedItems().size(), 1);
+  EXPECT_TRUE(form->butnNext->isEnabled());
   EXPECT_FALSE(form->butnPrev->isVisible());
   EXPECT_FALSE(form->ConnectionGB->isVisible());
   EXPECT_TRUE(form->RTimeCB->isChecked());
@@ -156,12 +159,17 @@ TEST_F(GetDataViewForm, EscapeCancels) {
   EXPECT_EQ(FProject.DataObjectCount(), 0);
 }
 
-TEST_F(GetDataViewForm, ActivatingTheDialogDisablesFinishUntilTheNextClick) {
+TEST_F(GetDataViewForm, FinishIsOfferedExactlyWhileALineIsSelected) {
   auto form = Open();
   Click(form->ConnectionLB, QStringLiteral("Sample Customers"));
   ASSERT_TRUE(form->butnNext->isEnabled());
+  // Activating the dialog again changes neither what is selected nor Finish.
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(form.get(), &activate);
+  EXPECT_TRUE(form->butnNext->isEnabled());
+  // Ctrl+click takes the only selected line back: nothing to finish.
+  Click(form->ConnectionLB, QStringLiteral("Sample Customers"), Qt::ControlModifier);
+  ASSERT_TRUE(form->ConnectionLB->selectedItems().isEmpty());
   EXPECT_FALSE(form->butnNext->isEnabled());
   Click(form->ConnectionLB, QStringLiteral("Sample Orders"));
   EXPECT_TRUE(form->butnNext->isEnabled());
@@ -185,7 +193,7 @@ TEST_F(GetDataViewForm, AnUnreadableConnectionFileIsReportedAndTheSampleStillOff
   auto form = Open();
   ASSERT_EQ(FBoxes.size(), 1u);
   EXPECT_TRUE(FBoxes[0].Text.contains(QStringLiteral("a password is never kept"))) << FBoxes[0].Text.toStdString();
-  EXPECT_EQ(form->ConnectionLB->count(), 3);
+  EXPECT_EQ(form->ConnectionLB->count(), 4);
 }
 
 } // namespace

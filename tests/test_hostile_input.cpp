@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -570,6 +571,10 @@ long StatusKiB(const char *field) {
 // How far the peak resident size rises above the resident size before fn; -1 when the
 // kernel cannot reset the peak.
 long PeakGrowthKiB(const std::function<void()> &fn) {
+  // glibc raises the size from which it maps large blocks of their own each time such a
+  // block is freed; after the tests that ran before, a growing buffer would then be copied
+  // on the heap instead of remapped, and the peak would say more about them than about fn.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   {
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)

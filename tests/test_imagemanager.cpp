@@ -741,7 +741,7 @@ TEST_F(PackageImagesTest, ThePackagesImagesComeAndGoWithIt) {
 // Every image the environment's toolbars and tree ask for, by the names they use.
 const char *const UsedImageNames[] = {
     // project and designer toolbars
-    "ProjectSave", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
+    "ProjectSave", "Undo", "Redo", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
     "GridOnTop", "BandHeaders", "DisplayRulers", "DisplayWaste", "Preferences",
     // alignment palette
     "AlignLeft", "AlignHCenter", "AlignRight", "AlignCenterH", "AlignSpaceH", "AlignWidth", "AlignTop", "AlignVCenter",
@@ -752,7 +752,7 @@ const char *const UsedImageNames[] = {
     "FontUnderline", "FontLeftJustify", "FontCenterJustify", "FontRightJustify",
     // component toolbars and the standard components
     "SelectionPointer", "TKivoRegion", "TKivoBand", "TKivoText", "TKivoMemo", "TKivoBitmap", "TKivoBarcode",
-    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
+    "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoSystemText", "TKivoCalcText", "TKivoRectangle", "TKivoEllipse", "TKivoLine",
     // project tree
     "TKivoProjectManager", "Blank", "Selected", "Disabled", "SelectedDisabled", "ReportLibrary", "GlobalPageCatalog",
     "DataViewDictionary", "TKivoGlobalPage", "TKivoReport", "TKivoPage", "TKivoDataObject", "TKivoBaseDataView",

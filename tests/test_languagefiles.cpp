@@ -419,10 +419,12 @@ TEST_F(DamagedLanguageTest, LeavesEnglishWithOneNoteNamingTheFile) {
 class ExplicitlyEnglishTest : public LoadLanguageTest {
   void SetUp() override {
     Chosen = QStringLiteral("");
+    // An environment made before in this process showed another language.
+    Trans = &TransLookup;
     LoadLanguageTest::SetUp();
   }
 };
-TEST_F(ExplicitlyEnglishTest, ReadsNoFile) {
+TEST_F(ExplicitlyEnglishTest, ReadsNoFileAndLeavesNoEarlierLanguage) {
   EXPECT_EQ(Trans, &TransIdentity);
   EXPECT_EQ(MenuTitle(), QStringLiteral("&Edit"));
 }

@@ -16,6 +16,7 @@
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
 #include "shell/helpviewer.h"
+#include "shell/helpwindow.h"
 #include "shell/menumanager.h"
 
 #include <QClipboard>
@@ -131,7 +132,7 @@ TEST_F(MainFormTest, MenusAndCaptionsAreTheEnvironmentsOwn) {
   EXPECT_EQ(Captions(Form()->menuMainForm->actions()),
             (QStringList{QStringLiteral("&Edit"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
   EXPECT_EQ(Captions(Form()->Edit1->actions()),
-            (QStringList{"&Undo Delete", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Pr&eferences..."}));
+            (QStringList{"&Undo", "&Redo", "&Undo Delete", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Pr&eferences..."}));
   EXPECT_EQ(Captions(Form()->Help1->actions()).mid(0, 2), (QStringList{"&Contents", "&Designer"}));
   EXPECT_EQ(Captions(Form()->Help1->actions()).mid(4), (QStringList{"Ti&ps and Tricks", "-", "&About"}));
   EXPECT_EQ(Captions(Form()->ControlPopup->actions()),
@@ -174,14 +175,22 @@ TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
   Form()->BuildActionList();
   const TKivoShortCutList &list = Form()->ActionList();
-  // The window's own 46 entries, then the project toolbar's 13, the designer toolbar's 8,
+  // The window's own 49 entries, then the project toolbar's 13, the designer toolbar's 8,
   // the zoom toolbar's 14 and the font toolbar's 7.
-  ASSERT_EQ(list.Count(), 46 + 13 + 8 + 14 + 7);
+  ASSERT_EQ(list.Count(), 49 + 13 + 8 + 14 + 7);
   EXPECT_EQ(list.Items(0)->Name(), QStringLiteral("Kivo@Edit Menu Actions"));
   EXPECT_TRUE(list.Items(0)->IsHeader());
-  EXPECT_EQ(list.Items(1)->ActionItem(), Form()->UndoDeleteMI);
+  // Undo first, so that Ctrl+Z, which Undo Delete shows too, runs Undo.
+  EXPECT_EQ(list.Items(1)->ActionItem(), Form()->UndoMI);
   EXPECT_EQ(list.Items(1)->Key1(), 0x4000 | 'Z');
+  EXPECT_EQ(list.Items(2)->ActionItem(), Form()->RedoMI);
+  EXPECT_EQ(list.Items(2)->Key1(), 0x4000 | 'Y');
+  EXPECT_EQ(list.Items(3)->ActionItem(), Form()->RedoAlternateAI);
+  EXPECT_EQ(list.Items(3)->Key1(), 0x6000 | 'Z');
+  EXPECT_EQ(list.Items(4)->ActionItem(), Form()->UndoDeleteMI);
+  EXPECT_EQ(list.Items(4)->Key1(), 0x4000 | 'Z');
   EXPECT_EQ(Form()->UndoDeleteMI->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(Form()->RedoMI->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
   EXPECT_EQ(list.FindCommand(Form()->UnloadPageMI)->Key1(), 16499);
   EXPECT_EQ(list.FindCommand(Form()->ToggleDesignerMI)->Key1(), 122);
   EXPECT_EQ(list.FindCommand(Form()->SelectPrevAI)->Name(), QStringLiteral("Kivo@Select Previous"));
@@ -451,28 +460,38 @@ TEST_F(MainFormTest, TypingInTheDesignerStartsEditingTheCurrentProperty) {
   EXPECT_EQ(Title->Text(), QStringLiteral("ab"));
 }
 
-TEST_F(MainFormTest, F1OpensTheCurrentPropertysHelpPage) {
+TEST_F(MainFormTest, F1ShowsTheCurrentPropertysHelpPageInTheHelpWindow) {
   ShowWindow();
+  // The window shows a page and goes to the back again, as a user leaves it for the page.
+  auto shown = [this] {
+    TKideHelpWindow *help = Form()->HelpWindow();
+    if (!help || !help->isVisible())
+      return QString();
+    const QString file = help->Source().toLocalFile();
+    help->hide();
+    Form()->activateWindow();
+    QApplication::processEvents();
+    return file;
+  };
   SelectOnly(nullptr);
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
-  ASSERT_EQ(Opened.size(), 1);
-  EXPECT_EQ(Opened[0].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/introduction.htm"));
+  EXPECT_EQ(shown(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/introduction.htm"));
 
   SelectOnly(Title); // with a selection, the current property's topic
   GoTo(QStringLiteral("Width"));
   Focus("designer");
   QTest::keyClick(Designer(), Qt::Key_F1);
-  ASSERT_EQ(Opened.size(), 2);
-  EXPECT_EQ(Opened[1].toLocalFile(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/Width.htm"));
+  EXPECT_EQ(shown(), QStringLiteral(KIVO_BINARY_DIR "/lib/help/Width.htm"));
 
   GoTo(QStringLiteral("Locked")); // no page of its own: the introduction
+  Focus("editor");
   QTest::keyClick(PanelEditor(), Qt::Key_F1);
-  EXPECT_EQ(Opened.value(2).fileName(), QStringLiteral("introduction.htm"));
+  EXPECT_EQ(QFileInfo(shown()).fileName(), QStringLiteral("introduction.htm"));
 
   Form()->HelpContentsMI->trigger();
-  EXPECT_EQ(Opened.value(3).fileName(), QStringLiteral("index.htm"));
-  EXPECT_TRUE(QFileInfo::exists(Opened.value(3).toLocalFile()));
+  EXPECT_EQ(QFileInfo(shown()).fileName(), QStringLiteral("index.htm"));
+  EXPECT_TRUE(Opened.isEmpty()) << "the help needs no browser";
 }
 
 TEST_F(MainFormTest, SelectCommandsStepThroughSiblingsWrappingAround) {

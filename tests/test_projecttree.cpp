@@ -168,7 +168,7 @@ const TPressCase PressCases[] = {
      {"ListPage.Seal"},
      "ListPage.NameField",
      Qt::ShiftModifier | Qt::AltModifier,
-     {"ListPage.Seal", "ListPage.NameField", "ListPage.CityField", "ListPage.BalanceField"}},
+     {"ListPage.Seal", "ListPage.NameField", "ListPage.CityField", "ListPage.BalanceField", "ListPage.CountryField"}},
     {"Alt alone selects nothing", {"ListPage.Seal"}, "ListPage.TitleText", Qt::AltModifier, {"ListPage.Seal"}},
     {"a click on a category selects nothing", {"ListPage.Seal"}, "Report Library", {}, {"ListPage.Seal"}},
     {"a click on a report selects only the report", {"ListPage.Seal"}, "CustomerList", {}, {"CustomerList"}},
@@ -215,12 +215,12 @@ TEST_F(ProjectTreeTest, TheDesignersSelectionIsMirroredInTheNodes) {
 TEST_F(ProjectTreeTest, AClickShowsThePageOfTheComponentAndSelectsItThere) {
   OpenSample();
   ASSERT_EQ(Page()->Name(), QStringLiteral("ListPage"));
-  TKivoComponent *label = Find("LabelPage.Label3City");
+  TKivoComponent *label = Find("LabelPage.LabelCity");
   Click(Node(label));
   ASSERT_NE(Page(), nullptr);
   EXPECT_EQ(Page()->Name(), QStringLiteral("LabelPage"));
   EXPECT_EQ(Selected(), std::vector<TKivoComponent *>{label});
-  EXPECT_EQ(Panel()->PropertyTypeStr(), QStringLiteral("Label3City: DataText component"));
+  EXPECT_EQ(Panel()->PropertyTypeStr(), QStringLiteral("LabelCity: DataText component"));
   EXPECT_EQ(FirstMismatch(), QString());
 }
 
@@ -229,7 +229,7 @@ TEST_F(ProjectTreeTest, TheSelectionOfAnotherPageIsShownWhenItsTabIs) {
   TKivoComponent *title = Find("ListPage.TitleText");
   Select({title});
   // The other page's tab: its own selection (its page) is what the nodes show now.
-  Click(Node(Find("LabelPage.Label1")));
+  Click(Node(Find("LabelPage.LabelSheet")));
   EXPECT_FALSE(ShownSelected(Node(title)));
   EXPECT_EQ(FirstMismatch(), QString());
 }
@@ -386,7 +386,8 @@ TEST_F(ProjectTreeTest, ComponentsDeletedInTheDesignerLeaveTheTree) {
   Form()->DeleteMI->trigger();
   EXPECT_EQ(Node(band), nullptr);
   EXPECT_EQ(Model()->NodeCount(), nodes - 4);
-  EXPECT_EQ(ChildTexts(Node(Find("ListPage"))), (QStringList{"CustomerBand", "SummaryBox", "Notes", "Seal"}));
+  EXPECT_EQ(ChildTexts(Node(Find("ListPage"))), (QStringList{"CustomerBand", "SummaryBox", "Notes", "Seal", "CountryHeader",
+                                                              "CountryFooter", "TotalBand", "PageFooterBand"}));
   // Undo brings it back, listed where it was once it is selected again.
   Form()->UndoDeleteMI->trigger();
   TKivoComponent *back = Find("ListPage.TitleBand");
@@ -481,10 +482,10 @@ TEST_F(ProjectTreeTest, ExpandAndCollapseAll) {
   for (const TProjectNode *n : parents)
     EXPECT_TRUE(expanded(n)) << n->Data.Text.toStdString();
   Form()->CollapseAllAI->trigger();
-  Select({Find("LabelPage.Label5Code")});
+  Select({Find("LabelPage.LabelCode")});
   Form()->GotoTreeNodeAI->trigger();
   EXPECT_TRUE(expanded(Tree()->ReportLibraryNode()));
-  EXPECT_EQ(TV()->currentIndex(), Model()->IndexOf(Node(Find("LabelPage.Label5Code"))));
+  EXPECT_EQ(TV()->currentIndex(), Model()->IndexOf(Node(Find("LabelPage.LabelCode"))));
 }
 
 TEST_F(ProjectTreeTest, DoubleClickingAnotherReportActivatesItAndShowsItsPages) {

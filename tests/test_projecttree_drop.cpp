@@ -257,9 +257,10 @@ TEST_F(ProjectTreeTest, ASelectionLetGoOverSeveralContainersJoinsEachOne) {
   QTest::mouseMove(Designer(), to);
   QTest::mouseRelease(Designer(), Qt::LeftButton, Qt::NoModifier, to);
 
+  TKivoComponent *totalBand = Find(QStringLiteral("ListPage.TotalBand"));
   EXPECT_EQ(title->Parent(), customerBand); // onto the customer band
-  EXPECT_EQ(name->Parent(), Page());        // below every band
-  EXPECT_EQ(city->Parent(), Page());
+  EXPECT_EQ(name->Parent(), totalBand);     // onto the summary band below it
+  EXPECT_EQ(city->Parent(), totalBand);
   EXPECT_NEAR(KivoPageRect(title).Top, before.Top + 0.9, 1e-9);
   for (TKivoComponent *c : {static_cast<TKivoComponent *>(title), static_cast<TKivoComponent *>(name), static_cast<TKivoComponent *>(city)}) {
     SCOPED_TRACE(c->Name().toStdString());
@@ -267,7 +268,7 @@ TEST_F(ProjectTreeTest, ASelectionLetGoOverSeveralContainersJoinsEachOne) {
     EXPECT_EQ(Node(c)->Parent, Node(c->Parent()));
     EXPECT_EQ(Node(c)->Row, c->Index());
   }
-  for (TKivoComponent *band : {titleBand, customerBand, static_cast<TKivoComponent *>(Page())})
+  for (TKivoComponent *band : {titleBand, customerBand, totalBand, static_cast<TKivoComponent *>(Page())})
     EXPECT_EQ(Node(band)->ChildCount(), band->ChildCount()) << band->Name().toStdString();
   EXPECT_EQ(Selected().size(), 3u);
 }
@@ -278,7 +279,7 @@ const TMoveDropCase MoveDropCases[] = {
     {"a text moved inside its band stays in it", "ListPage", "TitleText", {0.5, 0.1}, "TitleBand"},
     {"a shape dragged onto a band joins it", "ListPage", "Seal", {0.0, -7.8}, "CustomerBand"},
     {"a band dragged onto another band stays on the page", "ListPage", "TitleBand", {0.0, 0.8}, "", true},
-    {"a barcode dragged into the next label joins that region", "LabelPage", "Label1Code", {3.8, 0.0}, "Label2"},
+    {"a barcode dragged off its label onto the sheet joins the sheet's region", "LabelPage", "LabelCode", {0.0, 2.5}, "LabelSheet"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, ProjectTreeMoveDropTest, ::testing::ValuesIn(MoveDropCases),

@@ -377,16 +377,24 @@ TEST_F(PropertyPanelTest, TheDropDownListOpensAtItsSizeAndPicksAValue) {
   Select({l});
   GoTo("Nine");
   EXPECT_FALSE(Panel->DropDownButton()->isHidden());
+  // The rows that show whole, without scrolling: at most eight, the rest scrolls.
+  auto wholeRows = [this] {
+    QListWidget *list = Panel->ListEditor();
+    int rows = 0;
+    for (int i = 0; i < list->count(); ++i)
+      rows += list->viewport()->rect().contains(list->visualItemRect(list->item(i))) ? 1 : 0;
+    return rows;
+  };
   QTest::mouseClick(Panel->DropDownButton(), Qt::LeftButton);
   ASSERT_TRUE(Panel->ListOpen());
-  EXPECT_EQ(Panel->ListEditor()->height(), 146 + (Panel->ListEditor()->width() >= Panel->width() ? 16 : 0));
+  EXPECT_EQ(wholeRows(), 8);
   EXPECT_GE(Panel->ListEditor()->width(), Panel->width() - Panel->SplitPos());
   Panel->OpenCloseList();
   EXPECT_FALSE(Panel->ListOpen());
   GoTo("Three");
   QTest::keyClick(Edit(), Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(Panel->ListOpen());
-  EXPECT_EQ(Panel->ListEditor()->height(), 56 + (Panel->ListEditor()->width() >= Panel->width() ? 16 : 0));
+  EXPECT_EQ(wholeRows(), 3);
   Panel->ListEditor()->setCurrentRow(2);
   QTest::keyClick(Panel->ListEditor(), Qt::Key_Return);
   EXPECT_EQ(l->Three, 2);
@@ -432,6 +440,7 @@ TEST_F(PropertyPanelTest, FontExpandsIntoItsPartsAndTheyEditEverySelectedFont) {
   // The parts stay open across a rebuild, and the dialog sets every font.
   Select({t1, t2});
   EXPECT_GE(Panel->IndexOfRow("Font.Size"), 0);
+  const auto dialogProc = KideFontDialogProc;
   KideFontDialogProc = [](TKivoFont &f) {
     f.SetName("Courier New");
     return true;
@@ -441,7 +450,7 @@ TEST_F(PropertyPanelTest, FontExpandsIntoItsPartsAndTheyEditEverySelectedFont) {
   EXPECT_EQ(t1->Font().Name(), "Courier New");
   EXPECT_EQ(t2->Font().Name(), "Courier New");
   EXPECT_DOUBLE_EQ(t2->Font().Size(), 14.0);
-  KideFontDialogProc = nullptr;
+  KideFontDialogProc = dialogProc;
 }
 
 TEST_F(PropertyPanelTest, AnEditReachesTheControlsThatMirrorTheEditedOne) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -77,24 +78,40 @@ int main(int argc, char **argv) {
   kivo.DesignerCreate(&project, &THostProject::SaveProc, &THostProject::SaveAsProc);
   // Without a file the designer starts on its own new project (a report with one page);
   // a file named on the command line that does not exist yet is where it is saved.
+  QString damaged;
   if (existing) {
-    if (!THostProject::Load(kivo, bytes, error)) {
-      HostMessage(interactive, QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
-                                   .arg(project.Path(), error));
-      kivo.DesignerFree();
-      kivo.KivoFree();
-      return ExitFile;
+    if (THostProject::Load(kivo, bytes, error)) {
+      project.SetDiskBytes(bytes);
+    } else {
+      damaged = QStringLiteral("%1 is not a project the designer can open, and was left as it is: %2")
+                    .arg(project.Path(), error);
+      if (!interactive) {
+        HostMessage(false, damaged);
+        kivo.DesignerFree();
+        kivo.KivoFree();
+        return ExitFile;
+      }
+      // A user is offered the designer's new project in its place, over the window that
+      // shows it; its first Save asks for a name, so the damaged file is never written over.
+      project.StartNew();
     }
-    project.SetDiskBytes(bytes);
   }
   project.PublishFileName();
 
   bool shot = false;
   if (screenshot)
     ScheduleScreenshot(options.Screenshot, QSize(1024, 700), &shot);
+  bool quit = false;
+  if (!damaged.isEmpty())
+    QTimer::singleShot(0, &app, [&damaged, &quit] {
+      if (!OfferNewProject(true, damaged)) {
+        quit = true;
+        CloseDesignerWindow();
+      }
+    });
   kivo.DesignerShow();
 
-  const int result = screenshot && !shot ? ExitFile : ExitOk;
+  const int result = (screenshot && !shot) || quit ? ExitFile : ExitOk;
   kivo.DesignerFree();
   kivo.KivoFree();
   return result;

@@ -10,12 +10,20 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
+// The user's documents folder, or the home folder where there is none.
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QWidget *DialogParent() {
   if (QWidget *w = QApplication::activeModalWidget())
     return w;
@@ -29,7 +37,34 @@ void HostMessage(bool interactive, const QString &text) {
     QMessageBox::warning(DialogParent(), QStringLiteral("Kivo Designer"), text);
 }
 
+bool OfferNewProject(bool interactive, const QString &text) {
+  std::fprintf(stderr, "kivo-designer: %s\n", qUtf8Printable(text));
+  if (!interactive)
+    return false;
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kivo Designer"), text, QMessageBox::NoButton, DialogParent());
+  box.setObjectName(QStringLiteral("DamagedProject"));
+  box.setInformativeText(QStringLiteral("Start on a new project instead?"));
+  QPushButton *start = box.addButton(QStringLiteral("&New Project"), QMessageBox::AcceptRole);
+  QPushButton *quit = box.addButton(QStringLiteral("&Quit"), QMessageBox::RejectRole);
+  box.setDefaultButton(start);
+  box.setEscapeButton(quit);
+  box.exec();
+  return box.clickedButton() == start;
+}
+
+void CloseDesignerWindow() {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+      w->close();
+}
+
 THostProject::THostProject(QString path, bool interactive) : FPath(std::move(path)), FInteractive(interactive) {}
+
+void THostProject::StartNew() {
+  FPath.clear();
+  FDiskBytes.clear();
+  FHaveDiskBytes = false;
+}
 
 bool THostProject::Read(QByteArray &bytes, QString &error) const {
   QFile file(FPath);
@@ -91,7 +126,8 @@ void THostProject::SetDiskBytes(const QByteArray &bytes) {
 bool THostProject::AskPath(bool elsewhere) {
   if (!FInteractive)
     return false;
-  QString start = FPath.isEmpty() ? QStringLiteral("untitled.kvp") : FPath;
+  // A new project is proposed in the documents folder, not wherever the program was started.
+  QString start = FPath.isEmpty() ? QDir(DocumentsFolder()).filePath(QStringLiteral("untitled.kvp")) : FPath;
   // After a failed write the folder that failed is no place to start looking.
   if (elsewhere)
     start = QDir(QDir::homePath()).filePath(QFileInfo(start).fileName());

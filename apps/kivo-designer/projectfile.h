@@ -26,7 +26,11 @@ public:
   bool OnDisk(const QByteArray &bytes) const { return FHaveDiskBytes && bytes == FDiskBytes; }
   void SetDiskBytes(const QByteArray &bytes);
 
+  // The project is a new one from now on, kept in no file until the user names one.
+  void StartNew();
+
   // Asks the user for a file name to save under; false when cancelled or not interactive.
+  // A new project's name is proposed in the user's documents folder.
   // elsewhere: after a failed write, starting in the home folder rather than the one
   // that failed.
   bool AskPath(bool elsewhere = false);
@@ -57,3 +61,8 @@ private:
 
 // Reports a failure on standard error and, when interactive, in a message box.
 void HostMessage(bool interactive, const QString &text);
+// Reports a file that cannot be opened, and asks whether to start on a new project in its
+// place; false when not interactive or when the user quits.
+bool OfferNewProject(bool interactive, const QString &text);
+// Closes the designer's window as its close button does, so that DesignerShow returns.
+void CloseDesignerWindow();

@@ -1,5 +1,10 @@
 // The library's seven entry points. Each runs its whole body under a guard: a host
 // written in any language must never see an exception, and gets no message either.
+//
+// A host may call them from inside its save procedure, or from its own events while
+// DesignerShow runs: the window's event handling is then on the stack. What would free
+// it waits until the window has closed; what would make or show another window, or
+// replace the project under the save, does nothing (kivo/kivo.h says what each does).
 #define KIVO_BUILDING_LIBRARY
 #include "kivo/kivo.h"
 
@@ -36,15 +41,26 @@ KIVO_EXPORT void KivoCreate(void *Reserved) {
 }
 
 KIVO_EXPORT void KivoFree(void) {
-  Guarded("KivoFree", [] { KideEnvironmentFree(); });
+  Guarded("KivoFree", [] {
+    if (KideDesignerBusy())
+      KideFreeWhenClosed(true);
+    else
+      KideEnvironmentFree();
+  });
 }
 
 KIVO_EXPORT void DesignerCreate(void *UserData, TDesignerSaveProc SaveProc, TDesignerSaveProc SaveAsProc) {
-  Guarded("DesignerCreate", [&] { KideDesignerCreate(UserData, SaveProc, SaveAsProc); });
+  Guarded("DesignerCreate", [&] {
+    if (!KideDesignerBusy())
+      KideDesignerCreate(UserData, SaveProc, SaveAsProc);
+  });
 }
 
 KIVO_EXPORT void DesignerLoad(const void *Buffer, int32_t Size) {
-  Guarded("DesignerLoad", [&] { KideDesignerLoad(Buffer, Size); });
+  Guarded("DesignerLoad", [&] {
+    if (!KideInSaveProc())
+      KideDesignerLoad(Buffer, Size);
+  });
 }
 
 KIVO_EXPORT void DesignerShow(void) {
@@ -58,7 +74,12 @@ KIVO_EXPORT uint8_t DesignerSave(void **Buffer, int32_t *Size) {
 }
 
 KIVO_EXPORT void DesignerFree(void) {
-  Guarded("DesignerFree", [] { KideDesignerFree(); });
+  Guarded("DesignerFree", [] {
+    if (KideDesignerBusy())
+      KideFreeWhenClosed(false);
+    else
+      KideDesignerFree();
+  });
 }
 
 } // extern "C"

@@ -27,6 +27,8 @@
  * Qt: the library shows Qt widgets. When the host already has a QApplication the
  * library uses it; otherwise KivoCreate makes one and KivoFree deletes it again. Choose
  * the platform as for any Qt program (QT_QPA_PLATFORM=offscreen runs without a display).
+ * While the environment exists its theme is the application's look; KivoFree gives the
+ * host back the style object, palette and style sheet its application had before.
  *
  * Failures: no function ever reports an error or lets an exception out. Whatever went
  * wrong is swallowed; what was done before it stays done. A call that needs a designer
@@ -63,6 +65,19 @@ extern "C" {
  * that could not store the bytes should tell the user during the call. (A host that
  * shares the core package, as apps/kivo-designer does, can mark the project changed
  * again, so the designer keeps its unsaved mark and asks before closing.)
+ *
+ * What a save procedure may call (the same holds for the host's own events, a timer of
+ * a Qt host say, while DesignerShow runs): the window's event handling is on the stack
+ * below the procedure, so nothing may pull the window out from under it.
+ *   - DesignerSave works as it does after DesignerShow.
+ *   - DesignerFree and KivoFree take effect once the procedure has returned and the
+ *     window has closed: the window then closes without the close question, and
+ *     DesignerShow frees what was asked for before it returns.
+ *   - DesignerCreate, DesignerShow and KivoCreate do nothing. DesignerLoad does nothing
+ *     inside a save procedure; outside one, while the window is open, it replaces the
+ *     project as always.
+ *   - exit() ends the process cleanly. The environment is then not freed: the event
+ *     handling below the procedure never returns, and the process ends with it.
  */
 typedef void (*TDesignerSaveProc)(const void *Buffer, int32_t Size, void *UserData);
 
@@ -79,7 +94,7 @@ KIVO_EXPORT void KivoFree(void);
  * Creates a designer instance: its main window and tool windows, none shown yet.
  * SaveProc backs the Save command, SaveAsProc the Save As command; either may be NULL,
  * and a command without a procedure is not offered. A designer that already exists is
- * freed first.
+ * freed first (but not from inside a save procedure: see TDesignerSaveProc).
  */
 KIVO_EXPORT void DesignerCreate(void *UserData, TDesignerSaveProc SaveProc, TDesignerSaveProc SaveAsProc);
 

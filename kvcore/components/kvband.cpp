@@ -98,6 +98,9 @@ KIVO_IMPLEMENT_CLASS(TKivoBand, TKivoControl::StaticClass(), KIVO_FACTORY(TKivoB
                                  [](T &o, std::int64_t v) { o.SetKeepTogether(v != 0); }));
   cls.AddProperty(kvprop::Ord<T>(QStringLiteral("NewPage"), TypeInfoBoolean(), [](const T &o) { return o.NewPage(); },
                                  [](T &o, std::int64_t v) { o.SetNewPage(v != 0); }));
+  cls.AddProperty(kvprop::Ord<T>(QStringLiteral("MayGrow"), TypeInfoBoolean(), [](const T &o) { return o.MayGrow(); },
+                                 [](T &o, std::int64_t v) { o.SetMayGrow(v != 0); }));
+  cls.AddProperty(kvprop::Str<T>(QStringLiteral("GroupKey"), [](const T &o) { return o.GroupKey(); }, [](T &o, const QString &v) { o.SetGroupKey(v); }));
 }
 
 TKivoBand::TKivoBand() { SetBounds(0, 0, 7.5, 0.75); }
@@ -110,7 +113,12 @@ bool TKivoBand::AcceptsParent(const TKivoClassInfo *parentClass) const {
   return parentClass && (parentClass->InheritsFrom(TKivoRegion::StaticClass()) || parentClass->InheritsFrom(TKivoPage::StaticClass()));
 }
 
-QString TKivoBand::HeaderCaption() const { return Name() + QStringLiteral(": ") + KivoBandTypeText(FBandType); }
+QString TKivoBand::HeaderCaption() const {
+  QString caption = Name() + QStringLiteral(": ") + KivoBandTypeText(FBandType);
+  if (!FGroupKey.isEmpty() && (FBandType == TKivoBandType::btGroupHeader || FBandType == TKivoBandType::btGroupFooter))
+    caption += QStringLiteral(" [") + FGroupKey + QLatin1Char(']');
+  return caption;
+}
 
 QRectF TKivoBand::HeaderRect(const TKivoPaintContext &ctx) {
   const QRectF r = KivoSnapRect(ctx.Rect);

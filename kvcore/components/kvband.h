@@ -47,6 +47,15 @@ public:
   // The band starts on a new page.
   bool NewPage() const { return FNewPage; }
   void SetNewPage(bool n) { FNewPage = n; }
+  // The band grows when its memos and wrapped texts need more lines than they have room
+  // for; without it they are cut at the band's height.
+  bool MayGrow() const { return FMayGrow; }
+  void SetMayGrow(bool m) { FMayGrow = m; }
+  // For group headers and footers: the field of the data band's data view whose change
+  // of value starts a new group. Rows come in the order of their data view, so the
+  // view's query orders them by this field.
+  const QString &GroupKey() const { return FGroupKey; }
+  void SetGroupKey(const QString &k) { FGroupKey = k; }
 
   // The text of the designer's header strip: "Name: Type", and more for data bands.
   virtual QString HeaderCaption() const;
@@ -58,6 +67,8 @@ private:
   TKivoBandType FBandType = TKivoBandType::btPageHeader;
   bool FKeepTogether = false;
   bool FNewPage = false;
+  bool FMayGrow = true;
+  QString FGroupKey;
 };
 
 // A band printed once per row of its data view; with a master band it prints the rows

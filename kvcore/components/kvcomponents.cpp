@@ -4,7 +4,7 @@
 
 std::vector<const TKivoClassInfo *> StandardComponentClasses() {
   return {TKivoText::StaticClass(),      TKivoMemo::StaticClass(),      TKivoDataText::StaticClass(),
-          TKivoDataMemo::StaticClass(),  TKivoRectangle::StaticClass(), TKivoEllipse::StaticClass(),
+          TKivoDataMemo::StaticClass(),  TKivoSystemText::StaticClass(), TKivoCalcText::StaticClass(),  TKivoRectangle::StaticClass(), TKivoEllipse::StaticClass(),
           TKivoLine::StaticClass(),      TKivoBitmap::StaticClass(),    TKivoBarcode::StaticClass(),
           TKivoRegion::StaticClass(),    TKivoBand::StaticClass(),      TKivoDataBand::StaticClass()};
 }

@@ -4,11 +4,13 @@
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvbarcode.h"
 #include "kvcore/components/kvbitmap.h"
+#include "kvcore/components/kvcalctext.h"
 #include "kvcore/components/kvdatatext.h"
 #include "kvcore/components/kvfont.h"
 #include "kvcore/components/kvframe.h"
 #include "kvcore/components/kvshape.h"
 #include "kvcore/components/kvstyle.h"
+#include "kvcore/components/kvsystemtext.h"
 #include "kvcore/components/kvtext.h"
 
 #include <vector>

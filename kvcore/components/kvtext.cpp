@@ -72,10 +72,11 @@ void TKivoTextControl::Paint(QPainter &painter, const TKivoPaintContext &ctx) co
   const QRectF r = KivoSnapRect(ctx.Rect);
   if (!KivoPaintable(r))
     return;
+  const QString text = ctx.PrintText ? *ctx.PrintText : DesignText();
   if (ctx.Screen)
-    PaintOnScreen(painter, r, DesignText(), ctx);
+    PaintOnScreen(painter, r, text, ctx);
   else
-    PaintDirect(painter, r, DesignText(), ctx);
+    PaintDirect(painter, r, text, ctx);
 }
 
 void TKivoTextControl::PaintOnScreen(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const {
@@ -190,8 +191,10 @@ void TKivoTextControl::DesignName(QString &text, QColor &color, int &flags, cons
 }
 
 void TKivoTextControl::PaintDirect(QPainter &painter, const QRectF &r, const QString &designText, const TKivoPaintContext &ctx) const {
+  // No clip of its own: drawText keeps the text inside its rectangle when it does not fit,
+  // and background and frame lie inside it anyway; a clip would cost a PDF a graphics
+  // state for every text of a report.
   painter.save();
-  painter.setClipRect(r, Qt::IntersectClip);
   PaintBox(painter, r, ctx);
   QString text = designText;
   QColor color = KivoColorToQColor(FFont.Color());

@@ -53,7 +53,7 @@ const TKivoPackageProcEntry Procs[] = {
     {"@Kxshapes@KivoRegister$qqrv", RegisterShapes},
     {"@Kxmath@KivoRegister$qqrv", RegisterMath},
 };
-// The rounded rectangle's picture; the designer takes every "IDKV_" image of this folder.
+// The pictures of the three shapes; the designer takes every "IDKV_" image of this folder.
 const char *const ImageFolder = ":/kivoextras/icons";
 const TKivoPackageInfo Info = {sizeof(TKivoPackageInfo), KIVO_PACKAGE_ABI_VERSION, Description, Modules, 2, nullptr, 0,
                                Procs, 2, ImageFolder};

@@ -14,7 +14,7 @@ QStringList Names(const TKivoDataSystem &data) {
 }
 
 const QStringList SampleNames = {QStringLiteral("Sample Customers"), QStringLiteral("Sample Orders"),
-                                 QStringLiteral("Sample Order Lines")};
+                                 QStringLiteral("Sample Order Lines"), QStringLiteral("Sample Customers by Country")};
 
 using DataConnections = DataTest;
 
@@ -36,10 +36,10 @@ TEST_F(DataConnections, FileConnectionsFollowInTheirOrderDuplicatesIncluded) {
   FData->UpdateConnections();
   EXPECT_EQ(Names(*FData), SampleNames + QStringList({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
 
-  const TKivoDataConnection *first = FData->Connection(3);
+  const TKivoDataConnection *first = FData->Connection(static_cast<int>(SampleNames.size()));
   EXPECT_EQ(first->DatabaseName(), ConfigDir() + QStringLiteral("/kivo/a.db")); // beside the file
   EXPECT_EQ(first->TableName(), QStringLiteral("t"));
-  const TKivoDataConnection *second = FData->Connection(4);
+  const TKivoDataConnection *second = FData->Connection(static_cast<int>(SampleNames.size()) + 1);
   EXPECT_EQ(second->DatabaseName(), QStringLiteral("/data/other.db"));
   EXPECT_EQ(second->SQL(), QStringLiteral("select 1 as x"));
   EXPECT_TRUE(second->TableName().isEmpty());

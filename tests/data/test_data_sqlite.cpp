@@ -438,9 +438,9 @@ TEST_F(DataSQLite, AFieldOutsideADataViewIsADamagedStream) {
   EXPECT_EQ(FProject->ReportCount(), 0);
 }
 
-TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTables) {
+TEST_F(DataSQLite, TheSampleDatabaseOffersItsThreeTablesAndAnOrderedView) {
   FData->UpdateConnections();
-  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines"}) {
+  for (const char *name : {"Sample Customers", "Sample Orders", "Sample Order Lines", "Sample Customers by Country"}) {
     TKivoBaseDataView *view = FData->CreateDataView(Connection(QLatin1String(name)), *FProject);
     EXPECT_GE(view->FieldCount(), 6) << name;
   }
@@ -469,7 +469,7 @@ TEST_F(DataSQLite, TheSampleProjectBindsItsDataTextsToFieldsOfItsViews) {
       visit(child.get());
   };
   visit(&pm);
-  EXPECT_EQ(bound, 15);
+  EXPECT_EQ(bound, 11);
   // Its views read the sample database as it is now.
   auto *customers = dynamic_cast<TKivoBaseDataView *>(pm.FindKivoComponent(QStringLiteral("Customers")));
   ASSERT_NE(customers, nullptr);

@@ -10,9 +10,12 @@
 #include "kvcore/kvstream.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
 #include <cstring>
 #include <memory>
 #include <sys/mman.h>
@@ -118,6 +121,51 @@ TEST_F(ExportsTest, HostApplicationIsUsedAndOutlivesKivoFree) {
   Kivo().KivoFree();
   EXPECT_EQ(QCoreApplication::instance(), &app);
   EXPECT_EQ(DesignerWindow(), nullptr);
+}
+
+// A Qt host with a look of its own: its style object, a palette and a style sheet, or
+// nothing set but the style Qt chose. After KivoFree each is what it was before KivoCreate,
+// and its own windows show it.
+TEST_F(ExportsTest, KivoFreeGivesTheHostItsStylePaletteAndStyleSheetBack) {
+  QApplication &app = HostApplication();
+  struct {
+    const char *what;
+    bool ownLook;
+  } cases[] = {{"a host with a look of its own", true}, {"a host with Qt's defaults", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QPointer<QStyle> style = QStyleFactory::create(QStringLiteral("Windows"));
+    ASSERT_NE(style, nullptr);
+    QApplication::setStyle(style);
+    QPalette palette = QApplication::palette();
+    QString sheet;
+    if (c.ownLook) {
+      palette.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+      QApplication::setPalette(palette);
+      sheet = QStringLiteral("QLabel { margin: 3px; }");
+    }
+    app.setStyleSheet(sheet);
+    const bool paletteSet = QCoreApplication::testAttribute(Qt::AA_SetPalette);
+    QLabel hostWindow(QStringLiteral("the host's own window"));
+    hostWindow.show();
+
+    OpenSample();
+    ShowAndClose();
+    ASSERT_NE(QApplication::style(), style) << "the designer has its own look while it is open";
+    Kivo().DesignerFree();
+    Kivo().KivoFree();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(app.styleSheet(), sheet);
+    // The host's own style object, not a copy; under a sheet, Qt wraps it in one object
+    // of the sheet's.
+    ASSERT_FALSE(style.isNull());
+    EXPECT_EQ(c.ownLook ? style->parent() : style.data(), QApplication::style());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), palette.color(QPalette::Window));
+    EXPECT_EQ(QCoreApplication::testAttribute(Qt::AA_SetPalette), paletteSet);
+    EXPECT_EQ(hostWindow.palette().color(QPalette::Window), palette.color(QPalette::Window));
+    app.setStyleSheet(QString());
+  }
 }
 
 // ---------------------------------------------------------------------------------------
