@@ -1,12 +1,15 @@
 // The page designer on a page of 10,000 components at 100 %: a whole frame painted from
-// nothing, a frame while 1,000 selected components are dragged, a hit test, and a
-// rubber band over every component, which must rebuild the property panel once.
+// nothing, a frame while 1,000 selected components are dragged and while one is (each
+// with the alignment guides off and on: /0 and /1), a hit test, and a rubber band over
+// every component, which must rebuild the property panel once; and what filing the
+// page's edges for the guides costs once per drag.
 
 #include "grid_page.h"
 
 #include "context/kidecontext.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerinput.h"
+#include "designer/kideguides.h"
 #include "designer/kidedesignerpainter.h"
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
@@ -65,19 +68,21 @@ void BM_FullFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_DragFrame(benchmark::State &state) {
+// Selects count controls spread over the page and drags them, a frame for every move.
+void DragFrames(benchmark::State &state, int count) {
   TBenchPage &b = Bench();
+  ShowGuides = state.range(0) != 0;
   TKIDEDesignerSelection *sel = b.Designer->SelectionEx();
   TKIDEDesignerInput *input = b.Designer->Input();
   sel->ClearSelection();
   {
     TKideSelectionUpdate bracket(&b.Context);
-    for (int i = 0; i < 1000; ++i)
-      sel->SelectControl(b.Page->Child(i * 10));
+    for (int i = 0; i < count; ++i)
+      sel->SelectControl(b.Page->Child(i * (Columns * Rows / count) + (count == 1 ? 4545 : 0)));
   }
   // Press on a selected control, then move back and forth: every move snaps, moves the
   // thousand controls and their handles, and paints the frame.
-  const QPoint start = b.PixelOf(0);
+  const QPoint start = b.PixelOf(count == 1 ? 4545 : 0);
   input->MouseDown(Qt::LeftButton, Qt::NoModifier, start);
   int step = 0;
   for (auto _ : state) {
@@ -92,8 +97,29 @@ void BM_DragFrame(benchmark::State &state) {
   input->MouseUp(Qt::LeftButton, Qt::NoModifier, start, start);
   state.counters["staticLayers"] = b.Designer->Painter()->StaticLayerBuilds();
   sel->ClearSelection();
+  ShowGuides = true;
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DragFrame(benchmark::State &state) { DragFrames(state, 1000); }
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DragOneFrame(benchmark::State &state) { DragFrames(state, 1); }
+BENCHMARK(BM_DragOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the guides cost once per drag: filing the edges of the page's 10,000 children when
+// the first move asks, with that move's snap.
+void BM_GuideIndex(benchmark::State &state) {
+  TBenchPage &b = Bench();
+  auto *moving = static_cast<TKivoControl *>(b.Page->Child(4545));
+  const TKivoRect box = moving->AbsoluteRect();
+  TKideGuides guides;
+  for (auto _ : state) {
+    guides.Begin(b.Page.get(), {moving});
+    benchmark::DoNotOptimize(guides.SnapMove(b.Page.get(), box, 5 / 96.0, 5 / 96.0));
+    guides.End();
+  }
+}
+BENCHMARK(BM_GuideIndex)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State &state) {
   TBenchPage &b = Bench();

@@ -20,6 +20,9 @@ public:
   virtual QTabWidget *DesignerControl() const = 0;
   // The page designer's text for the pointer position and the size being placed.
   virtual void MouseChange(const QString &text) = 0;
+  // Says in the status bar, for a few seconds, why a command did nothing (a text already
+  // translated).
+  virtual void StatusMessage(const QString &text) = 0;
   // Appends a shortcut entry for a command (a menu item or action) to the action list.
   virtual void AddShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
                            std::uint16_t key2) = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // What the other rooms ask of the page designer window: one tab per open page.
 
+class QPoint;
 class QString;
 class QWidget;
+class TKivoClassInfo;
 class TKivoComponent;
 class TKivoPage;
 
@@ -20,4 +22,10 @@ public:
   virtual void OpenPage(TKivoPage *page) = 0;
   virtual void ClosePage(TKivoPage *page) = 0;
   virtual void RenamePage(TKivoPage *page, const QString &name) = 0;
+  // A component button dragged from a toolbar, the pointer at a screen point: over the
+  // shown page the component's outline follows it (true), elsewhere nothing shows.
+  virtual bool PaletteDragMove(const TKivoClassInfo *cls, const QPoint &screen) = 0;
+  // Let go at a screen point: over the shown page the component is placed there.
+  virtual void PaletteDragDrop(const TKivoClassInfo *cls, const QPoint &screen) = 0;
+  virtual void PaletteDragCancel() = 0;
 };

@@ -19,6 +19,8 @@ constexpr TColor BGMiddleColor = 0xC08000;
 constexpr TColor BGBottomColor = 0xF0F0D0;
 constexpr bool DrawGridOnTop = false;
 constexpr int PictureCacheMB = 64;
+constexpr bool ShowGuides = true;
+constexpr int GuideDistance = 5;
 } // namespace Defaults
 
 bool DisplayRulers = Defaults::DisplayRulers;
@@ -33,6 +35,8 @@ TColor BGMiddleColor = Defaults::BGMiddleColor;
 TColor BGBottomColor = Defaults::BGBottomColor;
 bool DrawGridOnTop = Defaults::DrawGridOnTop;
 int PictureCacheMB = Defaults::PictureCacheMB;
+bool ShowGuides = Defaults::ShowGuides;
+int GuideDistance = Defaults::GuideDistance;
 
 void ResetDesignerPreferenceDefaults() {
   DisplayRulers = Defaults::DisplayRulers;
@@ -47,6 +51,8 @@ void ResetDesignerPreferenceDefaults() {
   BGBottomColor = Defaults::BGBottomColor;
   DrawGridOnTop = Defaults::DrawGridOnTop;
   PictureCacheMB = Defaults::PictureCacheMB;
+  ShowGuides = Defaults::ShowGuides;
+  GuideDistance = Defaults::GuideDistance;
   KideApplyPictureCache();
 }
 
@@ -67,6 +73,7 @@ void KideReadDesignerToggles() {
     GridStyle = KivoSettings->ReadInteger(QStringLiteral("GridStyle"), Defaults::GridStyle);
     SnapToGrid = KivoSettings->ReadBool(QStringLiteral("SnapToGrid"), true);
     DrawGridOnTop = KivoSettings->ReadBool(QStringLiteral("DrawGridOnTop"), Defaults::DrawGridOnTop);
+    ShowGuides = KivoSettings->ReadBool(QStringLiteral("ShowGuides"), Defaults::ShowGuides);
   }
   TKivoSettingsLock lock(EnvironmentSection);
   AlwaysShowHeaders = KivoSettings->ReadBool(QStringLiteral("AlwaysShowHeaders"), true);
@@ -80,6 +87,7 @@ void KideWriteDesignerToggles() {
     KivoSettings->WriteInteger(QStringLiteral("GridStyle"), GridStyle);
     KivoSettings->WriteBool(QStringLiteral("SnapToGrid"), SnapToGrid);
     KivoSettings->WriteBool(QStringLiteral("DrawGridOnTop"), DrawGridOnTop);
+    KivoSettings->WriteBool(QStringLiteral("ShowGuides"), ShowGuides);
   }
   {
     TKivoSettingsLock lock(EnvironmentSection);

@@ -18,6 +18,8 @@ extern TColor BGTopColor;
 extern TColor BGMiddleColor;
 extern TColor BGBottomColor;
 extern bool DrawGridOnTop;
+extern bool ShowGuides;           // alignment guides while moving and sizing
+extern int GuideDistance;         // pixels on screen within which a guide pulls
 extern int PictureCacheMB;        // PictureCacheMB: megabytes the page's kept pictures may take (0 keeps none)
 
 // Gives the core's picture budget the value of PictureCacheMB.
@@ -26,8 +28,8 @@ void KideApplyPictureCache();
 // Puts every variable above back to its default.
 void ResetDesignerPreferenceDefaults();
 
-// The six switches of the designer toolbar, in the sections and under the keys the
-// preferences use: GridStyle, SnapToGrid, DrawGridOnTop ("Designer"), AlwaysShowHeaders,
+// The seven switches of the designer toolbar, in the sections and under the keys the
+// preferences use: GridStyle, SnapToGrid, DrawGridOnTop, ShowGuides ("Designer"), AlwaysShowHeaders,
 // DisplayRulers, DisplayWasteArea ("Environment"). Reading gives each its default when
 // its key is missing; writing saves the store.
 void KideReadDesignerToggles();

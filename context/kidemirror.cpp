@@ -1,6 +1,7 @@
 #include "context/kidemirror.h"
 
 #include "kvcore/kvclass.h"
+#include "kvcore/kvtrans.h"
 
 #include <unordered_set>
 
@@ -9,6 +10,14 @@ bool KideIsLocked(const TKivoComponent *c) {
     if (auto *control = dynamic_cast<const TKivoControl *>(c); control && control->Locked())
       return true;
   return false;
+}
+
+QString KideLockedText(const std::vector<const TKivoComponent *> &locked) {
+  if (locked.empty())
+    return {};
+  if (locked.size() == 1)
+    return Trans(QStringLiteral("%1 is locked")).arg(locked.front()->Name());
+  return Trans(QStringLiteral("%1 components are locked")).arg(locked.size());
 }
 
 bool KideIsLocker(const TKivoComponent *c) {

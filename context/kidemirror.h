@@ -13,6 +13,9 @@ class TKivoControl;
 bool KideIsLocked(const TKivoComponent *c);
 // The component is locked by its own flag, not only through a locked container.
 bool KideIsLocker(const TKivoComponent *c);
+// What the status bar says when a command left locked components alone: "NameField is
+// locked", or how many were; empty for none.
+QString KideLockedText(const std::vector<const TKivoComponent *> &locked);
 
 // Marks a property of a mirroring control as its own, so the mirrored value no longer
 // replaces it. Controls that mirror nothing keep no marks.

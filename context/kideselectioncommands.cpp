@@ -373,7 +373,26 @@ void TKideSelectionCommands::StyleStep(const QString &name, const QString &propN
 TColor TKideSelectionCommands::ForeColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("ForeColor"), Ord(NoneColor)).toLongLong()); }
 void TKideSelectionCommands::SetForeColor(TColor value) { StyleStep(Trans(QStringLiteral("Fore Color")), QStringLiteral("ForeColor"), Ord(value)); }
 TColor TKideSelectionCommands::BackColor() const { return static_cast<TColor>(StyleGet(QStringLiteral("BackColor"), Ord(NoneColor)).toLongLong()); }
-void TKideSelectionCommands::SetBackColor(TColor value) { StyleStep(Trans(QStringLiteral("Back Color")), QStringLiteral("BackColor"), Ord(value)); }
+void TKideSelectionCommands::SetBackColor(TColor value) {
+  const QString name = Trans(QStringLiteral("Back Color"));
+  TKideEditRecorder step(*FEdits, name, name, {TKideMergeKind::Property, QStringLiteral("BackColor")});
+  step.WatchProperties(Components(), {QStringLiteral("BackColor"), QStringLiteral("Transparent"), QStringLiteral("Overrides")});
+  if (value == NoneColor) {
+    StyleSet(QStringLiteral("BackColor"), Ord(value));
+  } else {
+    // A background chosen for a transparent text is one the user wants to see.
+    ++FHold;
+    try {
+      StyleSet(QStringLiteral("BackColor"), Ord(value));
+    } catch (...) {
+      --FHold;
+      throw;
+    }
+    --FHold;
+    StyleSet(QStringLiteral("Transparent"), false);
+  }
+  step.Commit();
+}
 int TKideSelectionCommands::FillStyle() const { return static_cast<int>(StyleGet(QStringLiteral("FillStyle"), Ord(8)).toLongLong()); }
 void TKideSelectionCommands::SetFillStyle(int value) { StyleStep(Trans(QStringLiteral("Fill")), QStringLiteral("FillStyle"), Ord(value)); }
 double TKideSelectionCommands::LineWidth() const { return StyleGet(QStringLiteral("LineWidth"), -1.0).toDouble(); }

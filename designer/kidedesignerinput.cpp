@@ -1,7 +1,10 @@
 #include "designer/kidedesignerinput.h"
 
 #include "context/ikidepagedesignerwindow.h"
+#include "context/ikidemainwindow.h"
 #include "context/kidecontext.h"
+#include "context/kidedesignerprefs.h"
+#include "context/kidemirror.h"
 #include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerlist.h"
@@ -9,6 +12,8 @@
 #include "designer/kidedesignerpips.h"
 #include "designer/kidedesignerselection.h"
 #include "designer/kidedesignerview.h"
+#include "kvcore/components/kvband.h"
+#include "kvcore/components/kvshape.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvprocs.h"
 #include "kvcore/kvproj.h"
@@ -47,6 +52,19 @@ int DecimalsOf(double v) {
   while (s.endsWith(QLatin1Char('0')))
     s.chop(1);
   return static_cast<int>(s.size());
+}
+
+TKivoRect Shifted(const TKivoRect &r, double dx, double dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+TKivoPoint Middle(const TKivoRect &r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+// Which edges the handles of a plain control move (numbered clockwise from the top left).
+TKideMovingEdges EdgesOfPip(int index) {
+  TKideMovingEdges e;
+  e.Left = index == 0 || index == 6 || index == 7;
+  e.Right = index == 2 || index == 3 || index == 4;
+  e.Top = index == 0 || index == 1 || index == 2;
+  e.Bottom = index == 4 || index == 5 || index == 6;
+  return e;
 }
 } // namespace
 
@@ -185,10 +203,12 @@ void TKIDEDesignerInput::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     BeginDragging(p);
     return;
   }
-  if (at.Pip && dynamic_cast<TKivoControl *>(at.Object) && sel->Count() == 1 && at.Pip->Control() &&
-      !at.Pip->Control()->Locked()) {
-    BeginSizing(at.Pip, p);
-    return;
+  if (at.Pip && dynamic_cast<TKivoControl *>(at.Object) && sel->Count() == 1 && at.Pip->Control()) {
+    if (!at.Pip->Control()->Locked()) {
+      BeginSizing(at.Pip, p);
+      return;
+    }
+    SayLocked({at.Pip->Control()});
   }
   if (d->ZoomTool()) {
     Begin(TKideInputMode::Zooming, p);
@@ -234,6 +254,7 @@ bool TKIDEDesignerInput::BeginCreating(const TKivoClassInfo *cls, const QPoint &
 void TKIDEDesignerInput::BeginSizing(TKivoPip *pip, const QPoint &p) {
   pip->BeginDrag(p);
   FSizingPip = pip;
+  FGuides.Begin(Des()->Page(), {pip->Control()});
   BeginStep(Trans(QStringLiteral("Size %1")), Trans(QStringLiteral("Size %1 Components")), {pip->Control()});
   Begin(TKideInputMode::Sizing, p);
 }
@@ -260,6 +281,47 @@ void TKIDEDesignerInput::BeginDragging(const QPoint &p) {
     dragged.push_back(item.Control.Get());
   BeginStep(Trans(QStringLiteral("Move %1")), Trans(QStringLiteral("Move %1 Components")), dragged);
   Begin(TKideInputMode::Dragging, p);
+  // The box the guides pull: what the drag moves, the locked controls left out.
+  FGuideBoxValid = false;
+  FLockedSaid = false;
+  FDragClass = nullptr;
+  FDraggedSet.clear();
+  for (TKivoComponent *c : dragged) {
+    FDraggedSet.insert(c);
+    auto *control = static_cast<TKivoControl *>(c);
+    if (!control || control->Locked())
+      continue;
+    const TKivoRect r = control->AbsoluteRect();
+    if (!FGuideBoxValid)
+      FGuideBox = r;
+    FGuideBox = {std::min(FGuideBox.Left, r.Left), std::min(FGuideBox.Top, r.Top), std::max(FGuideBox.Right, r.Right),
+                 std::max(FGuideBox.Bottom, r.Bottom)};
+    FGuideBoxValid = true;
+    if (!FDragClass)
+      FDragClass = control->ClassType();
+  }
+  FLandingSearch = std::make_unique<TKideDropSearch>(FDraggedSet);
+  FGuides.Begin(Des()->Page(), FDraggedSet);
+}
+
+bool TKIDEDesignerInput::GuidesOn(Qt::KeyboardModifiers shift) { return ShowGuides && !(shift & Qt::AltModifier); }
+
+double TKIDEDesignerInput::GuideTolX() const { return std::max(1, GuideDistance) / Des()->ViewEx()->XFactor(); }
+double TKIDEDesignerInput::GuideTolY() const { return std::max(1, GuideDistance) / Des()->ViewEx()->YFactor(); }
+
+TKivoComponent *TKIDEDesignerInput::LandingAt(const TKivoPoint &pt, const TKivoClassInfo *cls) {
+  TKivoPage *page = Des()->Page();
+  if (!FLandingSearch)
+    FLandingSearch = std::make_unique<TKideDropSearch>(FDraggedSet);
+  if (TKivoComponent *into = FLandingSearch->Within(page, pt, cls))
+    return into;
+  return page;
+}
+
+void TKIDEDesignerInput::SayLocked(const std::vector<const TKivoComponent *> &locked) {
+  TKideContext *context = Context();
+  if (IKideMainWindow *window = context ? context->MainWindow() : nullptr; window && !locked.empty())
+    window->StatusMessage(KideLockedText(locked));
 }
 
 void TKIDEDesignerInput::StatusText(const QPoint &p, const TPointer &at) {
@@ -342,8 +404,8 @@ void TKIDEDesignerInput::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
   case TKideInputMode::Creating: MoveCreating(p); break;
   case TKideInputMode::RubberBand:
   case TKideInputMode::Zooming: MoveBand(p); break;
-  case TKideInputMode::Sizing: MoveSizing(p); break;
-  case TKideInputMode::Dragging: MoveDragging(p); break;
+  case TKideInputMode::Sizing: MoveSizing(p, shift); break;
+  case TKideInputMode::Dragging: MoveDragging(p, shift); break;
   case TKideInputMode::Idle: break;
   }
 }
@@ -366,7 +428,7 @@ void TKIDEDesignerInput::MoveBand(const QPoint &p) {
                                       std::max(p.y(), sy) + 1);
 }
 
-void TKIDEDesignerInput::MoveSizing(const QPoint &p) {
+void TKIDEDesignerInput::MoveSizing(const QPoint &p, Qt::KeyboardModifiers shift) {
   TKIDEDesigner *d = Des();
   TKIDEDesignerView *view = d->ViewEx();
   TKivoPip *pip = FSizingPip;
@@ -376,24 +438,87 @@ void TKIDEDesignerInput::MoveSizing(const QPoint &p) {
     alive = d->PipsEx()->Items(i) == pip;
   if (!alive || !pip->Control() || pip->Control()->Locked())
     return;
-  const double dx = view->SnapX((p.x() - pip->MouseStart().x()) / view->XFactor());
-  const double dy = view->SnapY((p.y() - pip->MouseStart().y()) / view->YFactor());
+  TKivoControl *control = pip->Control();
+  const double rx = (p.x() - pip->MouseStart().x()) / view->XFactor();
+  const double ry = (p.y() - pip->MouseStart().y()) / view->YFactor();
+  double dx = view->SnapX(rx), dy = view->SnapY(ry);
+  // Handles of controls that place their own (lines) move as the control says: no guides.
+  const bool plain = !dynamic_cast<IKivoPipOwner *>(control);
+  const TKivoComponent *container = control->Parent();
+  const size_t shown = FGuides.Lines().size();
+  if (plain && GuidesOn(shift)) {
+    const TKideMovingEdges edges = EdgesOfPip(pip->Index());
+    const TKivoPoint origin = control->ParentControl() ? control->ParentControl()->AbsoluteOrigin() : TKivoPoint{};
+    const TKivoRect start = pip->StartBounds();
+    TKivoRect moved{origin.X + start.Left, origin.Y + start.Top, origin.X + start.Right, origin.Y + start.Bottom};
+    if (edges.Left)
+      moved.Left += rx;
+    if (edges.Right)
+      moved.Right += rx;
+    if (edges.Top)
+      moved.Top += ry;
+    if (edges.Bottom)
+      moved.Bottom += ry;
+    const TKideGuideSnap snap = FGuides.SnapEdges(container, moved, edges, GuideTolX(), GuideTolY());
+    if (snap.SnappedX)
+      dx = rx + snap.DX;
+    if (snap.SnappedY)
+      dy = ry + snap.DY;
+  }
   if (FNE(dx, 0) || FNE(dy, 0)) {
     KivoPipMove(*pip, dx, dy);
     MarkChanged();
     view->InvalidateHitIndex();
     d->update();
   }
+  if (plain && GuidesOn(shift))
+    FGuides.Show(container, control->AbsoluteRect());
+  else
+    FGuides.ClearShown();
+  if (shown != FGuides.Lines().size())
+    d->update();
 }
 
-void TKIDEDesignerInput::MoveDragging(const QPoint &p) {
+void TKIDEDesignerInput::MoveDragging(const QPoint &p, Qt::KeyboardModifiers shift) {
   TKIDEDesigner *d = Des();
   TKIDEDesignerView *view = d->ViewEx();
-  const double dx = view->SnapX((p.x() - FStartPoint.x()) / view->XFactor());
-  const double dy = view->SnapY((p.y() - FStartPoint.y()) / view->YFactor());
+  const double rx = (p.x() - FStartPoint.x()) / view->XFactor();
+  const double ry = (p.y() - FStartPoint.y()) / view->YFactor();
+  double dx = view->SnapX(rx), dy = view->SnapY(ry);
+  const TKivoComponent *landed = FLanding.Get();
+  const size_t lines = FGuides.Lines().size(), gaps = FGuides.Gaps().size();
+  if (FGuideBoxValid) {
+    // Within its distance a guide wins over the grid, each axis on its own.
+    if (GuidesOn(shift)) {
+      const TKivoRect moved = Shifted(FGuideBox, rx, ry);
+      const TKideGuideSnap snap = FGuides.SnapMove(LandingAt(Middle(moved), FDragClass), moved, GuideTolX(), GuideTolY());
+      if (snap.SnappedX)
+        dx = rx + snap.DX;
+      if (snap.SnappedY)
+        dy = ry + snap.DY;
+    }
+    const TKivoRect placed = Shifted(FGuideBox, dx, dy);
+    TKivoComponent *into = LandingAt(Middle(placed), FDragClass);
+    if (GuidesOn(shift))
+      FGuides.Show(into, placed);
+    else
+      FGuides.ClearShown();
+    // The page needs no outline: it is where everything else goes.
+    FLanding.Set(into == d->Page() ? nullptr : into);
+  }
   d->SelectionEx()->MoveSelection(dx, dy);
   if (FNE(dx, 0) || FNE(dy, 0)) {
+    if (!FLockedSaid) {
+      std::vector<const TKivoComponent *> locked;
+      for (const TDragItem &item : d->SelectionEx()->DragList())
+        if (auto *c = static_cast<const TKivoControl *>(item.Control.Get()); c && c->Locked())
+          locked.push_back(c);
+      SayLocked(locked);
+      FLockedSaid = true;
+    }
     PanelModified(Context(), false);
+    d->update();
+  } else if (landed != FLanding.Get() || lines != FGuides.Lines().size() || gaps != FGuides.Gaps().size()) {
     d->update();
   }
 }
@@ -408,6 +533,9 @@ void TKIDEDesignerInput::Place(std::unique_ptr<TKivoComponent> owned, const QPoi
   TKideEditRecorder step(context->SelectionCommands().Edits(), one, many);
   step.WatchChildren(Des()->ViewEx()->ParentControl());
   step.WatchChildren(Des()->Page());
+  // A drop into a band may make the band taller.
+  if (TKivoComponent *parent = Des()->ViewEx()->ParentControl(); parent && parent != Des()->Page())
+    step.WatchPlaces({parent});
   PlaceNow(std::move(owned), p, fromRect);
   step.Commit();
 }
@@ -440,8 +568,11 @@ void TKIDEDesignerInput::PlaceNow(std::unique_ptr<TKivoComponent> owned, const Q
     if (fromRect && sel->FocusRectActive() && (fr.right() - fr.left() > 2 || fr.bottom() - fr.top() > 2)) {
       const TKivoPoint start = rel(FStartPoint);
       control->SetBoundsRect(KivoRect(start.X, start.Y, end.X, end.Y));
+      DirectLine(control, FStartPoint, p);
     } else {
       control->SetPos(end.X, end.Y);
+      if (!fromRect)
+        FitIntoBand(control);
     }
   }
   view->InvalidateHitIndex();
@@ -452,6 +583,130 @@ void TKIDEDesignerInput::PlaceNow(std::unique_ptr<TKivoComponent> owned, const Q
   TKideSelectionUpdate bracket(Context());
   sel->ClearSelection();
   sel->SelectControl(c);
+}
+
+void TKIDEDesignerInput::FitIntoBand(TKivoControl *control) {
+  auto *band = dynamic_cast<TKivoBand *>(control->Parent());
+  if (!band || control->Top() + control->Height() <= band->Height() + KivoFloatTolerance)
+    return;
+  if (control->Height() <= band->Height() + KivoFloatTolerance) {
+    control->SetTop(band->Height() - control->Height());
+    return;
+  }
+  control->SetTop(0);
+  if (band->MayGrow() && !band->Locked()) {
+    band->SetHeight(control->Height());
+    KivoControlBoundsChanged(band);
+  }
+}
+
+void TKIDEDesignerInput::DirectLine(TKivoControl *control, const QPoint &from, const QPoint &to) const {
+  auto *line = dynamic_cast<TKivoLine *>(control);
+  if (!line)
+    return;
+  // Within about 15 degrees of an axis the line runs along it and has no extent across
+  // it; otherwise it joins the corners the drag joined.
+  constexpr double Steep = 0.27;
+  const int w = std::abs(to.x() - from.x()), h = std::abs(to.y() - from.y());
+  if (h <= w * Steep) {
+    line->SetLineDirection(TKivoLineDirection::ldHorizontal);
+    line->SetTop(line->Top() + line->Height() / 2);
+    line->SetHeight(0);
+  } else if (w <= h * Steep) {
+    line->SetLineDirection(TKivoLineDirection::ldVertical);
+    line->SetLeft(line->Left() + line->Width() / 2);
+    line->SetWidth(0);
+  } else {
+    const bool down = (to.x() > from.x()) == (to.y() > from.y());
+    line->SetLineDirection(down ? TKivoLineDirection::ldDiagonalDown : TKivoLineDirection::ldDiagonalUp);
+  }
+}
+
+void TKIDEDesignerInput::PaletteDragMove(const TKivoClassInfo *cls, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  if (!d || !d->Page() || !cls)
+    return;
+  TKIDEDesignerView *view = d->ViewEx();
+  if (FPaletteClass != cls) {
+    // The size a new one has, taken once per class from a component made for the purpose.
+    FPaletteClass = cls;
+    FPaletteSize = {1, 0.25};
+    std::unique_ptr<TKivoComponent> probe = CreateKivoComponent(cls);
+    if (auto *control = dynamic_cast<TKivoControl *>(probe.get()))
+      FPaletteSize = {control->Width(), control->Height()};
+  }
+  TKivoComponent *parent = view->FindContainerAtPt(p, cls);
+  TKivoPage *page = d->Page();
+  if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
+    parent = page;
+  view->SetParentControl(parent);
+  const QPoint at = view->SnapPoint(p);
+  const QRect before = FPaletteRect;
+  const TKivoComponent *landed = FLanding.Get();
+  // Shown where the drop will put it: moved up into a band it would reach out of.
+  double top = view->YD2I(at.y());
+  if (auto *band = dynamic_cast<TKivoBand *>(parent)) {
+    const TKivoRect b = band->AbsoluteRect();
+    if (top + FPaletteSize.Y > b.Bottom)
+      top = std::max(b.Top, b.Bottom - FPaletteSize.Y);
+  }
+  const double left = view->XD2I(at.x());
+  FPaletteRect = parent ? QRect(QPoint(at.x(), view->YI2D(top)), QPoint(view->XI2D(left + FPaletteSize.X), view->YI2D(top + FPaletteSize.Y)))
+                        : QRect();
+  FLanding.Set(parent == page ? nullptr : parent);
+  if (before != FPaletteRect || landed != FLanding.Get())
+    d->update();
+}
+
+void TKIDEDesignerInput::PaletteDragLeave() {
+  TKIDEDesigner *d = Des();
+  const bool shown = !FPaletteRect.isNull() || FLanding.Get();
+  FPaletteRect = QRect();
+  FLanding.Set(nullptr);
+  if (d && shown)
+    d->update();
+}
+
+void TKIDEDesignerInput::PaletteDragDrop(const TKivoClassInfo *cls, const QPoint &p) {
+  TKIDEDesigner *d = Des();
+  PaletteDragLeave();
+  if (!d || !d->Page() || !cls)
+    return;
+  // A drop ends any operation the designer had going, as a press would.
+  if (FMode != TKideInputMode::Idle)
+    Finish(false, {}, p);
+  TKIDEDesignerView *view = d->ViewEx();
+  TKivoPage *page = d->Page();
+  TKivoComponent *parent = view->FindContainerAtPt(p, cls);
+  if (!parent && KivoClassAcceptsParent(cls, page->ClassType()) && !page->Locked())
+    parent = page;
+  if (!parent)
+    return;
+  view->SetParentControl(parent);
+  Place(CreateKivoComponent(cls), p, false, Trans(QStringLiteral("Create %1")), Trans(QStringLiteral("Create %1 Components")));
+}
+
+void TKIDEDesignerInput::PaintOverlay(QPainter &p) const {
+  TKIDEDesigner *d = Des();
+  if (!d)
+    return;
+  const TKIDEDesignerView *view = d->ViewEx();
+  if (auto *into = dynamic_cast<const TKivoControl *>(FLanding.Get())) {
+    const TKivoRect r = into->AbsoluteRect();
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x20, 0x90, 0xF0), 2, Qt::SolidLine));
+    p.drawRect(QRect(QPoint(view->XI2D(r.Left), view->YI2D(r.Top)), QPoint(view->XI2D(r.Right) - 1, view->YI2D(r.Bottom) - 1)));
+    p.restore();
+  }
+  if (!FPaletteRect.isNull()) {
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x20, 0x90, 0xF0), 0, Qt::DashLine));
+    p.drawRect(FPaletteRect.adjusted(0, 0, -1, -1));
+    p.restore();
+  }
+  FGuides.Paint(p, [view](double v) { return view->XI2D(v); }, [view](double v) { return view->YI2D(v); });
 }
 
 void TKIDEDesignerInput::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &p, const QPoint &screen) {
@@ -490,6 +745,7 @@ void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, cons
   case TKideInputMode::Zooming: EndZooming(released, shift, p); break;
   case TKideInputMode::RubberBand: EndRubberBand(released); break;
   case TKideInputMode::Sizing:
+    FGuides.End();
     FSizingPip = nullptr;
     PanelModified(Context(), false);
     CommitStep();
@@ -501,6 +757,11 @@ void TKIDEDesignerInput::Finish(bool released, Qt::KeyboardModifiers shift, cons
       PanelModified(Context(), false);
     sel->EndDragAll();
     CommitStep();
+    FGuides.End();
+    FLanding.Set(nullptr);
+    FLandingSearch.reset();
+    FDraggedSet.clear();
+    FGuideBoxValid = false;
     break;
   case TKideInputMode::Idle: break;
   }

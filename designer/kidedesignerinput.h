@@ -2,11 +2,16 @@
 // Turns mouse input on a designer into the designer's actions: placing a new component,
 // moving the selection, resizing a control by a handle, rubber-band selection, clicks
 // with modifier keys, the zoom tool, the context popup and drops from the project tree.
-// It also reports the pointer position as status text.
+// It also reports the pointer position as status text. Moving and sizing follow the
+// alignment guides (kideguides.h) unless Alt is held; a component dragged from a
+// component toolbar is placed where it is let go.
 
+#include "designer/kidedropsearch.h"
+#include "designer/kideguides.h"
 #include "kvcore/kvdesigner.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -41,6 +46,22 @@ public:
   // Drops are accepted from the project tree's tree control only.
   bool DragOver(const QObject *source) const;
   void DragDrop(const QObject *source, const QPoint &p);
+
+  // A component button of a toolbar dragged over the designer (designer pixels): the
+  // component's outline at its default size follows the pointer and the container it
+  // would go into is outlined. The drop places it there as one step; a leave or a cancel
+  // shows nothing again.
+  void PaletteDragMove(const TKivoClassInfo *cls, const QPoint &p);
+  void PaletteDragDrop(const TKivoClassInfo *cls, const QPoint &p);
+  void PaletteDragLeave();
+
+  // The guides of the move or sizing in progress, and the container a drag would leave
+  // its controls in (nil when none is shown).
+  const TKideGuides &Guides() const { return FGuides; }
+  TKivoComponent *Landing() const { return FLanding.Get(); }
+  // Draws the guides, the landing container's outline and a palette drag's outline over
+  // the frame.
+  void PaintOverlay(QPainter &p) const;
 
   const TMouseStatusEvent &MouseStatusEvent() const { return FMouseStatusEvent; }
   void SetMouseStatusEvent(TMouseStatusEvent e) { FMouseStatusEvent = std::move(e); }
@@ -82,8 +103,22 @@ private:
   void BeginDragging(const QPoint &p);
   void MoveCreating(const QPoint &p);
   void MoveBand(const QPoint &p);
-  void MoveSizing(const QPoint &p);
-  void MoveDragging(const QPoint &p);
+  void MoveSizing(const QPoint &p, Qt::KeyboardModifiers shift);
+  void MoveDragging(const QPoint &p, Qt::KeyboardModifiers shift);
+  // Guides are on, and Alt is not held.
+  static bool GuidesOn(Qt::KeyboardModifiers shift);
+  // How far a guide pulls, in page units at the zoom shown.
+  double GuideTolX() const;
+  double GuideTolY() const;
+  // The container a control of cls whose middle is at pt (page frame) goes into.
+  TKivoComponent *LandingAt(const TKivoPoint &pt, const TKivoClassInfo *cls);
+  // Says in the status bar that locked components were left alone.
+  void SayLocked(const std::vector<const TKivoComponent *> &locked);
+  // A dropped control that reaches past its band's bottom is moved up into it, or the
+  // band grows to hold one taller than itself when it may grow.
+  static void FitIntoBand(TKivoControl *control);
+  // A line drawn by a drag runs the way the drag ran.
+  void DirectLine(TKivoControl *control, const QPoint &from, const QPoint &to) const;
   // Ends the operation in progress; without released it lost its release and commits
   // nothing it has not done already.
   void Finish(bool released, Qt::KeyboardModifiers shift, const QPoint &p);
@@ -108,4 +143,18 @@ private:
   Qt::KeyboardModifiers FLastShift;
   QPoint FLastScreen;
   std::unique_ptr<TKideEditRecorder> FStep;
+
+  TKideGuides FGuides;
+  // The dragged controls' box when the drag began (page frame), over those that move.
+  TKivoRect FGuideBox;
+  bool FGuideBoxValid = false;
+  bool FLockedSaid = false;
+  const TKivoClassInfo *FDragClass = nullptr;
+  std::unordered_set<const TKivoComponent *> FDraggedSet;
+  std::unique_ptr<TKideDropSearch> FLandingSearch;
+  TKivoComponentRef FLanding;
+  // A palette drag's outline (designer pixels), empty when none is shown.
+  QRect FPaletteRect;
+  const TKivoClassInfo *FPaletteClass = nullptr;
+  TKivoPoint FPaletteSize;
 };

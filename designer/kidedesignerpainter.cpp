@@ -3,6 +3,7 @@
 #include "context/kidecontext.h"
 
 #include "designer/kidedesigner.h"
+#include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerpips.h"
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerselection.h"
@@ -261,6 +262,8 @@ bool TKIDEDesignerPainter::RenderFrame(TFill fill) {
     PaintGrid(p, m);
   PaintWaste(p, m);
   DrawPips(p);
+  if (TKIDEDesignerInput *input = d->Input())
+    input->PaintOverlay(p);
   if (m.Sel && m.Sel->FocusRectActive()) {
     const QRect r = m.Sel->FocusRect();
     p.setBrush(Qt::NoBrush);
@@ -466,6 +469,7 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
                                      const QRect &clip, TPaintPart part, bool &reached) {
   const int margin = PaintMargin(m.XF, m.YF);
   const QRect near = clip.adjusted(-margin, -margin, margin, margin);
+  const QRect frameNear = QRect(0, 0, m.W, m.H).adjusted(-margin, -margin, margin, margin);
   TKivoPaintContext ctx;
   ctx.XFactor = m.XF;
   ctx.YFactor = m.YF;
@@ -489,7 +493,10 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
     const double l = ox + control->Left(), t = oy + control->Top();
     const int pl = m.XI2D(l), pt = m.YI2D(t);
     const int pr = m.XI2D(l + control->Width()) - 1, pb = m.YI2D(t + control->Height()) - 1;
-    const bool visible = !(pr < near.left() || pl > near.right() || pb < near.top() || pt > near.bottom());
+    // A dragged control is drawn wherever it is, also outside the container it leaves.
+    const bool loose = moving && dragged;
+    const QRect &area = loose ? frameNear : near;
+    const bool visible = !(pr < area.left() || pl > area.right() || pb < area.top() || pt > area.bottom());
     if (!visible && !holds)
       continue;
     const QRect r(QPoint(pl, pt), QPoint(pr, pb));
@@ -505,19 +512,24 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
     }
     ctx.Rect = QRectF(pl, pt, r.width(), r.height());
     const bool children = control->ChildCount() > 0;
-    const QRect inner = children ? clip.intersected(r) : QRect();
+    const QRect inner = children ? (loose ? QRect(0, 0, m.W, m.H) : clip).intersected(r) : QRect();
     const bool walk = children && (!inner.isEmpty() || holds);
     const bool paint = visible && (!again || over.Count > 0);
     if (!paint && !walk)
       continue;
     // A control leaves the painter as it found it, so only a clip of our own needs the
-    // state kept: thousands of saves cost more than the controls' pixels.
-    if (paint && again) {
+    // state kept: thousands of saves cost more than the controls' pixels. A dragged
+    // control is clipped to the frame, not to the container it leaves.
+    if (paint && (again || loose)) {
       p.save();
-      if (over.Count == 1)
-        p.setClipRect(over.Rect, Qt::IntersectClip);
-      else
-        p.setClipRegion(over.Region, Qt::IntersectClip);
+      if (loose)
+        p.setClipRect(QRect(0, 0, m.W, m.H), Qt::ReplaceClip);
+      if (again) {
+        if (over.Count == 1)
+          p.setClipRect(over.Rect, Qt::IntersectClip);
+        else
+          p.setClipRegion(over.Region, Qt::IntersectClip);
+      }
       control->Paint(p, ctx);
       p.restore();
     } else if (paint) {
@@ -526,6 +538,8 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
     if (walk) {
       // The children are clipped to their container (not to an overlap).
       p.save();
+      if (loose)
+        p.setClipRect(QRect(0, 0, m.W, m.H), Qt::ReplaceClip);
       p.setClipRect(r, Qt::IntersectClip);
       // What is inside a dragged control moves with it and is painted whole.
       PaintTree(p, m, control, l, t, inner, dragged ? TPaintPart::All : part, reached);

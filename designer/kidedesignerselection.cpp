@@ -1,9 +1,12 @@
 #include "designer/kidedesignerselection.h"
+#include "designer/kidedropsearch.h"
 #include "designer/kidechildindex.h"
 
 #include "context/ikidepropertypanel.h"
 #include "context/kideclipboardformat.h"
+#include "context/ikidemainwindow.h"
 #include "context/kidecontext.h"
+#include "context/kidemirror.h"
 #include "context/kideeditrecorder.h"
 #include "designer/kidedesigner.h"
 #include "designer/kidedesignerpips.h"
@@ -282,36 +285,6 @@ void TKIDEDesignerSelection::StartDragAll() {
   ++FDragGeneration;
 }
 
-namespace {
-// Finds where dropped controls go: the innermost control at a point that takes a child
-// of a class, passing over what is being dragged (a control never goes into itself, its
-// own children or another control moving with it). Each container's children are filed
-// once per drop, when first searched, so a drop of n controls costs about n lookups.
-class TDropSearch {
-public:
-  explicit TDropSearch(const std::unordered_set<const TKivoComponent *> &dragged) : FDragged(dragged) {}
-
-  // Among the children of parent, the last one painted at pt first.
-  TKivoControl *Within(const TKivoComponent *parent, const TKivoPoint &pt, const TKivoClassInfo *cls) {
-    if (parent->ChildCount() == 0)
-      return nullptr;
-    std::unique_ptr<TKideChildIndex> &index = FIndexes[parent];
-    if (!index)
-      index = std::make_unique<TKideChildIndex>(parent, FDragged);
-    for (TKivoControl *child : index->At(pt)) {
-      if (TKivoControl *inner = Within(child, pt, cls))
-        return inner;
-      if (KivoContainerAccepts(child, cls))
-        return child;
-    }
-    return nullptr;
-  }
-
-private:
-  const std::unordered_set<const TKivoComponent *> &FDragged;
-  std::unordered_map<const TKivoComponent *, std::unique_ptr<TKideChildIndex>> FIndexes;
-};
-} // namespace
 
 bool TKIDEDesignerSelection::DropDragged() {
   TKIDEDesigner *d = Des();
@@ -324,7 +297,7 @@ bool TKIDEDesignerSelection::DropDragged() {
     TKivoPoint Pos;
   };
   std::vector<TMove> moves;
-  TDropSearch search(FDragSet);
+  TKideDropSearch search(FDragSet);
   for (const TDragItem &item : FDragList) {
     auto *control = static_cast<TKivoControl *>(item.Control.Get());
     if (!control || control->Page() != page ||
@@ -438,10 +411,21 @@ void TKIDEDesignerSelection::DeleteSelection() {
   step.Commit();
 }
 
+void TKIDEDesignerSelection::SayLocked() const {
+  // What a deletion leaves says why it stayed.
+  std::vector<const TKivoComponent *> locked;
+  for (const TKivoComponent *c : TopList())
+    if (auto *control = dynamic_cast<const TKivoControl *>(c); control && control->Locked())
+      locked.push_back(c);
+  if (TKideContext *context = Context(); context && context->MainWindow() && !locked.empty())
+    context->MainWindow()->StatusMessage(KideLockedText(locked));
+}
+
 void TKIDEDesignerSelection::DeleteSelectionNow() {
   if (Count() == 0)
     return;
   TKideSelectionUpdate bracket(Context());
+  SayLocked();
   std::vector<TKivoComponentRef> collected;
   for (TKivoComponent *c : TopList()) {
     auto *control = dynamic_cast<TKivoControl *>(c);

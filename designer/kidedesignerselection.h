@@ -89,6 +89,8 @@ public:
 private:
   // Deleting and pasting themselves; the public commands record them as steps.
   void DeleteSelectionNow();
+  // Tells the status bar which selected components are locked (deleting leaves them).
+  void SayLocked() const;
   void PasteSelectionNow();
   TKIDEDesigner *Des() const;
   TKideContext *Context() const;

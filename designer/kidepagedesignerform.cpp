@@ -4,6 +4,7 @@
 #include "context/kidecontext.h"
 #include "context/kivotabsheet.h"
 #include "designer/kidedesigner.h"
+#include "designer/kidedesignerinput.h"
 #include "context/kidedesignerprefs.h"
 #include "designer/kidepagetab.h"
 #include "kvcore/components/kvstyle.h"
@@ -220,6 +221,41 @@ void TPageDesignerForm::ClosePage(TKivoPage *page) {
   if (!page->IsGlobalPage())
     DeleteComponent(page);
   page->SetDesigner(nullptr);
+}
+
+namespace {
+// The designer of the shown page, and the point in it, when the screen point lies on it.
+TKIDEDesigner *DesignerAt(TKideContext *context, const QPoint &screen, QPoint &local) {
+  auto *d = dynamic_cast<TKIDEDesigner *>(context->CurrentDesigner());
+  if (!d || !d->isVisible())
+    return nullptr;
+  local = d->mapFromGlobal(screen);
+  return d->rect().contains(local) ? d : nullptr;
+}
+} // namespace
+
+bool TPageDesignerForm::PaletteDragMove(const TKivoClassInfo *cls, const QPoint &screen) {
+  QPoint local;
+  TKIDEDesigner *d = DesignerAt(FContext, screen, local);
+  if (auto *shown = dynamic_cast<TKIDEDesigner *>(FContext->CurrentDesigner()); shown && shown != d && shown->Input())
+    shown->Input()->PaletteDragLeave();
+  if (!d || !d->Input())
+    return false;
+  d->Input()->PaletteDragMove(cls, local);
+  return true;
+}
+
+void TPageDesignerForm::PaletteDragDrop(const TKivoClassInfo *cls, const QPoint &screen) {
+  QPoint local;
+  if (TKIDEDesigner *d = DesignerAt(FContext, screen, local); d && d->Input())
+    d->Input()->PaletteDragDrop(cls, local);
+  else
+    PaletteDragCancel();
+}
+
+void TPageDesignerForm::PaletteDragCancel() {
+  if (auto *d = dynamic_cast<TKIDEDesigner *>(FContext->CurrentDesigner()); d && d->Input())
+    d->Input()->PaletteDragLeave();
 }
 
 void TPageDesignerForm::RenamePage(TKivoPage *page, const QString &name) {

@@ -41,6 +41,9 @@ public:
   void OpenPage(TKivoPage *page) override;
   void ClosePage(TKivoPage *page) override;
   void RenamePage(TKivoPage *page, const QString &name) override;
+  bool PaletteDragMove(const TKivoClassInfo *cls, const QPoint &screen) override;
+  void PaletteDragDrop(const TKivoClassInfo *cls, const QPoint &screen) override;
+  void PaletteDragCancel() override;
 
 private:
   void FocusChanged(QWidget *old, QWidget *now);

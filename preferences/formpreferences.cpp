@@ -258,7 +258,8 @@ QWidget *TPreferencesForm::CreateDesignerPage() {
   GridOnTopCB = Check(grid, "GridOnTopCB", Translatable("Draw Grid On &Top"));
   ShowTapCB = Check(grid, "ShowTapCB", Translatable("Show Ta&p Buttons"));
   ShowOrderCB = Check(grid, "ShowOrderCB", Translatable("Show &Order Buttons"));
-  for (QCheckBox *b : {ShowGridCB, SnapToGridCB, GridOnTopCB, ShowTapCB, ShowOrderCB})
+  ShowGuidesCB = Check(grid, "ShowGuidesCB", Translatable("Show Alignment G&uides"));
+  for (QCheckBox *b : {ShowGridCB, SnapToGridCB, GridOnTopCB, ShowTapCB, ShowOrderCB, ShowGuidesCB})
     gridLayout->addWidget(b);
   layout->addWidget(grid, 2, 1);
 
@@ -267,6 +268,8 @@ QWidget *TPreferencesForm::CreateDesignerPage() {
   TapDistE = Number(page, "TapDistE");
   form->addRow(QStringLiteral("Zoom Increment (%)"), ZoomIncUD);
   form->addRow(QStringLiteral("Tap Distance (inches)"), TapDistE);
+  GuideDistUD = UpDown(page, "GuideDistUD", 1, 50);
+  form->addRow(QStringLiteral("Guide Distance (pixels)"), GuideDistUD);
   layout->addLayout(form, 3, 0, 1, 2);
   layout->setRowStretch(4, 1);
   return page;
@@ -459,6 +462,8 @@ void TPreferencesForm::LoadValues() {
   BGBottomSW->SetColor(BGBottomColor);
   GridOnTopCB->setChecked(DrawGridOnTop);
   SnapToGridCB->setChecked(SnapToGrid);
+  ShowGuidesCB->setChecked(ShowGuides);
+  GuideDistUD->setValue(GuideDistance);
   ShowGridCB->setChecked(GridStyle == 0);
   ZoomIncUD->setValue(ZoomIncrement);
   ShowTapCB->setChecked(ShowTapButtons);
@@ -519,6 +524,8 @@ void TPreferencesForm::SaveValues() {
   BGBottomColor = BGBottomSW->Color();
   DrawGridOnTop = GridOnTopCB->isChecked();
   SnapToGrid = SnapToGridCB->isChecked();
+  ShowGuides = ShowGuidesCB->isChecked();
+  GuideDistance = GuideDistUD->value();
   GridStyle = ShowGridCB->isChecked() ? 0 : 3;
   ZoomIncrement = ZoomIncUD->value();
   ShowTapButtons = ShowTapCB->isChecked();

@@ -61,8 +61,8 @@ public:
   TKideNumberEdit *WasteLeftE = nullptr, *WasteTopE = nullptr, *WasteRightE = nullptr, *WasteBottomE = nullptr;
   TKideColorSwatch *GridColorSW = nullptr, *BGTopSW = nullptr, *BGMiddleSW = nullptr, *BGBottomSW = nullptr;
   QCheckBox *GridOnTopCB = nullptr, *SnapToGridCB = nullptr, *ShowGridCB = nullptr, *ShowTapCB = nullptr,
-            *ShowOrderCB = nullptr;
-  QSpinBox *ZoomIncUD = nullptr;
+            *ShowOrderCB = nullptr, *ShowGuidesCB = nullptr;
+  QSpinBox *ZoomIncUD = nullptr, *GuideDistUD = nullptr;
   TKideNumberEdit *TapDistE = nullptr;
   // Defaults
   TKideNumberEdit *GridSpacingE = nullptr, *UnitsFactorE = nullptr, *PageWidthE = nullptr, *PageHeightE = nullptr;

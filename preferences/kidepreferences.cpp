@@ -83,6 +83,9 @@ TKideAppearanceState LoadDesigner(TKideAppearanceState appearance) {
   Read("GridColor", GridColor);
   Read("DrawGridOnTop", DrawGridOnTop);
   Read("SnapToGrid", SnapToGrid);
+  Read("ShowGuides", ShowGuides);
+  Read("GuideDistance", GuideDistance);
+  GuideDistance = Clamp(GuideDistance, 1, 50);
   Read("GridStyle", GridStyle);
   Read("FloatPropPrecision", FloatPropPrecision);
   FloatPropPrecision = Clamp(FloatPropPrecision, 0, 15);
@@ -175,6 +178,8 @@ void SaveDesigner(const TKideAppearanceState &appearance) {
   Write("GridColor", GridColor);
   Write("DrawGridOnTop", DrawGridOnTop);
   Write("SnapToGrid", SnapToGrid);
+  Write("ShowGuides", ShowGuides);
+  Write("GuideDistance", GuideDistance);
   Write("GridStyle", GridStyle);
   Write("FloatPropPrecision", FloatPropPrecision);
   Write("ZoomIncrement", ZoomIncrement);

@@ -5,6 +5,8 @@
 #include "kvcore/kvclass.h"
 #include "kvcore/kvtrans.h"
 #include "context/kideguard.h"
+#include "context/kidemirror.h"
+#include "propertypanel/kidedialogeditors.h"
 #include "propertypanel/kidefontdialog.h"
 
 #include <QApplication>
@@ -46,6 +48,22 @@ void TKideColorPropertyEditor::Edit() {
   ++KideDialogEditCount;
 }
 
+void TKideColorPropertyEditor::SetValue(const QString &text) {
+  TKivoColorPropertyEditor::SetValue(text);
+  if (Name() != QLatin1String("BackColor"))
+    return;
+  for (int i = 0; i < InstanceCount(); ++i) {
+    auto *c = dynamic_cast<TKivoControl *>(Instance(i));
+    const TKivoPropInfo *transparent = c ? c->ClassType()->FindProperty(QStringLiteral("Transparent")) : nullptr;
+    if (!transparent || transparent->ReadOnly() || !GetPropValue(c, transparent).toBool())
+      continue;
+    if (static_cast<TColor>(GetPropValue(c, PropOf(i)).toLongLong()) == KivoNoneColor)
+      continue;
+    SetPropValue(c, transparent, false);
+    KideOverrideProp(c, QStringLiteral("Transparent"));
+  }
+}
+
 void TKideFontPropertyEditor::Edit() {
   if (InstanceCount() == 0 || !KideFontDialogProc)
     return;
@@ -77,6 +95,7 @@ void TKidePageOrientationPropertyEditor::SetValue(const QString &text) {
 }
 
 void KidePropertyEditorsRegister() {
+  KideDialogEditorsRegister();
   RegisterKivoPropertyEditor(TypeInfoColor(), nullptr, QString(), TKideColorPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TKivoFont::StaticClass()->TypeInfo(), nullptr, QString(), TKideFontPropertyEditor::StaticClass());
   RegisterKivoPropertyEditor(TypeInfoString(), nullptr, QStringLiteral("Password"), TKidePasswordPropertyEditor::StaticClass());

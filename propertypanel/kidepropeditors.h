@@ -14,6 +14,7 @@ class TKivoFont;
 enum TKidePanelExtraOption : unsigned {
   kpoImmediate = 0x01, // every keystroke is applied at once
   kpoPassword = 0x02,  // the value is shown masked and never copied
+  kpoMultiLine = 0x04, // the value has lines: Enter opens its dialog
 };
 
 // Implemented by editors that want one of the extra options.
@@ -41,6 +42,9 @@ class TKideColorPropertyEditor : public TKivoColorPropertyEditor {
 public:
   using TKivoColorPropertyEditor::TKivoColorPropertyEditor;
   void Edit() override;
+  // A BackColor chosen for a transparent component turns Transparent off: a background
+  // picked is one the user wants to see.
+  void SetValue(const QString &text) override;
 };
 
 class TKideFontPropertyEditor : public TKivoFontPropertyEditor {

@@ -543,7 +543,7 @@ bool TKivoPropertyPanel::TextEditorKey(QKeyEvent *event) {
   switch (event->key()) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    if (ctrl)
+    if (ctrl || (o & peMultiLine))
       DoubleClickValue();
     else
       Guard([this] { ApplyPendingEdit(); });

@@ -46,6 +46,8 @@ unsigned KidePanelOptions(const TKivoPropertyEditor *editor) {
       o |= peImmediate;
     if (e & kpoPassword)
       o |= pePassword;
+    if (e & kpoMultiLine)
+      o |= peMultiLine;
   }
   return o;
 }

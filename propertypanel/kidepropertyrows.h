@@ -24,6 +24,7 @@ enum TKivoPanelOption : unsigned {
   peImmediate = 16,
   peReadOnly = 32,
   pePassword = 128,
+  peMultiLine = 256, // Enter in the row's box opens the dialog
 };
 unsigned KidePanelOptions(const TKivoPropertyEditor *editor);
 

@@ -1,12 +1,16 @@
 #include "shell/designbutton.h"
 
+#include "context/ikidepagedesignerwindow.h"
 #include "context/kidecontext.h"
+#include "context/kideguard.h"
 #include "registry/kideregcomponent.h"
 #include "shell/mainform.h"
 
 #include "kvcore/kvtool.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHash>
@@ -254,10 +258,75 @@ bool TKivoDesignButton::event(QEvent *event) {
 
 void TKivoDesignButton::mousePressEvent(QMouseEvent *event) {
   DesignMouseDown(event->button(), event->modifiers());
+  if (event->button() == Qt::LeftButton) {
+    FPressed = true;
+    FPaletteDragging = false;
+    FPressScreen = event->globalPosition().toPoint();
+  }
   QToolButton::mousePressEvent(event);
 }
 
+void TKivoDesignButton::mouseMoveEvent(QMouseEvent *event) {
+  QToolButton::mouseMoveEvent(event);
+  if (!FPressed || !(event->buttons() & Qt::LeftButton))
+    return;
+  const QPoint screen = event->globalPosition().toPoint();
+  const TKivoClassInfo *cls = PlacedClass();
+  TKideContext *context = KideContext();
+  IKidePageDesignerWindow *window = context ? context->PageDesignerWindow() : nullptr;
+  if (!cls || !window)
+    return;
+  if (!FPaletteDragging) {
+    if ((screen - FPressScreen).manhattanLength() < QApplication::startDragDistance() || hitButton(mapFromGlobal(screen)))
+      return;
+    FPaletteDragging = true;
+    setDown(false);
+    // Escape reaches whoever has the focus: the button listens to the whole program.
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::DragCopyCursor);
+  }
+  KivoGuard(this, [&] { window->PaletteDragMove(cls, screen); });
+}
+
+bool TKivoDesignButton::eventFilter(QObject *watched, QEvent *event) {
+  if (FPaletteDragging && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    EndPaletteDrag(false, QPoint());
+    return true;
+  }
+  return QToolButton::eventFilter(watched, event);
+}
+
+void TKivoDesignButton::EndPaletteDrag(bool drop, const QPoint &screen) {
+  if (!FPaletteDragging)
+    return;
+  FPaletteDragging = false;
+  FPressed = false;
+  qApp->removeEventFilter(this);
+  QApplication::restoreOverrideCursor();
+  TKideContext *context = KideContext();
+  IKidePageDesignerWindow *window = context ? context->PageDesignerWindow() : nullptr;
+  const TKivoClassInfo *cls = PlacedClass();
+  if (!window)
+    return;
+  KivoGuard(this, [&] {
+    if (drop && cls)
+      window->PaletteDragDrop(cls, screen);
+    else
+      window->PaletteDragCancel();
+  });
+}
+
 void TKivoDesignButton::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton && (FPaletteDragging || !FPressed)) {
+    // The drag ended it (a drop or Escape): the release is no click.
+    const bool dragging = FPaletteDragging;
+    FPressed = false;
+    setDown(false); // a button not down takes no click from the release
+    QToolButton::mouseReleaseEvent(event);
+    EndPaletteDrag(dragging, event->globalPosition().toPoint());
+    return;
+  }
+  FPressed = false;
   // Only a press released over the button chooses it, as only that presses it down.
   const bool chosen = event->button() == Qt::LeftButton && !FKivoName.isEmpty() && hitButton(event->position().toPoint());
   QToolButton::mouseReleaseEvent(event);

@@ -6,6 +6,9 @@
 //
 // Buttons of one toolbar that share a positive group index behave as one set: at most
 // one of them is down, and unless the group allows all up, exactly one stays down.
+//
+// A component button pressed and dragged onto the shown page places its component where
+// it is let go (Escape during the drag cancels); a click chooses it as before.
 
 #include <QIcon>
 #include <QPointer>
@@ -66,6 +69,8 @@ public:
 protected:
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void nextCheckState() override;
   void changeEvent(QEvent *event) override;
   bool event(QEvent *event) override;
@@ -76,6 +81,8 @@ private:
   void Chosen();
   void ReleaseGroupMates();
   void ActionChanged();
+  // The drag of a component onto the page: its end, placing the component or not.
+  void EndPaletteDrag(bool drop, const QPoint &screen);
 
   QString FImageBase;
   QString FKivoName;
@@ -85,6 +92,9 @@ private:
   bool FGlyph = false; // the icon is drawn from the palette, so a new palette redraws it
   QPointer<QAction> FAction;
   Qt::KeyboardModifiers FPressShift;
+  QPoint FPressScreen;
+  bool FPressed = false;        // the left button went down on this button
+  bool FPaletteDragging = false; // and has since moved off it far enough to drag
 };
 
 // Where design buttons look for their pictures: an icon for an image base name, or a

@@ -31,6 +31,7 @@ void TDesignerToolbar::BuildToolbar() {
   AddButton(form->actnBandHeaders, QStringLiteral("BandHeaders"), -1, -3004);
   AddButton(form->actnDisplayRulers, QStringLiteral("DisplayRulers"), -1, -3005);
   AddButton(form->actnDisplayWaste, QStringLiteral("DisplayWaste"), -1, -3006);
+  AddButton(form->actnShowGuides, QStringLiteral("AlignGuides"), -1, -3007);
   AddButton(form->actnPreferences, QStringLiteral("Preferences"), -1, 0);
 }
 
@@ -56,6 +57,7 @@ void TDesignerToolbarProjectEditor::AddShortCuts() {
   entry("Always Show Band Headers", form->ShowBandHeaders1);
   entry("Show Rulers", form->ShowRulers1);
   entry("Show Waste Area", form->ShowWasteArea1);
+  entry("Alignment Guides", form->ShowGuides1);
   entry("Edit Preferences", form->butnPreferences);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The designer toolbar: the six switches of the page designer and Preferences, and the
+// The designer toolbar: the seven switches of the page designer and Preferences, and the
 // project editor that brings their shortcut entries and keeps their check marks. Both
 // are registered under "IDE" by the holder form's module.
 

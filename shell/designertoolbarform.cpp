@@ -54,6 +54,8 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   actnDisplayWaste = ShowWasteArea1 =
       NewAction("actnDisplayWaste", QStringLiteral("Show &Waste Area"), QStringLiteral("Show Waste Area"), "DisplayWaste",
                 &F::actnDisplayWasteExecute, true);
+  actnShowGuides = ShowGuides1 = NewAction("actnShowGuides", QStringLiteral("Alignment G&uides"),
+                                           QStringLiteral("Alignment Guides"), "AlignGuides", &F::actnShowGuidesExecute, true);
   actnPreferences = NewAction("actnPreferences", QStringLiteral("Preferences"), QStringLiteral("Preferences"),
                               "Preferences", &F::actnPreferencesExecute, false);
   // The preferences are no switch and have no item in the menu.
@@ -65,6 +67,7 @@ TDesignerToolbarForm::TDesignerToolbarForm(TKideContext *context, QWidget *paren
   butnBandHeaders = NewSpeedButton("butnBandHeaders", actnBandHeaders, &F::actnBandHeadersExecute);
   butnDisplayRulers = NewSpeedButton("butnDisplayRulers", actnDisplayRulers, &F::actnDisplayRulersExecute);
   butnDisplayWaste = NewSpeedButton("butnDisplayWaste", actnDisplayWaste, &F::actnDisplayWasteExecute);
+  butnShowGuides = NewSpeedButton("butnShowGuides", actnShowGuides, &F::actnShowGuidesExecute);
   butnPreferences = NewSpeedButton("butnPreferences", actnPreferences, &F::actnPreferencesExecute);
   butnPreferences->setToolTip(QStringLiteral("Edit Preferences"));
 
@@ -111,7 +114,8 @@ void TDesignerToolbarForm::UpdateChecks() {
   const std::pair<QAction *, bool> checks[] = {
       {actnActivateGrid, GridStyle == GridShown}, {actnSnapToGrid, SnapToGrid},
       {actnGridOnTop, DrawGridOnTop},             {actnBandHeaders, AlwaysShowHeaders},
-      {actnDisplayRulers, DisplayRulers},         {actnDisplayWaste, DisplayWasteArea}};
+      {actnDisplayRulers, DisplayRulers},         {actnDisplayWaste, DisplayWasteArea},
+      {actnShowGuides, ShowGuides}};
   for (const auto &[action, checked] : checks)
     action->setChecked(checked);
 }
@@ -162,6 +166,11 @@ void TDesignerToolbarForm::actnDisplayRulersExecute() {
 void TDesignerToolbarForm::actnDisplayWasteExecute() {
   DisplayWasteArea = !DisplayWasteArea;
   SwitchChanged(true);
+}
+
+void TDesignerToolbarForm::actnShowGuidesExecute() {
+  ShowGuides = !ShowGuides;
+  SwitchChanged(false);
 }
 
 void TDesignerToolbarForm::actnPreferencesExecute() {

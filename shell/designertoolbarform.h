@@ -1,6 +1,7 @@
 #pragma once
-// The designer toolbar's holder: a hidden window that owns the six switches of the page
-// designer (grid, snapping, grid on top, band headers, rulers, waste area) and the
+// The designer toolbar's holder: a hidden window that owns the seven switches of the page
+// designer (grid, snapping, grid on top, band headers, rulers, waste area, alignment
+// guides) and the
 // Preferences command, with the "&Designer" menu and the speed buttons that the shortcut
 // entries run. Each switch flips its setting, saves the settings and repaints the page.
 
@@ -27,13 +28,13 @@ public:
   QList<QAction *> alstDesigner;
   QAction *actnActivateGrid = nullptr, *actnSnapToGrid = nullptr, *actnGridOnTop = nullptr,
           *actnBandHeaders = nullptr, *actnDisplayRulers = nullptr, *actnDisplayWaste = nullptr,
-          *actnPreferences = nullptr;
+          *actnShowGuides = nullptr, *actnPreferences = nullptr;
   // The menu's items: each is its switch's action.
   QAction *ShowGrid1 = nullptr, *SnapToGrid1 = nullptr, *GridonTop1 = nullptr, *ShowBandHeaders1 = nullptr,
-          *ShowRulers1 = nullptr, *ShowWasteArea1 = nullptr;
+          *ShowRulers1 = nullptr, *ShowWasteArea1 = nullptr, *ShowGuides1 = nullptr;
   QToolButton *butnActivateGrid = nullptr, *butnSnapToGrid = nullptr, *butnGridOnTop = nullptr,
               *butnBandHeaders = nullptr, *butnDisplayRulers = nullptr, *butnDisplayWaste = nullptr,
-              *butnPreferences = nullptr;
+              *butnShowGuides = nullptr, *butnPreferences = nullptr;
 
   // The switches' check marks from the settings they show.
   void UpdateChecks();
@@ -47,6 +48,7 @@ public:
   void actnBandHeadersExecute();
   void actnDisplayRulersExecute();
   void actnDisplayWasteExecute();
+  void actnShowGuidesExecute();
   void actnPreferencesExecute();
 
 private:

@@ -114,7 +114,13 @@ void TKideEditCommands::UpdateEnabledStates() {
                      !first->InheritsFrom(TKivoPage::StaticClass());
     FForm->CutMI->setEnabled(cut);
     FForm->CopyMI->setEnabled(cut);
-    FForm->DeleteMI->setEnabled(any);
+    // Deleting leaves locked components alone: with only those selected it does nothing.
+    bool deletable = false;
+    for (int i = 0; any && i < sel->Count() && !deletable; ++i) {
+      auto *control = dynamic_cast<TKivoControl *>(sel->Items(i));
+      deletable = !control || !control->Locked();
+    }
+    FForm->DeleteMI->setEnabled(deletable);
     FForm->PasteMI->setEnabled(ClipboardHas(KivoComponentClipboardFormat()));
   } else {
     FForm->PasteMI->setEnabled(ClipboardHasText());

@@ -927,6 +927,8 @@ void TMainForm::SaveEditorValues(QObject *) {
 
 void TMainForm::MouseChange(const QString &text) { StatusPanels[2]->setText(text); }
 
+void TMainForm::StatusMessage(const QString &text) { StatusBar->showMessage(text, 6000); }
+
 void TMainForm::AddShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
                             std::uint16_t key2) {
   FActionList->Add(std::make_unique<TKivoShortCut>(name, desc, command, key1, key2));

@@ -47,6 +47,7 @@ public:
   QWidget *Window() override { return this; }
   QTabWidget *DesignerControl() const override { return FDesignerControl; }
   void MouseChange(const QString &text) override;
+  void StatusMessage(const QString &text) override;
   void AddShortCut(const QString &desc, QObject *command, const QString &name, std::uint16_t key1,
                    std::uint16_t key2) override;
   void SelectComponent(TKivoComponent *component) override;

@@ -124,7 +124,7 @@ TEST_F(DesignerToolbarTest, HidingTheRulersTakesThemOffThePageAtTheNextPaint) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ruler->isVisible(); }, 2000));
 }
 
-TEST_F(DesignerToolbarTest, ToolbarHoldsTheSixSwitchesThenPreferences) {
+TEST_F(DesignerToolbarTest, ToolbarHoldsTheSevenSwitchesThenPreferences) {
   TKivoProjectToolbarReg *reg = KivoProjectToolbarList->Find(TDesignerToolbar::StaticClass());
   ASSERT_NE(reg, nullptr);
   QStringList images;
@@ -135,8 +135,8 @@ TEST_F(DesignerToolbarTest, ToolbarHoldsTheSixSwitchesThenPreferences) {
       groups << b->GroupIndex() * (b->AllowAllUp() ? -1 : 1);
     }
   EXPECT_EQ(images, (QStringList{"ActivateGrid", "SnapToGrid", "GridOnTop", "BandHeaders", "DisplayRulers",
-                                 "DisplayWaste", "Preferences"}));
-  EXPECT_EQ(groups, (QList<int>{-3001, -3002, -3003, -3004, -3005, -3006, 0}));
+                                 "DisplayWaste", "AlignGuides", "Preferences"}));
+  EXPECT_EQ(groups, (QList<int>{-3001, -3002, -3003, -3004, -3005, -3006, -3007, 0}));
   EXPECT_EQ(reg->ToolbarReg()->Description(), QStringLiteral("Designer"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(DesignerToolbarTest, ShortCutEntriesRunTheSwitchesThroughTheirMenuItems) 
     if (list.Items(i) == header)
       index = i;
   const QList<QObject *> commands = {Tb()->ShowGrid1,   Tb()->SnapToGrid1, Tb()->GridonTop1,      Tb()->ShowBandHeaders1,
-                                     Tb()->ShowRulers1, Tb()->ShowWasteArea1, Tb()->butnPreferences};
+                                     Tb()->ShowRulers1, Tb()->ShowWasteArea1, Tb()->ShowGuides1, Tb()->butnPreferences};
   for (int i = 0; i < commands.size(); ++i) {
     ASSERT_LT(index + 1 + i, list.Count());
     EXPECT_EQ(list.Items(index + 1 + i)->ActionItem(), commands[i]) << i;

@@ -742,7 +742,7 @@ TEST_F(PackageImagesTest, ThePackagesImagesComeAndGoWithIt) {
 const char *const UsedImageNames[] = {
     // project and designer toolbars
     "ProjectSave", "Undo", "Redo", "NewReport", "NewGlobalPage", "NewDataObject", "NewPage", "Print", "ActivateGrid", "SnapToGrid",
-    "GridOnTop", "BandHeaders", "DisplayRulers", "DisplayWaste", "Preferences",
+    "GridOnTop", "BandHeaders", "DisplayRulers", "DisplayWaste", "AlignGuides", "Preferences",
     // alignment palette
     "AlignLeft", "AlignHCenter", "AlignRight", "AlignCenterH", "AlignSpaceH", "AlignWidth", "AlignTop", "AlignVCenter",
     "AlignBottom", "AlignCenterV", "AlignSpaceV", "AlignHeight", "MoveForward", "MoveBehind", "BringToFront",

@@ -175,9 +175,9 @@ TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
   Form()->BuildActionList();
   const TKivoShortCutList &list = Form()->ActionList();
-  // The window's own 49 entries, then the project toolbar's 13, the designer toolbar's 8,
+  // The window's own 49 entries, then the project toolbar's 13, the designer toolbar's 9,
   // the zoom toolbar's 14 and the font toolbar's 7.
-  ASSERT_EQ(list.Count(), 49 + 13 + 8 + 14 + 7);
+  ASSERT_EQ(list.Count(), 49 + 13 + 9 + 14 + 7);
   EXPECT_EQ(list.Items(0)->Name(), QStringLiteral("Kivo@Edit Menu Actions"));
   EXPECT_TRUE(list.Items(0)->IsHeader());
   // Undo first, so that Ctrl+Z, which Undo Delete shows too, runs Undo.

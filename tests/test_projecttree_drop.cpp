@@ -3,6 +3,8 @@
 // container they are let go over, stay where they were let go and can be clicked there.
 #include "projecttree_fixture.h"
 
+#include "context/kidedesignerprefs.h"
+
 #include "designer/kidedesignerinput.h"
 #include "designer/kidedesignerview.h"
 #include "kvcore/components/kvdatatext.h"
@@ -204,6 +206,7 @@ TEST_P(ProjectTreeMoveDropTest, AControlLetGoOverAnotherContainerJoinsIt) {
   auto *control = static_cast<TKivoControl *>(Find(c.Page + QLatin1Char('.') + c.Control));
   TKivoComponent *oldParent = control->Parent();
   const TKivoRect before = KivoPageRect(control);
+  ShowGuides = false; // where it lies is the hand's, not pulled to a neighbour's edge
   // Picked up near its corner, clear of anything lying in it.
   const QPoint from = Px(before.Left + 0.05, before.Top + 0.05);
   const QPoint to = Px(before.Left + 0.05 + c.By.X, before.Top + 0.05 + c.By.Y);
@@ -250,6 +253,7 @@ TEST_F(ProjectTreeTest, ASelectionLetGoOverSeveralContainersJoinsEachOne) {
       Designer()->SelectionEx()->SelectControl(c);
   }
   const TKivoRect before = KivoPageRect(title);
+  ShowGuides = false; // where they lie is the hand's, not pulled to a neighbour's edge
   const QPoint from = Px(before.Left + 0.05, before.Top + 0.05);
   const QPoint to = Px(before.Left + 0.05, before.Top + 0.05 + 0.9);
   QTest::mousePress(Designer(), Qt::LeftButton, Qt::NoModifier, from);
