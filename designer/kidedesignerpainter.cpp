@@ -241,6 +241,7 @@ bool TKIDEDesignerPainter::RenderFrame(TFill fill) {
     KivoEndPictureFrame();
   }
   FScreen = nullptr;
+  ++FFrames;
   const int deferred = screen.Deferred();
   FMade = screen.Made();
   // When the budget holds fewer pictures than the view shows, frames that left some for

@@ -40,6 +40,8 @@ public:
   // The pictures the last frame made, and those it left for later.
   int LastMade() const { return FMade; }
   int LastDeferred() const { return FDeferred; }
+  // Frames composed so far.
+  int FramesRendered() const { return FFrames; }
   // Time a frame may spend on pictures: the first of a view (the page shown, zoomed or
   // scrolled), so that it shows at once, and those that fill it in.
   static constexpr int FillFirstMs = 1;
@@ -119,6 +121,7 @@ private:
   QImage FFrame;
   // Filling in: what the last frame left, for which view, and whether a frame is asked for.
   int FDeferred = 0;
+  int FFrames = 0;
   int FMade = 0;
   QRect FFillView;
   double FFillZoom = 0;

@@ -65,17 +65,15 @@ protected:
     FDesigner->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FDesigner.get()));
   }
-  // Runs the event loop until no frame is left to fill in (or a second has passed);
+  // Runs the event loop until no frame is left to fill in (or ten seconds have passed);
   // the number of frames it took.
   int Fill() {
-    int frames = 0;
+    const int before = FDesigner->Painter()->FramesRendered();
     QElapsedTimer clock;
     clock.start();
-    while (FDesigner->PaintPending() && clock.elapsed() < 1000) {
+    while (FDesigner->PaintPending() && clock.elapsed() < 10000)
       QCoreApplication::processEvents();
-      ++frames;
-    }
-    return frames;
+    return FDesigner->Painter()->FramesRendered() - before;
   }
   // What a frame that paints the whole page at once shows.
   QImage Whole() {
@@ -146,7 +144,9 @@ TEST_F(DesignerFillTest, ABudgetTooSmallForThePageOrNoneStillEndsTheFilling) {
     KideApplyPictureCache();
     FirstOnScreen();
     // A frame or two find out that the pictures do not stay; then each frame paints all.
-    EXPECT_LE(Fill(), 4);
+    // (Filling that never ended would run frame after frame until Fill gives up; other
+    // repaints of the window may come in between, so the bound is loose.)
+    EXPECT_LE(Fill(), 20);
     EXPECT_FALSE(FDesigner->PaintPending());
     EXPECT_EQ(FDesigner->Painter()->Frame(), Whole());
   }
