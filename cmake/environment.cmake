@@ -1,7 +1,7 @@
 # The design environment: one static library per room, in the order they may link (each
 # only to rooms before it), wrapped by libkivo.so in host/. The engine comes first: it
 # stands on the core alone, below every room with a window.
-foreach(room engine context registry core language shell designer propertypanel projecttree preferences runner host)
+foreach(room engine context registry core language shell designer propertypanel projecttree preferences preview runner host)
   add_subdirectory(${PROJECT_SOURCE_DIR}/${room})
 endforeach()
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the rooms ask of the image manager: the project tree's images. The context's
+// What the rooms ask of the image manager: the project tree's images, and the images of
+// buttons by name. The context's
 // registeredImagesLoaded signal says when the components' tree images were loaded anew
 // (after a change of icon theme, too), so whoever shows them takes them again.
 
@@ -15,6 +16,9 @@ public:
   // project tree's own images), loaded on first request; the "ImageNotFound" image's
   // index when no image has that name, -1 when no image is registered at all.
   virtual int TreeImageIndex(const QString &imageName) const = 0;
+  // The button image of that name in the icon theme, drawn at any size; a null icon when
+  // no image of that name, nor one to stand in for it, is registered.
+  virtual QIcon ButtonIcon(const QString &imageName) const = 0;
   // The size the tree's images are shown at, in device-independent pixels.
   virtual int TreeImageSize() const = 0;
   // The indexes of the project tree's own images.

@@ -264,6 +264,7 @@ TKideGenerator<TKideFilledBand> TKideFlow::Rows(TKideDataNode *node, TKideContex
     if (level < levels)
       FState.RestartGroups(node->Id, static_cast<int>(level));
     FState.Accumulate(node->Id, *row);
+    FState.RowPrinted(*node, *row);
     current = FState.WithRow(context, node->Id, std::move(row));
     FLastContext = current;
     for (size_t i = level; i < levels; ++i)

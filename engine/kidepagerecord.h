@@ -68,6 +68,8 @@ public:
   int PageCount() const { return FPageCount; }
   // The report page this page was laid out from.
   const TKivoPage *Layout() const { return FLayout; }
+  // The run's copy of the project, which the page's controls belong to.
+  const std::shared_ptr<const TKideRunProject> &Project() const { return FProject; }
   double Width() const;
   double Height() const;
   const std::vector<TKidePageItem> &Items() const { return FItems; }

@@ -41,6 +41,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,9 @@
 #include <vector>
 
 class IKidePageSink;
+class TKivoDataBand;
 class TKivoDataConnection;
+class TKivoDataRows;
 class TKivoDataSystem;
 
 struct TKideRunOptions {
@@ -89,6 +92,10 @@ public:
 
   // Called at every finished page and every few hundred rows, in Run's thread.
   void SetProgressHandler(std::function<void(const TKideRunProgress &)> handler) { FProgress = std::move(handler); }
+  // Called for every row a data band prints, as it is read, in Run's thread; not in the
+  // pass that only counts pages. The band is the run's copy; rows tells the columns.
+  using TRowHandler = std::function<void(const TKivoDataBand &band, const TKivoDataRows &rows, const std::vector<QVariant> &values)>;
+  void SetRowHandler(TRowHandler handler) { FRowHandler = std::move(handler); }
 
   // The name of the report that ran, once Run found it.
   const QString &ReportName() const { return FReportName; }
@@ -104,6 +111,7 @@ private:
   std::vector<std::unique_ptr<TKivoDataConnection>> FConnections;
   TKideRunOptions FOptions;
   std::function<void(const TKideRunProgress &)> FProgress;
+  TRowHandler FRowHandler;
   std::atomic<bool> FCancelled{false};
   bool FStarted = false;
   QString FReportName;

@@ -117,6 +117,11 @@ void TKideRunState::RowRead() {
   }
 }
 
+void TKideRunState::RowPrinted(const TKideDataNode &node, const TKideRow &row) {
+  if (!FCounting && FRun.FRowHandler)
+    FRun.FRowHandler(*node.Band, *node.Rows, row.Values);
+}
+
 void TKideRunState::PageDone(int pages) {
   FPages = pages;
   CheckCancelled();

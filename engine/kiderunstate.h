@@ -168,6 +168,8 @@ public:
   // A warning, told once per key (the message itself without one).
   void Warn(const QString &message, const QString &key = QString());
   void RowRead();
+  // A row of the node's band is printed: for whoever asked to see the rows.
+  void RowPrinted(const TKideDataNode &node, const TKideRow &row);
   void PageDone(int pages);
   void CheckCancelled() const;
 

@@ -27,6 +27,10 @@ int TImageManagerRoom::TreeImageIndex(const QString &imageName) const {
   return index >= 0 ? index : ImageManager->TreeImage(QStringLiteral("ImageNotFound"));
 }
 
+QIcon TImageManagerRoom::ButtonIcon(const QString &imageName) const {
+  return ImageManager ? ImageManager->ButtonImage(imageName) : QIcon();
+}
+
 int TImageManagerRoom::TreeImageSize() const { return ImageManager ? ImageManager->TreeViewImageList()->Width() : 20; }
 
 int TImageManagerRoom::StateBlankImage() const { return Index([](TImageManager &m) { return m.StateBlankImage; }); }

@@ -1,7 +1,7 @@
 #pragma once
 // The image manager as the other rooms see it (IKideImageManager): the project tree's
-// images. The module's start makes the manager and hands this room to the context; its
-// stop takes both away again.
+// images and the button images. The module's start makes the manager and hands this room
+// to the context; its stop takes both away again.
 
 #include "context/ikideimagemanager.h"
 
@@ -14,6 +14,7 @@ public:
 
   QIcon TreeIcon(int index) const override;
   int TreeImageIndex(const QString &imageName) const override;
+  QIcon ButtonIcon(const QString &imageName) const override;
   int TreeImageSize() const override;
   int StateBlankImage() const override;
   int StateSelectImage() const override;

@@ -405,9 +405,9 @@ void TProjectToolbarForm::actnExecuteReportExecute() {
   TKivoReport *report = ProjectManager ? ProjectManager->ActiveReport() : nullptr;
   if (!report)
     return;
-  // A failure is shown by the guard around the command; a cancelled run announces nothing.
-  if (runner->Execute(*report, Owner()))
-    ReportActionEventHandler->AfterReportPrint();
+  // A failure is shown by the guard around the command. The preview announces
+  // AfterReportPrint once the report is printed from it.
+  runner->Execute(*report, Owner());
 }
 
 void TProjectToolbarForm::actnProjectExitExecute() {

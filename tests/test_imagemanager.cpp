@@ -750,6 +750,9 @@ const char *const UsedImageNames[] = {
     // zoom and font toolbars
     "ZoomTool", "ZoomIn", "ZoomOut", "ZoomSelected", "ZoomPageWidth", "ZoomPage", "FontBold", "FontItalic",
     "FontUnderline", "FontLeftJustify", "FontCenterJustify", "FontRightJustify",
+    // the preview window
+    "PreviewFirst", "PreviewPrior", "PreviewNext", "PreviewLast", "ZoomActual", "PreviewContinuous", "PreviewThumbnails",
+    "PreviewExport", "PreviewFindNext", "PreviewFindPrior",
     // component toolbars and the standard components
     "SelectionPointer", "TKivoRegion", "TKivoBand", "TKivoText", "TKivoMemo", "TKivoBitmap", "TKivoBarcode",
     "TKivoDataBand", "TKivoDataText", "TKivoDataMemo", "TKivoSystemText", "TKivoCalcText", "TKivoRectangle", "TKivoEllipse", "TKivoLine",

@@ -93,6 +93,10 @@ const TRefusal Refusals[] = {
     {"a project that is not there", {QStringLiteral("%d/gone.kvp"), QStringLiteral("-o"), QStringLiteral("%o/a.pdf")}, 2, "cannot read the project"},
     {"a file that is no project", {QStringLiteral("%d/junk.kvp"), QStringLiteral("-o"), QStringLiteral("%o/a.pdf")}, 2, "cannot be read"},
     {"a report the project lacks", {QStringLiteral("%p"), QStringLiteral("--report"), QStringLiteral("Invoices"), QStringLiteral("-o"), QStringLiteral("%o/a.pdf")}, 2, "has no report \"Invoices\""},
+    {"a band the report lacks", {QStringLiteral("%p"), QStringLiteral("--csv"), QStringLiteral("Nope"), QStringLiteral("-o"), QStringLiteral("%o/a.csv")}, 2, "no data band \"Nope\" (its data bands: CustomerBand, LabelBand)"},
+    {"rows into a file that is no CSV", {QStringLiteral("%p"), QStringLiteral("--csv"), QStringLiteral("CustomerBand"), QStringLiteral("-o"), QStringLiteral("%o/a.pdf")}, 2, "go to a .csv file"},
+    {"a PNG folder with an output", {QStringLiteral("%p"), QStringLiteral("--png"), QStringLiteral("%o"), QStringLiteral("-o"), QStringLiteral("%o/a.pdf")}, 2, "neither -o nor --csv"},
+    {"a PNG folder that is not there", {QStringLiteral("%p"), QStringLiteral("--png"), QStringLiteral("%o/no")}, 2, "does not exist"},
     {"a page list that is none", {QStringLiteral("%p"), QStringLiteral("-o"), QStringLiteral("%o/a.png"), QStringLiteral("--pages"), QStringLiteral("3-1")}, 2, "no list of pages"},
 };
 
@@ -116,6 +120,38 @@ TEST_F(KivoRunTest, PngsAreWrittenForTheChosenPages) {
   EXPECT_EQ(Left(), (QStringList{QStringLiteral("page-1.png"), QStringLiteral("page-3.png"), QStringLiteral("page-4.png")}));
   const QImage first(FOut + QStringLiteral("/page-1.png"));
   EXPECT_EQ(first.size(), QSize(255, 330)); // letter paper at 30 dots an inch
+}
+
+TEST_F(KivoRunTest, AFolderGetsEveryPageAsAPngNamedByTheReport) {
+  const TRunOutput r = Start({SampleProject(), QStringLiteral("--png"), FOut, QStringLiteral("--dpi"), QStringLiteral("20")});
+  ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+  QStringList pages;
+  for (int i = 1; i <= 7; ++i)
+    pages << QStringLiteral("CustomerList-%1.png").arg(i);
+  QStringList left = Left();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, pages);
+  EXPECT_EQ(QImage(FOut + QStringLiteral("/CustomerList-7.png")).size(), QSize(170, 220));
+  // --pages chooses among them.
+  const TRunOutput some = Start({SampleProject(), QStringLiteral("--png"), FOut + QStringLiteral("/"), QStringLiteral("--pages"), QStringLiteral("2"),
+                                 QStringLiteral("--dpi"), QStringLiteral("20")});
+  EXPECT_EQ(some.Out.trimmed(), QDir(FOut).filePath(QStringLiteral("CustomerList-2.png")));
+}
+
+TEST_F(KivoRunTest, TheRowsOfABandGoToACsvFileOrToStandardOutput) {
+  const QString out = FOut + QStringLiteral("/customers.csv");
+  const TRunOutput r = Start({SampleProject(), QStringLiteral("--csv"), QStringLiteral("CustomerBand"), QStringLiteral("-o"), out});
+  ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out.trimmed(), out + QStringLiteral(": 40 rows"));
+  EXPECT_EQ(Left(), QStringList{QStringLiteral("customers.csv")});
+  QFile csv(out);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray bytes = csv.readAll();
+  EXPECT_TRUE(bytes.startsWith("name,city,balance\r\nBaltic Traders,Graz,395.95\r\n")) << bytes.left(80).toStdString();
+  EXPECT_EQ(bytes.count("\r\n"), 41);
+  const TRunOutput piped = Start({SampleProject(), QStringLiteral("--csv"), QStringLiteral("CustomerBand"), QStringLiteral("--quiet")});
+  ASSERT_EQ(piped.Exit, 0) << piped.Err.toStdString();
+  EXPECT_EQ(piped.Out.toUtf8(), bytes);
 }
 
 TEST_F(KivoRunTest, AFailingRunExitsWithOneAndLeavesNoFile) {

@@ -6,26 +6,21 @@
 #include "context/ikidedatawizard.h"
 #include "context/ikidehostsave.h"
 #include "context/ikidereportrunner.h"
+#include "engine/kidepagerecord.h"
 #include "kvcore/components/kvband.h"
 #include "kvcore/components/kvdatatext.h"
 #include "kvcore/components/kvtext.h"
 #include "kvcore/kvdataview.h"
 #include "kvcore/kvdefine.h"
 #include "kvcore/kvtoolevents.h"
+#include "preview/kidepagestore.h"
+#include "preview/kidepreviewform.h"
 #include "registry/kideregtoolbar.h"
 #include "shell/designbutton.h"
 #include "shell/projecttoolbar.h"
 #include "shell/projecttoolbarform.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QMenu>
-#include <QProcess>
-#include <QProgressDialog>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QMenuBar>
 #include <map>
 
@@ -351,116 +346,31 @@ TEST_F(ProjectToolbarTest, NewGlobalPageIsMadeAndShown) {
   EXPECT_EQ(Designer()->Page(), page);
 }
 
-// Execute Report runs the active report as it stands and saves the PDF where the user says.
-TEST_F(ProjectToolbarTest, ExecuteReportSavesThePdfWhereTheUserSaysAndAnnouncesTheFinishedRun) {
+// Execute Report runs the active report as it stands, unsaved edits included, into the preview.
+TEST_F(ProjectToolbarTest, ExecuteReportOpensThePreviewOfTheReportAsItStands) {
   ShowWindow();
   ASSERT_TRUE(Tb()->actnExecuteReport->isEnabled());
-  // An edit not yet saved is in the report that runs.
   auto *title = dynamic_cast<TKivoText *>(Page()->FindComponent(QStringLiteral("TitleText")));
   ASSERT_NE(title, nullptr);
   title->SetText(QStringLiteral("Customers Today"));
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("list.pdf"));
-  QString offered;
-  AnswerDialog = [&](QDialog *d) {
-    auto *f = qobject_cast<QFileDialog *>(d);
-    if (!f)
-      return int(QDialog::Rejected);
-    offered = QFileInfo(f->selectedFiles().value(0)).fileName();
-    f->selectFile(path);
-    return int(QDialog::Accepted);
-  };
   Tb()->actnExecuteReport->trigger();
+  auto *preview = Form()->findChild<TKidePreviewForm *>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->Running(); }, 20000));
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(Dialogs, QStringList{QStringLiteral("SaveReportDialog")});
-  EXPECT_EQ(offered, QStringLiteral("CustomerList.pdf"));
-  EXPECT_EQ(TRecordingEditor::Log, (QStringList{QStringLiteral("BeforeReportPrint"), QStringLiteral("AfterReportPrint")}));
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(30000));
-  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Customers Today")));
-  EXPECT_EQ(folder.path(), QFileInfo(path).absolutePath());
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.pdf")});
+  EXPECT_TRUE(Dialogs.isEmpty()) << "nothing is asked before the pages show";
+  ASSERT_GT(preview->Store()->Count(), 0);
+  EXPECT_TRUE(preview->Store()->Page(0)->Texts(preview->Store()->PageCount()).contains(QStringLiteral("Customers Today")));
+  EXPECT_EQ(TRecordingEditor::Log, QStringList{QStringLiteral("BeforeReportPrint")}) << "AfterReportPrint follows a print";
+  preview->close();
 
   TRecordingEditor::Log.clear();
-  Dialogs.clear();
   TRecordingEditor::RefusePrint = true;
   Tb()->actnExecuteReport->trigger();
-  EXPECT_TRUE(Dialogs.isEmpty()) << "a refused print runs nothing";
+  QApplication::processEvents();
+  EXPECT_EQ(Form()->findChild<TKidePreviewForm *>(), nullptr) << "a refused print runs nothing";
   EXPECT_EQ(TRecordingEditor::Log, QStringList{QStringLiteral("BeforeReportPrint")});
-}
-
-TEST_F(ProjectToolbarTest, ASaveTheUserCancelsLeavesNoFile) {
-  ShowWindow();
-  QTemporaryDir folder;
-  AnswerDialog = [&](QDialog *d) {
-    if (auto *f = qobject_cast<QFileDialog *>(d))
-      f->setDirectory(folder.path());
-    return int(QDialog::Rejected);
-  };
-  const QStringList before = QDir::temp().entryList({QStringLiteral("kivo-report-*")});
-  Tb()->actnExecuteReport->trigger();
-  EXPECT_EQ(Dialogs, QStringList{QStringLiteral("SaveReportDialog")});
-  EXPECT_TRUE(QDir(folder.path()).isEmpty());
-  EXPECT_EQ(QDir::temp().entryList({QStringLiteral("kivo-report-*")}), before) << "the run's own file is gone too";
-  EXPECT_EQ(TRecordingEditor::Log, (QStringList{QStringLiteral("BeforeReportPrint"), QStringLiteral("AfterReportPrint")}));
-}
-
-TEST_F(ProjectToolbarTest, CancelInTheProgressDialogStopsTheRunAndLeavesNoFile) {
-  // A report over a query of a billion rows, read through the user's connection file.
-  const QString db = QDir(ConfigDir()).filePath(QStringLiteral("endless.db"));
-  {
-    QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("endless-setup"));
-    sql.setDatabaseName(db);
-    ASSERT_TRUE(sql.open());
-    QSqlQuery(QStringLiteral("CREATE TABLE t (x INTEGER)"), sql);
-    sql.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("endless-setup"));
-  QDir().mkpath(ConfigDir() + QStringLiteral("/kivo"));
-  QFile ini(ConfigDir() + QStringLiteral("/kivo/connections.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write(QStringLiteral("[Endless]\nDriver=SQLite\nDatabase=%1\nQuery=WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 1000000000) SELECT i FROM n\n").arg(db).toUtf8());
-  ini.close();
-  TKivoProjectManager pm;
-  pm.SetNameQuiet(QStringLiteral("KivoProject"));
-  TKivoReport *report = pm.NewReport();
-  TKivoPage *page = report->NewPage();
-  auto *view = pm.NewDataObject(TKivoDirectDataView::StaticClass());
-  view->SetNameQuiet(QStringLiteral("Numbers"));
-  view->SetConnectionName(QStringLiteral("Endless"));
-  auto band = CreateKivo<TKivoDataBand>();
-  band->SetNameQuiet(QStringLiteral("NumberBand"));
-  band->SetDataView(view);
-  auto number = CreateKivo<TKivoDataText>();
-  number->SetNameQuiet(QStringLiteral("Number"));
-  number->SetDataField(QStringLiteral("i"));
-  band->InsertChild(std::move(number));
-  page->InsertChild(std::move(band));
-  TMemoryStream stream;
-  pm.SaveToStream(stream);
-  Load(stream.ToByteArray());
-  ShowWindow();
-  TRecordingEditor::Log.clear();
-
-  // Cancel is pressed once the run is well under way.
-  bool pressed = false;
-  QTimer::singleShot(300, [&] {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->objectName() == QStringLiteral("ReportRunProgress")) {
-        EXPECT_TRUE(progress->isVisible());
-        progress->cancel();
-        pressed = true;
-      }
-  });
-  const QStringList before = QDir::temp().entryList({QStringLiteral("kivo-report-*")});
-  Tb()->actnExecuteReport->trigger();
-  EXPECT_TRUE(pressed);
-  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(Dialogs.isEmpty()) << "nothing to save";
-  EXPECT_EQ(TRecordingEditor::Log, QStringList{QStringLiteral("BeforeReportPrint")});
-  EXPECT_EQ(QDir::temp().entryList({QStringLiteral("kivo-report-*")}), before);
 }
 
 TEST_F(ProjectToolbarTest, ExecuteReportIsDisabledWithoutTheRunner) {

@@ -1,16 +1,19 @@
-// kivo-run: runs one report of a project into a PDF or PNG images, for scripts. Needs no
+// kivo-run: runs one report of a project into a PDF, PNG images or the CSV rows of a data
+// band, for scripts. Needs no
 // display. Exit status 0 when the output was written, 2 when the input was refused (the
 // reason on standard error), 1 when the run failed; after a failure, a cancel or a signal
 // no output file is left behind, not even in part.
 
 #include "runoptions.h"
 
+#include "engine/kidecsvwriter.h"
 #include "engine/kidepagerecord.h"
 #include "engine/kidepdfwriter.h"
 #include "engine/kidepngwriter.h"
 #include "engine/kidereportrun.h"
 #include "engine/kiderunproject.h"
 
+#include "kvcore/kvproj.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kverror.h"
 #include "kvcore/kvtrans.h"
@@ -83,12 +86,22 @@ int Run(const TRunOptions &o) {
     return ExitRefused;
   }
   const QByteArray bytes = in.readAll();
+  QString reportName;
   try {
-    // Refused before anything is written: a file that is no project, a report it lacks.
+    // Refused before anything is written: a file that is no project, a report it lacks,
+    // a band the report lacks.
     std::shared_ptr<const TKideRunProject> check = TKideRunProject::Load(bytes);
-    if (!check->FindReport(o.Report)) {
+    const TKivoReport *report = check->FindReport(o.Report);
+    if (!report) {
       Say(o.Report.isEmpty() ? Trans(QStringLiteral("the project \"%1\" has no report")).arg(o.Project)
                              : Trans(QStringLiteral("the project \"%1\" has no report \"%2\"")).arg(o.Project, o.Report));
+      return ExitRefused;
+    }
+    reportName = report->Name();
+    const QStringList bands = TKideCsvWriter::DataBands(*report);
+    if (o.Csv() && !bands.contains(o.CsvBand)) {
+      Say(Trans(QStringLiteral("the report \"%1\" has no data band \"%2\" (its data bands: %3)"))
+              .arg(reportName, o.CsvBand, bands.isEmpty() ? Trans(QStringLiteral("none")) : bands.join(QStringLiteral(", "))));
       return ExitRefused;
     }
   } catch (const EKivoError &e) {
@@ -113,8 +126,30 @@ int Run(const TRunOptions &o) {
   if (GSignalled)
     run.Cancel();
   try {
-    if (o.Png()) {
-      TKidePngWriter png(o.PngPattern(), o.Pages, o.DotsPerInch);
+    if (o.Csv()) {
+      // Into the file given, whole or not at all; else onto standard output as it comes.
+      QSaveFile file(o.Output);
+      QFile out;
+      const bool toFile = !o.Output.isEmpty();
+      const bool opened = toFile ? file.open(QIODevice::WriteOnly) : out.open(stdout, QIODevice::WriteOnly);
+      if (!opened) {
+        Say(Trans(QStringLiteral("cannot write \"%1\": %2")).arg(o.Output, toFile ? file.errorString() : out.errorString()));
+        GRun.store(nullptr);
+        return ExitFailed;
+      }
+      TKideCsvWriter csv(toFile ? static_cast<QIODevice *>(&file) : &out, o.CsvBand);
+      csv.Attach(run);
+      run.Run(csv);
+      progress.End();
+      if (toFile ? !file.commit() : !out.flush()) {
+        Say(Trans(QStringLiteral("cannot write \"%1\": %2")).arg(o.Output, toFile ? file.errorString() : out.errorString()));
+        GRun.store(nullptr);
+        return ExitFailed;
+      }
+      if (toFile)
+        std::printf("%s\n", qPrintable(Trans(QStringLiteral("%1: %2 rows")).arg(o.Output).arg(csv.Rows())));
+    } else if (o.Png()) {
+      TKidePngWriter png(o.PngPattern(reportName), o.Pages, o.DotsPerInch);
       run.Run(png);
       progress.End();
       if (png.Files().isEmpty()) {

@@ -13,7 +13,8 @@ constexpr int MaxPageNumber = 10000000;
 
 QString RunUsage() {
   return Trans(QStringLiteral("usage: kivo-run PROJECT.kvp [--report NAME] -o OUT.pdf|OUT.png [--pages LIST] [--dpi N] "
-                              "[--progress|--quiet]"));
+                              "[--progress|--quiet]\n       kivo-run PROJECT.kvp [--report NAME] --png DIR [--pages LIST] [--dpi N]\n"
+                              "       kivo-run PROJECT.kvp [--report NAME] --csv BAND [-o OUT.csv]"));
 }
 
 QSet<int> ParsePageList(const QString &list) {
@@ -47,6 +48,10 @@ TRunOptions ParseRunOptions(const QStringList &arguments) {
       o.Report = value(i);
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
       o.Output = value(i);
+    } else if (a == QLatin1String("--png")) {
+      o.PngFolder = value(i);
+    } else if (a == QLatin1String("--csv")) {
+      o.CsvBand = value(i);
     } else if (a == QLatin1String("--pages")) {
       o.Pages = ParsePageList(value(i));
     } else if (a == QLatin1String("--dpi")) {
@@ -71,21 +76,38 @@ TRunOptions ParseRunOptions(const QStringList &arguments) {
     return o;
   if (o.Project.isEmpty())
     KivoError(Trans(QStringLiteral("no project given")));
+  if (!o.PngFolder.isEmpty() && (o.Csv() || !o.Output.isEmpty()))
+    KivoError(Trans(QStringLiteral("--png writes into its folder: neither -o nor --csv goes with it")));
+  if (o.Csv()) {
+    if (!o.Output.isEmpty() && !o.Output.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+      KivoError(Trans(QStringLiteral("the rows of --csv go to a .csv file, not \"%1\"")).arg(o.Output));
+    if (!o.Pages.isEmpty())
+      KivoError(Trans(QStringLiteral("--pages chooses the pages of a PNG output; a CSV holds every row")));
+  } else if (!o.PngFolder.isEmpty()) {
+    if (!QFileInfo(o.PngFolder).isDir())
+      KivoError(Trans(QStringLiteral("the folder \"%1\" does not exist")).arg(o.PngFolder));
+    return o;
+  } else {
+    if (o.Output.isEmpty())
+      KivoError(Trans(QStringLiteral("no output given (-o OUT.pdf or -o OUT.png)")));
+    if (!o.Png() && !o.Output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+      KivoError(Trans(QStringLiteral("the output \"%1\" is neither .pdf nor .png")).arg(o.Output));
+    if (!o.Png() && !o.Pages.isEmpty())
+      KivoError(Trans(QStringLiteral("--pages chooses the pages of a PNG output; a PDF holds them all")));
+    if (o.Png() && o.Pages.isEmpty())
+      o.Pages.insert(1);
+  }
   if (o.Output.isEmpty())
-    KivoError(Trans(QStringLiteral("no output given (-o OUT.pdf or -o OUT.png)")));
-  if (!o.Png() && !o.Output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-    KivoError(Trans(QStringLiteral("the output \"%1\" is neither .pdf nor .png")).arg(o.Output));
-  if (!o.Png() && !o.Pages.isEmpty())
-    KivoError(Trans(QStringLiteral("--pages chooses the pages of a PNG output; a PDF holds them all")));
-  if (o.Png() && o.Pages.isEmpty())
-    o.Pages.insert(1);
+    return o;
   const QFileInfo out(o.Output);
   if (!out.absoluteDir().exists())
     KivoError(Trans(QStringLiteral("the folder of \"%1\" does not exist")).arg(o.Output));
   return o;
 }
 
-QString TRunOptions::PngPattern() const {
+QString TRunOptions::PngPattern(const QString &reportName) const {
+  if (!PngFolder.isEmpty())
+    return QDir(PngFolder).filePath(reportName + QStringLiteral("-%1.png"));
   if (Pages.size() == 1)
     return Output;
   const QFileInfo out(Output);
