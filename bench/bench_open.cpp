@@ -1,7 +1,8 @@
 // Opening a page of 1,000, 10,000 and 100,000 texts through the library's exports, as a
 // host does, in a window of 1536 x 960 on the off-screen platform: the load in the core,
-// DesignerLoad, the designer's first frame and a later one, and the heap after the first
-// paint and after six zoom changes, with what the picture cache counts for itself.
+// DesignerLoad, the designer's first frame, the time until the frames after it have filled
+// in what it left as bars, a later frame, and the heap once the page is painted whole and
+// after six zoom changes (each filled in), with what the picture cache counts for itself.
 //
 //   bench_open                    medians of five opens per size (Google Benchmark)
 //   bench_open --write N FILE     writes the project of N texts, for the side-by-side
@@ -91,6 +92,8 @@ double Median(std::vector<double> v) {
 struct TOpenFigures {
   double LoadMs = 0, FirstFrameMs = 0, LaterFrameMs = 0, HeapFirstMB = 0, HeapZoomMB = 0, CacheMB = 0, CacheZoomMB = 0;
   double BeforeMB = 0;
+  double FilledMs = 0; // from the first frame's start until the page is filled in
+  int FillFrames = 0;
 };
 
 // Sizes the main window when it is first shown, times the designer's first paint by
@@ -116,6 +119,7 @@ protected:
     FInside = true;
     QElapsedTimer clock;
     clock.start();
+    FFilled.start();
     QCoreApplication::sendEvent(watched, event);
     F.FirstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     FInside = false;
@@ -124,7 +128,16 @@ protected:
   }
 
 private:
+  // The frames that fill in what a frame left as bars come from the event loop.
+  void Fill() {
+    while (FDesigner->PaintPending()) {
+      QCoreApplication::processEvents();
+      ++F.FillFrames;
+    }
+  }
   void Measure() {
+    Fill();
+    F.FilledMs = static_cast<double>(FFilled.nsecsElapsed()) / 1e6;
     F.HeapFirstMB = HeapMB();
     F.CacheMB = static_cast<double>(KivoPictureBytes()) / (1 << 20);
     std::vector<double> frames;
@@ -138,6 +151,7 @@ private:
     for (double zoom : {75.0, 50.0, 150.0, 200.0, 125.0, 100.0}) {
       FDesigner->SetZoomFactor(zoom);
       FDesigner->repaint();
+      Fill();
     }
     F.HeapZoomMB = HeapMB();
     F.CacheZoomMB = static_cast<double>(KivoPictureBytes()) / (1 << 20);
@@ -145,6 +159,7 @@ private:
   }
 
   TOpenFigures &F;
+  QElapsedTimer FFilled;
   TKivoDesigner *FDesigner = nullptr;
   bool FSized = false, FInside = false;
 };
@@ -205,6 +220,8 @@ void BM_Open(benchmark::State &state) {
   }
   state.counters["load_ms"] = f.LoadMs;
   state.counters["first_ms"] = f.FirstFrameMs;
+  state.counters["filled_ms"] = f.FilledMs;
+  state.counters["fill_frames"] = f.FillFrames;
   state.counters["later_ms"] = f.LaterFrameMs;
   state.counters["first_per_later"] = f.FirstFrameMs / f.LaterFrameMs;
   state.counters["heap_paint_MB"] = f.HeapFirstMB - f.BeforeMB;

@@ -15,9 +15,12 @@ run, and measures from the spawn:
 
 Size 0 starts the designer without a file (its empty new project). Runs of the sizes are
 interleaved and each figure is the median of --runs runs. Another designer program can be
-measured the same way with --designer and --args ("{file}" stands for the project).
+measured the same way with --designer and --args ("{file}" stands for the project);
+--designer given more than once measures each of them, runs interleaved with the others',
+so that a before and an after see the same load on a shared machine:
 
   bench/side_by_side.py --sizes 0 1000 10000 100000 --runs 5
+  bench/side_by_side.py --designer /tmp/before/build/bin/kivo-designer --designer build/bin/kivo-designer
 
 Needs Xvfb, openbox and xdotool (scripts/setup-debian.sh installs them), imagemagick for
 --shots, and a build with bench_open.
@@ -71,10 +74,10 @@ def black_share(env, window, path):
     return float(out or "nan")
 
 
-def run_once(args, env, size, project, shots, index):
+def run_once(args, designer, env, size, project, shots, index):
     config = tempfile.mkdtemp(prefix="kivo-sbs-")
     run_env = dict(env, XDG_CONFIG_HOME=config)
-    command = [args.designer] + [a.replace("{file}", project or "") for a in args.args if project or a != "{file}"]
+    command = [designer] + [a.replace("{file}", project or "") for a in args.args if project or a != "{file}"]
     start = time.monotonic_ns()
     proc = subprocess.Popen(command, env=run_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     history, window = [], None  # (wall ns, cpu ns)
@@ -106,7 +109,8 @@ def run_once(args, env, size, project, shots, index):
     peak = peak_kib(proc.pid) / 1024.0
     black = float("nan")
     if shots:
-        black = black_share(run_env, window, os.path.join(shots, f"sbs-{size}-{index}.png"))
+        name = os.path.basename(os.path.dirname(os.path.dirname(os.path.abspath(designer))))
+        black = black_share(run_env, window, os.path.join(shots, f"sbs-{name}-{size}-{index}.png"))
     proc.send_signal(signal.SIGKILL)
     proc.wait()
     shutil.rmtree(config, ignore_errors=True)
@@ -115,7 +119,7 @@ def run_once(args, env, size, project, shots, index):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--designer", default=os.path.join(BUILD, "bin", "kivo-designer"))
+    p.add_argument("--designer", action="append", help="the program to measure (again for more); default build/bin/kivo-designer")
     p.add_argument("--args", nargs="*", default=["{file}"])
     p.add_argument("--sizes", nargs="+", type=int, default=[0, 1000, 10000, 100000])
     p.add_argument("--runs", type=int, default=5)
@@ -125,6 +129,7 @@ def main():
     p.add_argument("--display", default=":105")
     p.add_argument("--shots", help="folder for a screenshot of every run")
     args = p.parse_args()
+    designers = args.designer or [os.path.join(BUILD, "bin", "kivo-designer")]
 
     work = tempfile.mkdtemp(prefix="kivo-sbs-projects-")
     projects = {}
@@ -141,25 +146,28 @@ def main():
     time.sleep(0.5)
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
-    results = {n: [] for n in args.sizes}
+    results = {(d, n): [] for d in designers for n in args.sizes}
     try:
         for i in range(args.runs):
             for n in args.sizes:
-                results[n].append(run_once(args, env, n, projects.get(n), args.shots, i))
+                for d in designers:
+                    results[(d, n)].append(run_once(args, d, env, n, projects.get(n), args.shots, i))
     finally:
         wm.terminate()
         xvfb.terminate()
         shutil.rmtree(work, ignore_errors=True)
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
-    print(f"{os.path.basename(args.designer)}: medians of {args.runs} runs, load average {load}")
-    print(f"{'texts':>8} {'settled ms':>11} {'peak MB':>8} {'black':>6}   runs (settled ms)")
-    for n in args.sizes:
-        settled = [r[0] for r in results[n]]
-        peak = [r[1] for r in results[n]]
-        black = [r[2] for r in results[n]]
-        print(f"{n:>8} {statistics.median(settled):>11.0f} {statistics.median(peak):>8.1f} {statistics.median(black):>6.3f}   "
-              + " ".join(f"{s:.0f}" for s in settled))
+    print(f"medians of {args.runs} runs, load average {load}")
+    for d in designers:
+        print(d)
+        print(f"{'texts':>8} {'settled ms':>11} {'peak MB':>8} {'black':>6}   runs (settled ms)")
+        for n in args.sizes:
+            settled = [r[0] for r in results[(d, n)]]
+            peak = [r[1] for r in results[(d, n)]]
+            black = [r[2] for r in results[(d, n)]]
+            print(f"{n:>8} {statistics.median(settled):>11.0f} {statistics.median(peak):>8.1f} {statistics.median(black):>6.3f}   "
+                  + " ".join(f"{s:.0f}" for s in settled))
     return 0
 
 

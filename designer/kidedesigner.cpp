@@ -148,6 +148,8 @@ void TKIDEDesigner::Paint(QPainter &painter) {
     FPainter->Paint(painter);
 }
 
+bool TKIDEDesigner::PaintPending() const { return FPainter && FPainter->FillPending(); }
+
 void TKIDEDesigner::mousePressEvent(QMouseEvent *event) {
   TKivoDesigner::mousePressEvent(event);
   if (FInput)

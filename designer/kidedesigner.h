@@ -39,6 +39,7 @@ public:
   void SetZoomTool(bool value) override;
   void Modified() override;
   void Paint(QPainter &painter) override;
+  bool PaintPending() const override;
 
   // The zoom of one wheel step with Ctrl: one zoom step of the preference, as a factor,
   // so that steps in and out return to where they began.

@@ -10,10 +10,16 @@
 #include "designer/kidedesignerview.h"
 #include "designer/kideprintermargins.h"
 #include "designer/kideruler.h"
+#include "kvcore/components/kvpicture.h"
+#include "kvcore/components/kvscreenpaint.h"
 #include "kvcore/components/kvstyle.h"
 #include "kvcore/kvtoolevents.h"
 
+#include <QBackingStore>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPaintEngine>
+#include <QTimer>
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
@@ -120,11 +126,24 @@ TKIDEDesigner *TKIDEDesignerPainter::Des() const { return static_cast<TKIDEDesig
 
 // ---------------------------------------------------------------------------
 
+namespace {
+// Whether target paints into the window's own backing store, which shows on screen and
+// is painted again in the next frame (rather than a grab of the window, which is taken
+// once and wants the page whole).
+bool PaintsOnScreen(const QPainter &target, const QWidget *widget) {
+  const QPaintEngine *engine = target.paintEngine();
+  QBackingStore *store = widget->window()->backingStore();
+  return engine && store && engine->paintDevice() == store->paintDevice();
+}
+} // namespace
+
 void TKIDEDesignerPainter::Paint(QPainter &target) {
+  TKIDEDesigner *d = Des();
+  const TFill fill = d && PaintsOnScreen(target, d) ? TFill::Progressive : TFill::Whole;
   // A view that has just shown or hidden the rulers asks to wait for the layout they
   // bring; this paint still composes the frame at the present size, so the window's
   // first paint shows the page rather than an area never painted (black on screen).
-  if (!RenderFrame() && (FHoldPaint || !RenderFrame()))
+  if (!RenderFrame(fill) && (FHoldPaint || !RenderFrame(fill)))
     return;
   target.drawImage(0, 0, FFrame);
   if (GFirstPaint) {
@@ -133,10 +152,12 @@ void TKIDEDesignerPainter::Paint(QPainter &target) {
   }
 }
 
-bool TKIDEDesignerPainter::RenderFrame() {
+bool TKIDEDesignerPainter::RenderFrame(TFill fill) {
   TKIDEDesigner *d = Des();
   if (FHoldPaint || !d)
     return false;
+  QElapsedTimer started;
+  started.start();
   // A designer that paints is the one the user looks at.
   if (d->Context())
     d->Context()->SetCurrentDesigner(d);
@@ -171,6 +192,19 @@ bool TKIDEDesignerPainter::RenderFrame() {
   fit(FFrame);
 
   const bool dragging = m.Sel && m.Sel->Dragging() && !m.Sel->DragList().empty();
+  // Texts are left for later frames only in a frame of the whole page: the layer a drag
+  // keeps is composed once for all its frames.
+  const QRect shown(m.AddLeft, m.AddTop, m.W, m.H);
+  const bool sameView = shown == FFillView && d->ZoomFactor() == FFillZoom && m.Page == FFillPage;
+  const bool progressive = fill == TFill::Progressive && !dragging && !FFillStalled;
+  // The first frame of a view shows at once; those filling it in may take a display frame.
+  const qint64 budget = FDeferred > 0 && sameView ? FillLaterMs : FillFirstMs;
+  TKivoScreenPaint screen = progressive ? TKivoScreenPaint(QDeadlineTimer(std::max<qint64>(0, budget - started.elapsed())))
+                                        : TKivoScreenPaint();
+  screen.View = QRect(0, 0, m.W, m.H);
+  FScreen = &screen;
+  if (!dragging)
+    KivoBeginPictureFrame();
   if (dragging) {
     // While a drag runs only the dragged controls change: the rest is composed once per
     // drag and each frame starts from a copy of it.
@@ -204,6 +238,26 @@ bool TKIDEDesignerPainter::RenderFrame() {
   } else {
     PaintBackground(p, m);
     PaintComponents(p, m, TPaintPart::All);
+    KivoEndPictureFrame();
+  }
+  FScreen = nullptr;
+  ++FFrames;
+  const int deferred = screen.Deferred();
+  FMade = screen.Made();
+  // When the budget holds fewer pictures than the view shows, frames that left some for
+  // later would never end: then each makes them all, as many as it must again.
+  if (!dragging)
+    FFillStalled = KivoPictureFrameOverflowed();
+  FDeferred = deferred;
+  FFillView = shown;
+  FFillZoom = d->ZoomFactor();
+  FFillPage = m.Page;
+  if (deferred > 0 && !FFillQueued) {
+    FFillQueued = true;
+    QTimer::singleShot(0, d, [this, d] {
+      FFillQueued = false;
+      d->update();
+    });
   }
   if (DrawGridOnTop)
     PaintGrid(p, m);
@@ -421,6 +475,7 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
   ctx.XFactor = m.XF;
   ctx.YFactor = m.YF;
   ctx.Designing = true;
+  ctx.Screen = FScreen;
   const bool moving = part == TPaintPart::Moving;
   for (const auto &child : parent->Children()) {
     const TKivoControl *control = child->AsControl();
@@ -463,10 +518,13 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
     const bool paint = visible && (!again || over.Count > 0);
     if (!paint && !walk)
       continue;
-    p.save();
-    if (loose)
-      p.setClipRect(QRect(0, 0, m.W, m.H), Qt::ReplaceClip);
-    if (paint) {
+    // A control leaves the painter as it found it, so only a clip of our own needs the
+    // state kept: thousands of saves cost more than the controls' pixels. A dragged
+    // control is clipped to the frame, not to the container it leaves.
+    if (paint && (again || loose)) {
+      p.save();
+      if (loose)
+        p.setClipRect(QRect(0, 0, m.W, m.H), Qt::ReplaceClip);
       if (again) {
         if (over.Count == 1)
           p.setClipRect(over.Rect, Qt::IntersectClip);
@@ -474,17 +532,20 @@ void TKIDEDesignerPainter::PaintTree(QPainter &p, const TFrameMap &m, const TKiv
           p.setClipRegion(over.Region, Qt::IntersectClip);
       }
       control->Paint(p, ctx);
+      p.restore();
+    } else if (paint) {
+      control->Paint(p, ctx);
     }
     if (walk) {
-      if (again && paint) {
-        p.restore(); // the children are clipped to their container, not to the overlap
-        p.save();
-      }
+      // The children are clipped to their container (not to an overlap).
+      p.save();
+      if (loose)
+        p.setClipRect(QRect(0, 0, m.W, m.H), Qt::ReplaceClip);
       p.setClipRect(r, Qt::IntersectClip);
       // What is inside a dragged control moves with it and is painted whole.
       PaintTree(p, m, control, l, t, inner, dragged ? TPaintPart::All : part, reached);
+      p.restore();
     }
-    p.restore();
   }
 }
 

@@ -15,20 +15,37 @@
 
 class TKIDEDesigner;
 class TKideRulerBox;
+class TKivoScreenPaint;
 
 class TKIDEDesignerPainter : public TKivoDesignerManager {
 public:
   explicit TKIDEDesignerPainter(TKIDEDesigner *designer);
   ~TKIDEDesignerPainter() override;
 
-  // One frame onto the designer's canvas.
+  // One frame onto the designer's canvas. A frame for the screen shows at once: texts
+  // whose pictures it has no time to make show as bars and fill in over the next frames,
+  // which it asks for itself. Any other target (a grab of the window) gets them all.
   void Paint(QPainter &target);
+  // How a frame paints texts whose pictures are not made yet: all of them, or those it
+  // has time for (FillFirstMs, FillLaterMs) and bars for the rest.
+  enum class TFill { Whole, Progressive };
   // Composes the frame off screen without showing it; false when the view asked to wait
   // for the next paint (or painting is held). The frame is one pixel wider and taller
   // than the designer, in the designer's pixels; it holds that many times the screen's
   // pixel ratio in device pixels (its devicePixelRatio), so it is sharp on any screen.
-  bool RenderFrame();
+  bool RenderFrame(TFill fill = TFill::Whole);
   const QImage &Frame() const { return FFrame; }
+  // Whether the last frame left texts as bars that a later frame fills in.
+  bool FillPending() const { return FDeferred > 0; }
+  // The pictures the last frame made, and those it left for later.
+  int LastMade() const { return FMade; }
+  int LastDeferred() const { return FDeferred; }
+  // Frames composed so far.
+  int FramesRendered() const { return FFrames; }
+  // Time a frame may spend on pictures: the first of a view (the page shown, zoomed or
+  // scrolled), so that it shows at once, and those that fill it in.
+  static constexpr int FillFirstMs = 1;
+  static constexpr int FillLaterMs = 16;
 
   // The top ruler, or (vertical) the left one: one picture, turned.
   void PaintRuler(QPainter &p, TKideRulerBox &box, bool vertical);
@@ -102,6 +119,16 @@ private:
   bool FHoldPaint = false;
 
   QImage FFrame;
+  // Filling in: what the last frame left, for which view, and whether a frame is asked for.
+  int FDeferred = 0;
+  int FFrames = 0;
+  int FMade = 0;
+  QRect FFillView;
+  double FFillZoom = 0;
+  const TKivoPage *FFillPage = nullptr;
+  bool FFillQueued = false;
+  bool FFillStalled = false; // the budget holds fewer pictures than the view shows
+  TKivoScreenPaint *FScreen = nullptr; // the frame's, while it paints
   QImage FStatic;
   bool FStaticValid = false;
   unsigned FStaticGeneration = 0;

@@ -156,6 +156,8 @@ private:
   std::shared_ptr<TKivoComponent *> FRefCell;
 };
 
+class TKivoScreenPaint;
+
 // What a control needs to know to paint itself.
 struct KVCORE_API TKivoPaintContext {
   double XFactor = 96.0;   // device pixels per page unit, horizontally
@@ -165,9 +167,13 @@ struct KVCORE_API TKivoPaintContext {
   // A report run prints a text component's filled-in value here in place of its design
   // text (nil in the designer).
   const QString *PrintText = nullptr;
-  // Whether controls may keep pictures of themselves for the next paint (they do only
-  // where a picture gives the same pixels); painting that is not shown again, such as
-  // printing, can do without them.
+  // Null for output (a PDF, a printer, the image of a report page): everything is
+  // painted whole and exactly. The designer's screen sets it, and controls may then take
+  // the shortcuts kvcore/components/kvscreenpaint.h describes.
+  TKivoScreenPaint *Screen = nullptr;
+  // On the screen, whether controls may keep pictures of themselves for the next frame
+  // (they do only where a picture gives the same pixels); painting that is not shown
+  // again, such as printing, does without them.
   bool KeepPictures = true;
 };
 
@@ -214,7 +220,9 @@ public:
   // Copies the mirrored control's properties that are not overridden.
   void UpdateFromMirror();
 
-  // Paints the control (not its children) into ctx.Rect.
+  // Paints the control (not its children) into ctx.Rect, and leaves the painter as it
+  // found it: the designer and report pages paint many controls in a row without saving
+  // the painter's state around each.
   virtual void Paint(QPainter &painter, const TKivoPaintContext &ctx) const;
   // The mouse cursor the designer shows over this control.
   virtual Qt::CursorShape Cursor() const { return Qt::ArrowCursor; }

@@ -94,6 +94,9 @@ public:
   virtual void Modified();
   // Draws the control; the plain designer draws the page's components.
   virtual void Paint(QPainter &painter);
+  // Whether the last frame left texts to fill in over the next ones (they come by
+  // themselves, from the event loop); the plain designer paints all at once.
+  virtual bool PaintPending() const { return false; }
 
   // Grid line spacing and snap step in page units, from the grid preferences and the
   // project's units factor; a snap step of 0 means snapping is off.

@@ -4,6 +4,8 @@
 
 #include "kvcore/kvnamehash.h"
 #include "kvcore/components/kvcomponents.h"
+#include "kvcore/components/kvpicture.h"
+#include "kvcore/components/kvscreenpaint.h"
 #include "kvcore/kverror.h"
 
 #include <QBuffer>
@@ -22,7 +24,8 @@ struct TRendered {
   QRect Rect; // the control's rectangle in the image
 };
 
-// Paints one control at a zoom (1.0 is 100 %) with a margin of background around it.
+// Paints one control at a zoom (1.0 is 100 %) with a margin of background around it, as
+// the designer's screen does: from kept pictures, every one made at once, nothing greeked.
 TRendered Render(const TKivoControl &c, double zoom, bool designing = true) {
   const double f = 96.0 * zoom;
   const QRectF rect(10, 10, std::round(c.Width() * f), std::round(c.Height() * f));
@@ -31,10 +34,13 @@ TRendered Render(const TKivoControl &c, double zoom, bool designing = true) {
   out.Image = QImage(static_cast<int>(rect.right()) + 11, static_cast<int>(rect.bottom()) + 11, QImage::Format_ARGB32_Premultiplied);
   out.Image.fill(Background);
   QPainter p(&out.Image);
+  TKivoScreenPaint screen;
+  screen.GreekPixels = 0;
   TKivoPaintContext ctx;
   ctx.XFactor = ctx.YFactor = f;
   ctx.Designing = designing;
   ctx.Rect = rect;
+  ctx.Screen = &screen;
   c.Paint(p, ctx);
   return out;
 }
@@ -705,8 +711,8 @@ TEST_F(ComponentTest, BandHeaderNamesTheBandAndItsType) {
 
 namespace {
 
-// Paints as Render does, but through a view transform that maps one to one: nothing
-// kept between paints can stand in for the painting, so this is the plain drawing.
+// Paints as output does (no screen), through a view transform that maps one to one, so
+// that nothing written as pixels either stands in for the plain drawing.
 TRendered RenderDirect(const TKivoControl &c, double zoom, bool designing = true) {
   const double f = 96.0 * zoom;
   const QRectF rect(10, 10, std::round(c.Width() * f), std::round(c.Height() * f));
@@ -908,4 +914,160 @@ TEST_F(ComponentTest, TextPicturesStayCorrectWhileTheSizeFlickersAndTheBudgetRun
     }
   texts.clear();
   SetKivoPictureBudget(budget);
+}
+
+namespace {
+
+// Paints c into its rectangle on a plain painter (whole pixels, no transform), for the
+// designer's screen when screen is set, for output when not.
+QImage PaintFor(const TKivoControl &c, TKivoScreenPaint *screen, double zoom = 1.0) {
+  const double f = 96.0 * zoom;
+  QImage image(static_cast<int>(std::round(c.Width() * f)) + 20, static_cast<int>(std::round(c.Height() * f)) + 20,
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Background);
+  QPainter p(&image);
+  TKivoPaintContext ctx;
+  ctx.XFactor = ctx.YFactor = f;
+  ctx.Rect = QRectF(10, 10, std::round(c.Width() * f), std::round(c.Height() * f));
+  ctx.Screen = screen;
+  c.Paint(p, ctx);
+  return image;
+}
+
+} // namespace
+
+TEST_F(ComponentTest, OutputPaintsEveryTextWholeWhateverTheScreenWouldDo) {
+  // 2 points are 2.7 pixels at 100 %: the screen greeks them.
+  TKivoText tiny;
+  tiny.SetNameQuiet(QStringLiteral("Tiny"));
+  tiny.SetText(QStringLiteral("Total of the quarter"));
+  tiny.Font().SetSize(2);
+  tiny.SetBounds(0, 0, 1.2, 0.1);
+  TKivoText legible;
+  legible.SetNameQuiet(QStringLiteral("Legible"));
+  legible.SetText(QStringLiteral("Total of the quarter"));
+  legible.SetBounds(0, 0, 1.6, 0.3);
+  const std::int64_t kept = KivoPictureCount();
+
+  // Output: the plain drawing, glyphs and all, and nothing kept.
+  for (const TKivoText *t : {&tiny, &legible}) {
+    SCOPED_TRACE(t->Name().toStdString());
+    EXPECT_LE(MaxDifference(PaintFor(*t, nullptr), RenderDirect(*t, 1.0).Image.copy(0, 0, PaintFor(*t, nullptr).width(),
+                                                                                     PaintFor(*t, nullptr).height())),
+              PictureTolerance);
+  }
+  EXPECT_EQ(KivoPictureCount(), kept);
+
+  // The screen: the tiny text is a bar inside its box, not its glyphs, and keeps no picture.
+  TKivoScreenPaint screen;
+  const QImage greeked = PaintFor(tiny, &screen);
+  EXPECT_GT(MaxDifference(greeked, PaintFor(tiny, nullptr)), 10);
+  EXPECT_EQ(KivoPictureCount(), kept);
+  const QRect ink = InkBox(greeked);
+  EXPECT_TRUE(QRect(10, 10, 115, 10).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+
+  // A frame out of time: the legible text stands in as bars and counts as deferred; a
+  // frame with time draws and keeps it, as output draws it.
+  TKivoScreenPaint late{QDeadlineTimer(0)};
+  for (int i = 0; i < TKivoScreenPaint::MinPictures; ++i)
+    ASSERT_TRUE(late.MayMakePicture());
+  const QImage standIn = PaintFor(legible, &late);
+  EXPECT_EQ(late.Deferred(), 1);
+  EXPECT_EQ(KivoPictureCount(), kept);
+  EXPECT_GT(MaxDifference(standIn, PaintFor(legible, nullptr)), 40);
+  TKivoScreenPaint whole;
+  EXPECT_LE(MaxDifference(PaintFor(legible, &whole), PaintFor(legible, nullptr)), PictureTolerance);
+  EXPECT_EQ(whole.Deferred(), 0);
+  EXPECT_EQ(KivoPictureCount(), kept + 1);
+}
+
+TEST_F(ComponentTest, DesignOutlinesWrittenAsPixelsAreTheStrokedOnes) {
+  struct Case {
+    int W, H;
+    QRect Clip; // none when null
+  };
+  const Case cases[] = {{1, 1, {}},  {2, 2, {}},  {3, 3, {}},   {1, 7, {}},  {9, 1, {}},
+                        {9, 7, {}},  {40, 30, {}}, {200, 3, {}}, {40, 30, QRect(25, 20, 15, 30)}, {9, 7, QRect(0, 0, 14, 13)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.Clip.isNull() ? "" : " clipped"));
+    QImage written(c.W + 20, c.H + 20, QImage::Format_RGB32), stroked = written;
+    for (QImage *image : {&written, &stroked}) {
+      image->fill(Background);
+      QPainter p(image);
+      if (image == &stroked) { // a view transform that maps one to one: the stroke
+        p.setViewport(image->rect());
+        p.setWindow(image->rect());
+      }
+      if (!c.Clip.isNull())
+        p.setClipRect(c.Clip);
+      KivoDrawDesignOutline(p, QRectF(10, 10, c.W, c.H));
+    }
+    EXPECT_LE(MaxDifference(written, stroked), 1);
+    if (c.W > 1 || c.H > 1) { // a single pixel has no dot of the pattern
+      EXPECT_GT(CountIf(written, written.rect(), [](QRgb p) { return !IsBackground(p); }), 0);
+    }
+  }
+}
+
+TEST_F(ComponentTest, GreekedTextLiesWhereItsLinesWould) {
+  // Bars in the text's colour at part strength, placed by its alignment, one per line.
+  struct Case {
+    const char *What;
+    int Flags;
+    QString Text;
+    int Lines;
+  };
+  const QString line = QStringLiteral("Twelve chars");
+  const Case cases[] = {
+      {"left", Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line, 1},
+      {"centred", Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line, 1},
+      {"right", Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, line, 1},
+      {"lines of a memo", Qt::AlignLeft | Qt::AlignTop, line + QLatin1Char('\n') + line + QLatin1Char('\n') + line, 3},
+      {"wrapped", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line + line + line + line, 2},
+      {"too long for its box", Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line + line + line + line + line, 1},
+  };
+  const QRectF box(10, 10, 80, 20);
+  const double pixels = 5; // a line is about 6 pixels high, its bar 3
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    for (bool direct : {true, false}) { // written as pixels, and through the painter
+      QImage image(100, 40, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter p(&image);
+      if (!direct) {
+        p.setViewport(image.rect());
+        p.setWindow(image.rect());
+      }
+      KivoDrawGreekedText(p, box, c.Flags, c.Text, pixels, 1.0, Qt::black);
+      p.end();
+      int top = 1000, bottom = -1, left = 1000, right = -1, rows = 0;
+      bool inRow = false;
+      for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 250) {
+            any = true;
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+            EXPECT_GT(qGray(image.pixel(x, y)), 120) << "grey, not black glyphs";
+          }
+        rows += any && !inRow;
+        inRow = any;
+      }
+      ASSERT_GE(bottom, 0) << "no bar at all";
+      EXPECT_TRUE(box.toRect().contains(QRect(QPoint(left, top), QPoint(right, bottom))));
+      EXPECT_EQ(rows, c.Lines);
+      const int width = right - left + 1;
+      if (c.Flags & Qt::AlignRight) {
+        EXPECT_EQ(right, 89);
+      } else if (c.Flags & Qt::AlignHCenter) {
+        EXPECT_LE(std::abs((left - 10) - (89 - right)), 1);
+      } else {
+        EXPECT_EQ(left, 10);
+      }
+      // Twelve characters take about half their height each.
+      if (c.Lines == 1 && c.Text == line) {
+        EXPECT_NEAR(width, 12 * 0.55 * pixels, 2);
+      }
+    }
+  }
 }

@@ -16,10 +16,12 @@
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's allocator keeps its own books
 std::int64_t HeapBytes() {
   const struct mallinfo2 mi = mallinfo2();
   return static_cast<std::int64_t>(mi.uordblks + mi.hblkhd);
 }
+#endif
 
 class PictureBudgetTest : public KivoTest {
 protected:
@@ -67,7 +69,9 @@ TEST_F(PictureBudgetTest, SixZoomChangesStayWithinTheBudgetAndItCountsWhatTheHea
   const std::int64_t budget = 4 << 20;
   ASSERT_EQ(KivoPictureBudget(), budget);
   Frame(100);
+#if !defined(__SANITIZE_ADDRESS__)
   const std::int64_t heapFirst = HeapBytes(), keptFirst = KivoPictureBytes();
+#endif
   EXPECT_GT(KivoPictureCount(), 5000); // the first frame kept what it showed
   for (double zoom : {75.0, 50.0, 150.0, 200.0, 125.0, 100.0}) {
     SCOPED_TRACE(zoom);

@@ -19,6 +19,9 @@ struct TKivoPictureList {
   std::int64_t Bytes = 0; // the entries', without the canvas
   std::int64_t Count = 0;
   std::int64_t Budget = 64ll << 20;
+  std::uint64_t Frame = 1;     // the designer's present frame (an entry starts at 0)
+  std::int64_t ShownBytes = 0; // the entries' that it showed
+  bool Overflowed = false;     // it dropped pictures it showed to make room for more, or could not keep one
 };
 constinit TKivoPictureList GPictures;
 
@@ -54,6 +57,10 @@ void Unlink(TKivoPictureEntry *e) {
 }
 
 void LinkNewest(TKivoPictureEntry *e) {
+  if (e->Frame != GPictures.Frame) {
+    e->Frame = GPictures.Frame;
+    GPictures.ShownBytes += e->Bytes;
+  }
   e->Newer = nullptr;
   e->Older = GPictures.Newest;
   (GPictures.Newest ? GPictures.Newest->Newer : GPictures.Oldest) = e;
@@ -74,6 +81,10 @@ void KivoDropPicture(TKivoPictureEntry *e) {
   (e->OwnerNext ? e->OwnerNext->OwnerPrev : owner->FLast) = e->OwnerPrev;
   --owner->FCount;
   GPictures.Bytes -= e->Bytes;
+  if (e->Frame == GPictures.Frame) {
+    GPictures.ShownBytes -= e->Bytes;
+    GPictures.Overflowed = true;
+  }
   --GPictures.Count;
   delete e;
 }
@@ -93,6 +104,9 @@ void TKivoPictures::Shown(TKivoPictureEntry *e) {
   if (GPictures.Newest != e) {
     Unlink(e);
     LinkNewest(e);
+  } else if (e->Frame != GPictures.Frame) {
+    e->Frame = GPictures.Frame;
+    GPictures.ShownBytes += e->Bytes;
   }
   if (FFirst != e) {
     // First in its owner's list too, where the search starts.
@@ -113,8 +127,10 @@ const QImage *TKivoPictures::Keep(TKivoPictureEntry *e, std::size_t entrySize) {
   if (FCount >= MaxPerOwner)
     KivoDropPicture(FLast);
   Trim(e->Bytes);
-  if (GPictures.Bytes + CanvasBytes() + e->Bytes > GPictures.Budget)
+  if (GPictures.Bytes + CanvasBytes() + e->Bytes > GPictures.Budget) {
+    GPictures.Overflowed = true;
     return nullptr;
+  }
   entry.release();
   e->Owner = this;
   e->OwnerNext = FFirst;
@@ -126,6 +142,23 @@ const QImage *TKivoPictures::Keep(TKivoPictureEntry *e, std::size_t entrySize) {
   ++GPictures.Count;
   return &e->Image;
 }
+
+void KivoBeginPictureFrame() {
+  ++GPictures.Frame;
+  GPictures.ShownBytes = 0;
+  GPictures.Overflowed = false;
+}
+
+bool KivoPictureFrameOverflowed() { return GPictures.Overflowed; }
+
+void KivoEndPictureFrame() {
+  // Those the frame showed are the newest, so the oldest are those it did not.
+  const std::int64_t keep = std::max(GPictures.ShownBytes, KivoPictureKeepNotShown);
+  while (GPictures.Oldest && GPictures.Oldest->Frame != GPictures.Frame && GPictures.Bytes - GPictures.ShownBytes > keep)
+    KivoDropPicture(GPictures.Oldest);
+}
+
+std::int64_t KivoPictureShownBytes() { return GPictures.ShownBytes; }
 
 std::int64_t KivoPictureBudget() { return GPictures.Budget; }
 

@@ -39,6 +39,7 @@ public:
   const void *const KeyType;
   QImage Image;
   std::int64_t Bytes = 0;
+  std::uint64_t Frame = 0; // the designer's frame that showed it last
   TKivoPictures *Owner = nullptr;
   TKivoPictureEntry *OwnerNext = nullptr, *OwnerPrev = nullptr; // the owner's, most recent first
   TKivoPictureEntry *Newer = nullptr, *Older = nullptr;         // everyone's
@@ -100,6 +101,18 @@ KVCORE_API std::int64_t KivoPictureBudget();
 KVCORE_API void SetKivoPictureBudget(std::int64_t bytes);
 KVCORE_API std::int64_t KivoPictureBytes();
 KVCORE_API std::int64_t KivoPictureCount();
+// The designer's frames. Pictures that the last frame did not show (those of a zoom level
+// left, or of a part of the page scrolled away) may take as many bytes as those it showed,
+// and at least KivoPictureKeepNotShown: going back is still cheap, and a page whose texts
+// are all greeked at this zoom gives back what other zoom levels made.
+KVCORE_API void KivoBeginPictureFrame();
+KVCORE_API void KivoEndPictureFrame();
+// The bytes of the pictures the last (or the present) frame showed.
+KVCORE_API std::int64_t KivoPictureShownBytes();
+// Whether the last (or the present) frame had to give back pictures it showed to make
+// room for others, or could not keep one: the budget holds fewer than it shows.
+KVCORE_API bool KivoPictureFrameOverflowed();
+constexpr std::int64_t KivoPictureKeepNotShown = 2ll << 20;
 // What an image of this many bytes of pixels takes on the heap with Qt's record of it.
 KVCORE_API std::int64_t KivoImageHeapBytes(const QImage &image);
 

@@ -1,5 +1,7 @@
 #include "kvcore/components/kvstyle.h"
 
+#include "kvcore/components/kvpixels.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPaintDevice>
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
+#include <vector>
 
 const double LineWidths[LineWidthCount] = {0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.25, 3.0, 4.5, 6.0, 7.5, 0.0};
 
@@ -186,9 +190,8 @@ void KivoFillPath(QPainter &painter, const QPainterPath &path, TColor color, TKi
   painter.restore();
 }
 
-void KivoDrawDesignOutline(QPainter &painter, const QRectF &r) {
-  if (!KivoPaintable(r))
-    return;
+namespace {
+void StrokeDesignOutline(QPainter &painter, const QRectF &r) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   QPen pen(QColor(0x9A, 0x9A, 0x9A), 1, Qt::DotLine);
@@ -197,6 +200,78 @@ void KivoDrawDesignOutline(QPainter &painter, const QRectF &r) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
   painter.restore();
+}
+
+// The pixels the dotted outline of a rectangle of whole pixels covers, with how much of
+// each, relative to its top left corner: the same for every place, so they are stroked
+// once per size and then written.
+struct TOutlineDot {
+  std::int16_t X, Y;
+  QRgb Colour; // premultiplied
+};
+const std::vector<TOutlineDot> &OutlineDots(int w, int h) {
+  // Per thread, so that painting in a report run needs no lock; a page has a few sizes,
+  // and most controls in a row have the size of the one before.
+  struct TCache {
+    QHash<quint64, std::vector<TOutlineDot>> Sizes;
+    quint64 LastKey = ~0ull;
+    const std::vector<TOutlineDot> *Last = nullptr;
+  };
+  thread_local TCache cache;
+  const quint64 key = (static_cast<quint64>(w) << 32) | static_cast<quint32>(h);
+  if (key == cache.LastKey)
+    return *cache.Last;
+  auto it = cache.Sizes.find(key);
+  if (it != cache.Sizes.end()) {
+    cache.LastKey = key;
+    cache.Last = &*it;
+    return *it;
+  }
+  if (cache.Sizes.size() >= 256)
+    cache.Sizes.clear();
+  QImage stroke(w, h, QImage::Format_ARGB32_Premultiplied);
+  stroke.fill(Qt::transparent);
+  {
+    QPainter p(&stroke);
+    StrokeDesignOutline(p, QRectF(0, 0, w, h));
+  }
+  std::vector<TOutlineDot> dots;
+  auto take = [&](int x, int y) {
+    const QRgb c = stroke.pixel(x, y);
+    if (qAlpha(c) > 0)
+      dots.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), c});
+  };
+  // The rim only: the inside stays clear.
+  for (int x = 0; x < w; ++x) {
+    take(x, 0);
+    if (h > 1)
+      take(x, h - 1);
+  }
+  for (int y = 1; y < h - 1; ++y) {
+    take(0, y);
+    if (w > 1)
+      take(w - 1, y);
+  }
+  cache.LastKey = key;
+  cache.Last = &*cache.Sizes.insert(key, std::move(dots));
+  return *cache.Last;
+}
+} // namespace
+
+void KivoDrawDesignOutline(QPainter &painter, const QRectF &r) {
+  if (!KivoPaintable(r))
+    return;
+  // The designer draws thousands of these, and a stroke costs a microsecond: on pixels
+  // the stroke's pixels are written instead.
+  constexpr double MaxWritten = 4096; // pixels on a side
+  TKivoPixels px;
+  if (r == QRectF(r.toRect()) && r.width() <= MaxWritten && r.height() <= MaxWritten && KivoPixelsOf(painter, px)) {
+    const QPoint at = r.topLeft().toPoint();
+    for (const TOutlineDot &d : OutlineDots(static_cast<int>(r.width()), static_cast<int>(r.height())))
+      px.Blend(at.x() + d.X, at.y() + d.Y, d.Colour);
+    return;
+  }
+  StrokeDesignOutline(painter, r);
 }
 
 void KivoDrawScaledText(QPainter &painter, const QRectF &rect, int flags, const QString &text, QFont font, double pixelSize,
@@ -216,4 +291,76 @@ void KivoDrawScaledText(QPainter &painter, const QRectF &rect, int flags, const 
   painter.setFont(font);
   painter.drawText(QRectF(0, 0, rect.width() / sx, rect.height() / sy), flags, text);
   painter.restore();
+}
+
+void KivoDrawGreekedText(QPainter &painter, const QRectF &rect, int flags, const QString &text, double pixelSize, double xScale,
+                         const QColor &color) {
+  if (text.isEmpty() || !std::isfinite(pixelSize) || pixelSize <= 0 || !std::isfinite(xScale) || xScale <= 0 ||
+      !KivoPaintable(rect) || color.alpha() == 0)
+    return;
+  // What a font's glyphs take on average, as parts of its size: a line's height, an
+  // advance, and the band between cap height and baseline where the ink lies.
+  constexpr double LineHeight = 1.15, Advance = 0.55, InkTop = 0.3, InkBottom = 0.9;
+  // Glyphs this small leave about this share of their band inked.
+  constexpr double Ink = 0.35;
+  const double advance = Advance * pixelSize * xScale;
+  const double line = LineHeight * pixelSize;
+  const bool single = (flags & Qt::TextSingleLine) != 0;
+  const bool wrap = !single && (flags & Qt::TextWordWrap) != 0;
+  const int perLine = wrap ? std::max(1, static_cast<int>(rect.width() / advance)) : std::numeric_limits<int>::max();
+  QColor ink = color;
+  ink.setAlphaF(static_cast<float>(color.alphaF() * Ink));
+  TKivoPixels px;
+  const bool direct = KivoPixelsOf(painter, px);
+  const QRgb premultiplied = qPremultiply(ink.rgba());
+  double top = rect.top();
+  auto bar = [&](int chars) {
+    const double width = std::min(rect.width(), chars * advance);
+    double left = rect.left();
+    if (flags & Qt::AlignHCenter)
+      left += (rect.width() - width) / 2;
+    else if (flags & Qt::AlignRight)
+      left += rect.width() - width;
+    const QRectF r(left, top + InkTop * pixelSize, width, (InkBottom - InkTop) * pixelSize);
+    top += line;
+    if (width <= 0)
+      return;
+    const QRectF in = r.intersected(rect);
+    if (!direct) {
+      painter.fillRect(in, ink);
+      return;
+    }
+    // Edge pixels get the part of the bar they cover, as antialiased glyphs would, so the
+    // tone does not jump between zoom levels.
+    const int y0 = static_cast<int>(std::floor(in.top())), y1 = static_cast<int>(std::ceil(in.bottom()));
+    const int x0 = static_cast<int>(std::floor(in.left())), x1 = static_cast<int>(std::ceil(in.right()));
+    auto cover = [](double a, double b, int p) { return std::clamp(std::min(b, p + 1.0) - std::max(a, static_cast<double>(p)), 0.0, 1.0); };
+    auto scaled = [&](double k) {
+      const int a = static_cast<int>(qAlpha(premultiplied) * k + 0.5);
+      return qRgba(static_cast<int>(qRed(premultiplied) * k + 0.5), static_cast<int>(qGreen(premultiplied) * k + 0.5),
+                   static_cast<int>(qBlue(premultiplied) * k + 0.5), a);
+    };
+    const double leftCover = cover(in.left(), in.right(), x0), rightCover = cover(in.left(), in.right(), x1 - 1);
+    for (int y = y0; y < y1; ++y) {
+      const double cy = cover(in.top(), in.bottom(), y);
+      px.Blend(x0, y, scaled(cy * leftCover));
+      if (x1 - 1 > x0) {
+        if (x1 - 2 > x0)
+          px.Blend(QRect(x0 + 1, y, x1 - 2 - x0, 1), scaled(cy));
+        px.Blend(x1 - 1, y, scaled(cy * rightCover));
+      }
+    }
+  };
+  qsizetype start = 0;
+  while (start <= text.size() && top < rect.bottom()) {
+    qsizetype end = single ? text.size() : text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+      end = text.size();
+    int chars = static_cast<int>(end - start);
+    do { // a paragraph, wrapped into lines of perLine characters
+      bar(std::min(chars, perLine));
+      chars -= perLine;
+    } while (chars > 0 && top < rect.bottom());
+    start = end + 1;
+  }
 }

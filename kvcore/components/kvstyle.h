@@ -80,3 +80,8 @@ KVCORE_API void KivoDrawDesignOutline(QPainter &painter, const QRectF &r);
 // come out the same at every zoom, because the layout is made at one fixed size.
 KVCORE_API void KivoDrawScaledText(QPainter &painter, const QRectF &rect, int flags, const QString &text, QFont font,
                                    double pixelSize, double xScale = 1.0);
+// Draws text as bars where its lines would be, in color at part strength, without laying
+// it out: what the designer shows of text too small to read (or not drawn yet). flags and
+// xScale as for KivoDrawScaledText; lines end at '\n' and, with word wrap, at the width.
+KVCORE_API void KivoDrawGreekedText(QPainter &painter, const QRectF &rect, int flags, const QString &text, double pixelSize,
+                                    double xScale, const QColor &color);

@@ -53,10 +53,25 @@ private:
     double FrameWidth = 0;
     int FrameWidthType = 0, FrameStyle = 0;
     bool Transparent = false, FrameVisible = false, Designing = false;
+    // A stand-in (bars for a text not drawn yet) depends on the number of characters
+    // only, and leaves Text, Name and the font's name and style empty.
+    int Chars = -1;
+    bool NameShown = false;
     bool operator==(const TPictureKey &) const = default;
   };
   TPictureKey PictureKey(const QString &text, const QRectF &r, const TKivoPaintContext &ctx) const;
   void PaintDirect(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  // The designer's screen: greeked when too small to read, from a kept picture, or left
+  // for a later frame (kvscreenpaint.h).
+  void PaintOnScreen(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  void PaintGreeked(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx) const;
+  // The greeked look of a text whose picture a later frame makes, from pictures that
+  // texts of the same size and length share; at is where it goes.
+  void PaintStandIn(QPainter &painter, const QRectF &r, const QString &text, const TKivoPaintContext &ctx, QPoint at) const;
+  // Background, frame or the design outline.
+  void PaintBox(QPainter &painter, const QRectF &r, const TKivoPaintContext &ctx) const;
+  // What the designer shows of an empty text: its name, in grey, on one line.
+  void DesignName(QString &text, QColor &color, int &flags, const TKivoPaintContext &ctx) const;
 
   TKivoFont FFont;
   TKivoJustify FJustify = TKivoJustify::kjLeft;
