@@ -2,7 +2,7 @@
 // images, loading the tree's own images, drawing one SVG image, and a cached icon.
 
 #include "shell/imagemanager.h"
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 
 #include <QApplication>
 #include <QPixmapCache>
@@ -31,7 +31,7 @@ void BM_LoadDesignerImages(benchmark::State &state) {
 BENCHMARK(BM_LoadDesignerImages)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderIcon(benchmark::State &state) {
-  const auto source = TKivoImageSource::FromResource(KivoLibraryImageModule + QStringLiteral("/IDKV_PREFERENCES_D_M.svg"));
+  const auto source = TKideImageSource::FromResource(KivoLibraryImageModule + QStringLiteral("/IDKV_PREFERENCES_D_M.svg"));
   const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
   for (auto _ : state)
     benchmark::DoNotOptimize(source->Render(size).constBits());

@@ -84,7 +84,7 @@ void MoveAll(TEnvironment &env) {
   env.Edits().Clear();
   env.SelectAll();
   QApplication::processEvents();
-  KideContext()->SelectionCommands().KivoAlign(TKivoAlign::StepRight);
+  KideContext()->SelectionCommands().KivoAlign(TKideAlign::StepRight);
   QApplication::processEvents();
 }
 

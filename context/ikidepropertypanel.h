@@ -4,13 +4,13 @@
 #include <QString>
 
 // The property panel's view options, kept by the main window in section "Editor".
-struct TKivoPropertyViewState {
+struct TKidePropertyViewState {
   int SplitPosition = 75;
   int DescHeight = 89;
   bool ShowPropertyDesc = true;
   bool ShowChangedProps = true;
   bool ExcludeNSPProps = true;
-  bool operator==(const TKivoPropertyViewState &) const = default;
+  bool operator==(const TKidePropertyViewState &) const = default;
 };
 
 class TKivoComponent;
@@ -35,8 +35,8 @@ public:
   virtual void CopyData() = 0;
   virtual void PasteData() = 0;
   virtual void DeleteData() = 0;
-  virtual void ApplyViewState(const TKivoPropertyViewState &state) = 0;
-  virtual TKivoPropertyViewState ViewState() const = 0;
+  virtual void ApplyViewState(const TKidePropertyViewState &state) = 0;
+  virtual TKidePropertyViewState ViewState() const = 0;
 
   // What the panel hears of the selection and the project (connected in KideWireRooms).
   // The value typed and not applied yet goes to the components before the selection changes.

@@ -7,14 +7,14 @@
 
 namespace {
 
-using A = TKivoAlign;
-using G = TKivoAlignGroup;
+using A = TKideAlign;
+using G = TKideAlignGroup;
 constexpr TKivoShortCut16 Ctrl(int vk) { return static_cast<TKivoShortCut16>(scKivoCtrl | vk); }
 constexpr TKivoShortCut16 Shift(int vk) { return static_cast<TKivoShortCut16>(scKivoShift | vk); }
 
 // The component menu shows the align group in the order of the codes within it, its
 // vertical half after the horizontal one, as the items' tags 1 2 3 7 8 9 say.
-constexpr TKivoAlignCommand GCommands[] = {
+constexpr TKideAlignCommand GCommands[] = {
     {A::Lefts, G::Align, "AlignLeftEdgesMI", Translatable("&Left Edges"), Translatable("Align Left Edges"), "AlignLeft", 0, true, "actnAlignLeftEdges", Translatable("Align Left Edges")},
     {A::HCenters, G::Align, "AlignHorizontalCentersMI", Translatable("&Horizontal Centers"), Translatable("Align Horizontal Centers"), "AlignHCenter", 0, true, "actnAlignHorizontalCenters", Translatable("Align Horizontal Centers")},
     {A::Rights, G::Align, "AlignRightEdgesMI", Translatable("&Right Edges"), Translatable("Align Right Edges"), "AlignRight", 0, true, "actnAlignRightEdges", Translatable("Align Right Edges")},
@@ -44,23 +44,23 @@ static_assert(std::size(GCommands) == static_cast<size_t>(A::Taller));
 
 } // namespace
 
-std::span<const TKivoAlignCommand> KivoAlignCommands() { return GCommands; }
+std::span<const TKideAlignCommand> KivoAlignCommands() { return GCommands; }
 
-std::span<const TKivoAlignCommand> KivoPaletteCommands() {
-  return std::span<const TKivoAlignCommand>(GCommands).first(static_cast<size_t>(A::StepDown));
+std::span<const TKideAlignCommand> KivoPaletteCommands() {
+  return std::span<const TKideAlignCommand>(GCommands).first(static_cast<size_t>(A::StepDown));
 }
 
-const TKivoAlignCommand *KivoAlignCommand(int code) {
+const TKideAlignCommand *KivoAlignCommand(int code) {
   if (code < static_cast<int>(A::Lefts) || code > static_cast<int>(A::Taller))
     return nullptr;
   return &GCommands[code - 1];
 }
 
-const TKivoAlignCommand *KivoAlignCommand(TKivoAlign code) { return KivoAlignCommand(static_cast<int>(code)); }
+const TKideAlignCommand *KivoAlignCommand(TKideAlign code) { return KivoAlignCommand(static_cast<int>(code)); }
 
-const TKivoAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key) {
+const TKideAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key) {
   if (key == 0)
     return nullptr;
-  const auto it = std::find_if(std::begin(GCommands), std::end(GCommands), [key](const TKivoAlignCommand &c) { return c.Key == key; });
+  const auto it = std::find_if(std::begin(GCommands), std::end(GCommands), [key](const TKideAlignCommand &c) { return c.Key == key; });
   return it == std::end(GCommands) ? nullptr : &*it;
 }

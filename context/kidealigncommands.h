@@ -3,16 +3,16 @@
 // or nudged by, named once. The component menu, the shortcut entries, the key routing and
 // the alignment palette are all made from the one table below.
 //
-//   for (const TKivoAlignCommand &c : KivoAlignCommands())
-//     if (c.Group == TKivoAlignGroup::Order) menu->addAction(Trans(c.MenuCaption));
-//   if (const TKivoAlignCommand *c = KivoAlignCommandForKey(KivoMakeShortCut(key, shift)))
+//   for (const TKideAlignCommand &c : KivoAlignCommands())
+//     if (c.Group == TKideAlignGroup::Order) menu->addAction(Trans(c.MenuCaption));
+//   if (const TKideAlignCommand *c = KivoAlignCommandForKey(KivoMakeShortCut(key, shift)))
 //     commands.KivoAlign(c->Code);
 
 #include "kvcore/kvkeys.h"
 
 #include <span>
 
-enum class TKivoAlign : int {
+enum class TKideAlign : int {
   Lefts = 1, HCenters, Rights, HCenterInParent, SpaceH, SameWidth,
   Tops, VCenters, Bottoms, VCenterInParent, SpaceV, SameHeight,
   Forward, Behind, Front, Back,
@@ -21,11 +21,11 @@ enum class TKivoAlign : int {
 };
 
 // Where a command sits in the component menu and among the shortcut entries.
-enum class TKivoAlignGroup { Align, Center, Space, Size, Order, Tap };
+enum class TKideAlignGroup { Align, Center, Space, Size, Order, Tap };
 
-struct TKivoAlignCommand {
-  TKivoAlign Code;
-  TKivoAlignGroup Group;
+struct TKideAlignCommand {
+  TKideAlign Code;
+  TKideAlignGroup Group;
   const char *Name;        // the command's object name ("AlignLeftEdgesMI")
   const char *MenuCaption; // in its submenu of the component menu; nil for the tap commands
   const char *Description; // its shortcut entry; nil for the tap commands, which keys run
@@ -37,11 +37,11 @@ struct TKivoAlignCommand {
 };
 
 // Every command, in code order.
-std::span<const TKivoAlignCommand> KivoAlignCommands();
+std::span<const TKideAlignCommand> KivoAlignCommands();
 // The command of a code; nil for a code out of range.
-const TKivoAlignCommand *KivoAlignCommand(TKivoAlign code);
-const TKivoAlignCommand *KivoAlignCommand(int code);
+const TKideAlignCommand *KivoAlignCommand(TKideAlign code);
+const TKideAlignCommand *KivoAlignCommand(int code);
 // The commands the alignment palette has a button for (codes 1 to 20), in code order.
-std::span<const TKivoAlignCommand> KivoPaletteCommands();
+std::span<const TKideAlignCommand> KivoPaletteCommands();
 // The command the key (with its shift state) runs, or nil.
-const TKivoAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key);
+const TKideAlignCommand *KivoAlignCommandForKey(TKivoShortCut16 key);

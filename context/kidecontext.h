@@ -131,7 +131,7 @@ public:
   void ComponentAdded(TKivoComponent *component) { emit componentAdded(component); }
   void ComponentRenamed(TKivoComponent *component, const QString &name) { emit componentRenamed(component, name); }
   void ReportClosed(TKivoComponent *report) { emit reportClosed(report); }
-  void ComponentOrderChanged(TKivoComponent *component, TKivoAlign code) { emit componentOrderChanged(component, code); }
+  void ComponentOrderChanged(TKivoComponent *component, TKideAlign code) { emit componentOrderChanged(component, code); }
   void ComponentParentChanged(TKivoComponent *component) { emit componentParentChanged(component); }
   void ProjectChanged() { emit projectChanged(); }
 
@@ -175,7 +175,7 @@ signals:
   void componentRenamed(TKivoComponent *component, const QString &name);
   void reportClosed(TKivoComponent *report);
   // An ordering command (Forward, Behind, Front, Back) moved a component among its siblings.
-  void componentOrderChanged(TKivoComponent *component, TKivoAlign code);
+  void componentOrderChanged(TKivoComponent *component, TKideAlign code);
   // A component was moved into another container (dropped over another band or the page).
   void componentParentChanged(TKivoComponent *component);
   // A class was chosen on a component toolbar, or creation ended (nil).

@@ -138,20 +138,20 @@ void TKideSelectionCommands::Unchanged() {
     PropertyPanelEventHandler->AfterPropertiesModified();
 }
 
-void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
+void TKideSelectionCommands::KivoAlign(TKideAlign code) {
   const int alignType = static_cast<int>(code);
-  const TKivoAlignCommand *command = KivoAlignCommand(alignType);
+  const TKideAlignCommand *command = KivoAlignCommand(alignType);
   if (!command)
     return;
-  const bool ordering = command->Group == TKivoAlignGroup::Order;
+  const bool ordering = command->Group == TKideAlignGroup::Order;
   const std::vector<TKivoControl *> controls = Controls();
   if (controls.empty() && !ordering)
     return;
 
   // Taps by the keys merge while the same controls are tapped on; everything else is a
   // step of its own, named as its shortcut entry names it.
-  const bool tap = command->Group == TKivoAlignGroup::Tap;
-  const bool sizing = code >= TKivoAlign::Narrower;
+  const bool tap = command->Group == TKideAlignGroup::Tap;
+  const bool sizing = code >= TKideAlign::Narrower;
   TKideMergeKey merge;
   QString one, many;
   if (tap) {
@@ -179,9 +179,9 @@ void TKideSelectionCommands::KivoAlign(TKivoAlign code) {
   step.Commit();
 }
 
-void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoControl *> &controls) {
+void TKideSelectionCommands::AlignNow(TKideAlign code, const std::vector<TKivoControl *> &controls) {
   const int alignType = static_cast<int>(code);
-  const bool ordering = KivoAlignCommand(alignType)->Group == TKivoAlignGroup::Order;
+  const bool ordering = KivoAlignCommand(alignType)->Group == TKideAlignGroup::Order;
 
   if (ordering) {
     bool moved = false;
@@ -191,10 +191,10 @@ void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoCo
       const int index = c->Index();
       const int last = c->Parent()->ChildCount() - 1;
       switch (code) {
-      case TKivoAlign::Forward: c->SetIndex(index + 1); break;
-      case TKivoAlign::Behind: c->SetIndex(std::max(0, index - 1)); break;
-      case TKivoAlign::Front: c->SetIndex(last); break;
-      case TKivoAlign::Back: c->SetIndex(0); break;
+      case TKideAlign::Forward: c->SetIndex(index + 1); break;
+      case TKideAlign::Behind: c->SetIndex(std::max(0, index - 1)); break;
+      case TKideAlign::Front: c->SetIndex(last); break;
+      case TKideAlign::Back: c->SetIndex(0); break;
       default: break;
       }
       moved = moved || c->Index() != index;
@@ -237,15 +237,15 @@ void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoCo
   };
 
   switch (code) {
-  case TKivoAlign::Lefts: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left()); }); break;
-  case TKivoAlign::HCenters: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left() + ref->Width() / 2 - c->Width() / 2); }); break;
-  case TKivoAlign::Rights: each(others, [&](TKivoControl *c) { c->SetLeft(Right(ref) - c->Width()); }); break;
-  case TKivoAlign::Tops: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top()); }); break;
-  case TKivoAlign::VCenters: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top() + ref->Height() / 2 - c->Height() / 2); }); break;
-  case TKivoAlign::Bottoms: each(others, [&](TKivoControl *c) { c->SetTop(Bottom(ref) - c->Height()); }); break;
-  case TKivoAlign::HCenterInParent:
-  case TKivoAlign::VCenterInParent: {
-    const bool h = code == TKivoAlign::HCenterInParent;
+  case TKideAlign::Lefts: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left()); }); break;
+  case TKideAlign::HCenters: each(others, [&](TKivoControl *c) { c->SetLeft(ref->Left() + ref->Width() / 2 - c->Width() / 2); }); break;
+  case TKideAlign::Rights: each(others, [&](TKivoControl *c) { c->SetLeft(Right(ref) - c->Width()); }); break;
+  case TKideAlign::Tops: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top()); }); break;
+  case TKideAlign::VCenters: each(others, [&](TKivoControl *c) { c->SetTop(ref->Top() + ref->Height() / 2 - c->Height() / 2); }); break;
+  case TKideAlign::Bottoms: each(others, [&](TKivoControl *c) { c->SetTop(Bottom(ref) - c->Height()); }); break;
+  case TKideAlign::HCenterInParent:
+  case TKideAlign::VCenterInParent: {
+    const bool h = code == TKideAlign::HCenterInParent;
     for (TKivoControl *c : all) {
       double size = 0;
       if (!parentSize(c, h, size))
@@ -258,31 +258,31 @@ void TKideSelectionCommands::AlignNow(TKivoAlign code, const std::vector<TKivoCo
     }
     break;
   }
-  case TKivoAlign::SpaceH: changed = SpaceEqually(tops, true); break;
-  case TKivoAlign::SpaceV: changed = SpaceEqually(tops, false); break;
-  case TKivoAlign::SameWidth:
+  case TKideAlign::SpaceH: changed = SpaceEqually(tops, true); break;
+  case TKideAlign::SpaceV: changed = SpaceEqually(tops, false); break;
+  case TKideAlign::SameWidth:
     each(others, [&](TKivoControl *c) {
       c->SetWidth(ref->Width());
       KideOverrideProp(c, QStringLiteral("Width"));
       mirrors.Reflect(c);
     });
     break;
-  case TKivoAlign::SameHeight:
+  case TKideAlign::SameHeight:
     each(others, [&](TKivoControl *c) {
       c->SetHeight(ref->Height());
       KideOverrideProp(c, QStringLiteral("Height"));
       mirrors.Reflect(c);
     });
     break;
-  case TKivoAlign::StepLeft: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() - TapDist); }); break;
-  case TKivoAlign::StepRight: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() + TapDist); }); break;
-  case TKivoAlign::StepUp: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() - TapDist); }); break;
-  case TKivoAlign::StepDown: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() + TapDist); }); break;
+  case TKideAlign::StepLeft: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() - TapDist); }); break;
+  case TKideAlign::StepRight: each(unlockedTops, [](TKivoControl *c) { c->SetLeft(c->Left() + TapDist); }); break;
+  case TKideAlign::StepUp: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() - TapDist); }); break;
+  case TKideAlign::StepDown: each(unlockedTops, [](TKivoControl *c) { c->SetTop(c->Top() + TapDist); }); break;
   // Sizes reach the mirrors too, which would otherwise show the old size until reloaded.
-  case TKivoAlign::Narrower: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() - TapDist); mirrors.Reflect(c); }); break;
-  case TKivoAlign::Wider: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() + TapDist); mirrors.Reflect(c); }); break;
-  case TKivoAlign::Shorter: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() - TapDist); mirrors.Reflect(c); }); break;
-  case TKivoAlign::Taller: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() + TapDist); mirrors.Reflect(c); }); break;
+  case TKideAlign::Narrower: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() - TapDist); mirrors.Reflect(c); }); break;
+  case TKideAlign::Wider: each(all, [&](TKivoControl *c) { c->SetWidth(c->Width() + TapDist); mirrors.Reflect(c); }); break;
+  case TKideAlign::Shorter: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() - TapDist); mirrors.Reflect(c); }); break;
+  case TKideAlign::Taller: each(all, [&](TKivoControl *c) { c->SetHeight(c->Height() + TapDist); mirrors.Reflect(c); }); break;
   default: break;
   }
   if (changed)

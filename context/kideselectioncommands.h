@@ -9,7 +9,7 @@
 // property panel shows the new values) and the designer repaints.
 //
 //   TKideSelectionCommands &commands = KideContext()->SelectionCommands();
-//   commands.KivoAlign(TKivoAlign::Lefts);
+//   commands.KivoAlign(TKideAlign::Lefts);
 //   commands.SetForeColor(0x000000FF);
 //   commands.Undo(); // the colour is back, then the alignment
 //
@@ -48,7 +48,7 @@ public:
   void Redo();
   void UndoDelete();
 
-  void KivoAlign(TKivoAlign code);
+  void KivoAlign(TKideAlign code);
 
   // Each getter gives the first selected control's value (mirrors included), or the value
   // for none when no control is selected; each setter sets every unlocked selected control.
@@ -84,7 +84,7 @@ private:
   TKivoDesignerSelection *Selection() const;
   // Calls fn for each selected control in selection order until it returns false.
   template <class F> void EachControl(F &&fn) const;
-  void AlignNow(TKivoAlign code, const std::vector<TKivoControl *> &controls);
+  void AlignNow(TKideAlign code, const std::vector<TKivoControl *> &controls);
   void SetLineNow(int lineWidthType, double lineWidth);
   void SetFontNow(int index, const TKivoFont &value);
   void StyleSet(const QString &propName, const QVariant &value);

@@ -261,7 +261,7 @@ void TKIDEDesignerSelection::PostChanges() {
 
 void TKIDEDesignerSelection::AlignSelection(int code) {
   if (TKideContext *context = Context(); context && KivoAlignCommand(code))
-    context->SelectionCommands().KivoAlign(static_cast<TKivoAlign>(code));
+    context->SelectionCommands().KivoAlign(static_cast<TKideAlign>(code));
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "kvcore/kvtrans.h"
 #include "language/loadlanguage.h"
 #include "shell/imagemanager.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -108,7 +108,7 @@ void KideWireRooms(TKideContext *ctx) {
     Wire(ctx, &TKideContext::pageOpened, object, [tree](TKivoPage *p) { tree->ComponentAdded(p); });
     Wire(ctx, &TKideContext::componentRenamed, object,
          [tree](TKivoComponent *c, const QString &name) { tree->ComponentRenamed(c, name); });
-    Wire(ctx, &TKideContext::componentOrderChanged, object, [tree](TKivoComponent *c, TKivoAlign) { tree->ComponentMoved(c); });
+    Wire(ctx, &TKideContext::componentOrderChanged, object, [tree](TKivoComponent *c, TKideAlign) { tree->ComponentMoved(c); });
     Wire(ctx, &TKideContext::componentParentChanged, object, [tree](TKivoComponent *c) { tree->ComponentMoved(c); });
     Wire(ctx, &TKideContext::registeredImagesLoaded, object, [tree] { tree->UpdateImageIndexes(); });
   }

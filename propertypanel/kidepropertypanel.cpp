@@ -122,7 +122,7 @@ void TKivoPropertyPanel::RebuildRows() {
   } release{FRebuilding};
 
   QString preferred = QStringLiteral("Name");
-  if (const TKivoPanelRow *cur = Row(FItemIndex))
+  if (const TKidePanelRow *cur = Row(FItemIndex))
     preferred = cur->Path;
   Guard([this] { ApplyPendingEdit(); });
   HideEditors();
@@ -169,7 +169,7 @@ void TKivoPropertyPanel::RebuildRows() {
 
 void TKivoPropertyPanel::SetExpanded(int index, bool expanded) {
   const QString current = Row(FItemIndex) ? Row(FItemIndex)->Path : QString();
-  const TKivoPanelRow *row = Row(index);
+  const TKidePanelRow *row = Row(index);
   if (!row || !row->Expandable || row->Expanded == expanded)
     return;
   HideEditors();
@@ -182,7 +182,7 @@ void TKivoPropertyPanel::SetExpanded(int index, bool expanded) {
 }
 
 std::unique_ptr<TKideEditRecorder> TKivoPropertyPanel::EditStep(int index) {
-  const TKivoPanelRow *row = Row(index);
+  const TKidePanelRow *row = Row(index);
   const QString root = row ? FRows.RootName(index) : QString();
   const bool rename = root == QLatin1String("Name");
   const QString one = rename ? Trans(QStringLiteral("Rename %1")) : Trans(root);

@@ -59,14 +59,14 @@ public:
 
   int PropCount() const { return FRows.Count(); }
   TKivoPropertyEditor *GetEditor(int index) const { return FRows.Editor(index); }
-  const TKivoPanelRow *Row(int index) const { return FRows.Row(index); }
+  const TKidePanelRow *Row(int index) const { return FRows.Row(index); }
   // The row with this path (case-insensitive), or -1.
   int IndexOfRow(const QString &path) const { return FRows.IndexOf(path); }
   // The value text a row shows.
   QString RowValue(int index) const { return FRows.Value(index); }
   // Whether a row's property is overridden on at least one selected mirroring control.
   bool RowMirrorOverridden(int index) const { return FRows.MirrorOverridden(index); }
-  const TKivoPropertyRows &Rows() const { return FRows; }
+  const TKidePropertyRows &Rows() const { return FRows; }
   void SetExpanded(int index, bool expanded);
 
   const QString &PropertyTypeStr() const { return FRows.Header(); }
@@ -182,7 +182,7 @@ private:
   int FRebuilding = 0;
   int FMovePos = 0;
   bool FMovingSplit = false;
-  TKivoPropertyRows FRows;
+  TKidePropertyRows FRows;
   QPointer<QScrollBar> FScrollBar;
   int FSplitPos = DefaultSplitPos;
   int FItemIndex = 0;

@@ -124,17 +124,17 @@ int TKivoPropertyPanel::ClampSplit(int x) const {
 }
 
 unsigned TKivoPropertyPanel::CurrentOptions() const {
-  const TKivoPanelRow *row = Row(FItemIndex);
+  const TKidePanelRow *row = Row(FItemIndex);
   return row ? row->Options : 0;
 }
 
 bool TKivoPropertyPanel::IsLockRow(int index) const {
-  const TKivoPanelRow *row = Row(index);
+  const TKidePanelRow *row = Row(index);
   return row && row->Level == 0 && (row->Path == QLatin1String("Locked") || row->Path == QLatin1String("DevLocked"));
 }
 
 bool TKivoPropertyPanel::InExpander(int row, int x) const {
-  const TKivoPanelRow *r = Row(row);
+  const TKidePanelRow *r = Row(row);
   return r && r->Expandable && x < TKidePropertyPanelPainter::NameIndent(r->Level) && x >= TKidePropertyPanelPainter::NameIndent(r->Level) - 13;
 }
 
@@ -279,7 +279,7 @@ void TKivoPropertyPanel::SetupEditor(bool repaint) {
     HideEditors();
     return;
   }
-  const TKivoPanelRow &row = *Row(FItemIndex);
+  const TKidePanelRow &row = *Row(FItemIndex);
   update();
   SetEditorText(RowValue(FItemIndex));
   if (OnModified)
@@ -474,7 +474,7 @@ void TKivoPropertyPanel::PickListItem() {
 void TKivoPropertyPanel::EditButtonClick() {
   Guard([this] {
     ApplyPendingEdit();
-    const TKivoPanelRow *row = Row(FItemIndex);
+    const TKidePanelRow *row = Row(FItemIndex);
     if (!row || !(row->Options & peDialog))
       return;
     const unsigned edits = KideDialogEditCount;
@@ -506,7 +506,7 @@ void TKivoPropertyPanel::DoubleClickValue() {
     FTextEditor->selectAll();
     FEditorModified = true;
     Guard([this] { ApplyPendingEdit(); });
-  } else if (const TKivoPanelRow *row = Row(FItemIndex); row && row->Expandable) {
+  } else if (const TKidePanelRow *row = Row(FItemIndex); row && row->Expandable) {
     SetExpanded(FItemIndex, !row->Expanded);
   }
 }
@@ -515,7 +515,7 @@ void TKivoPropertyPanel::DoubleClickValue() {
 // Keyboard
 
 void TKivoPropertyPanel::JumpToLockRow(bool down) {
-  const TKivoPanelRow *cur = Row(FItemIndex);
+  const TKidePanelRow *cur = Row(FItemIndex);
   const QString target = cur && cur->Path == QLatin1String("DevLocked") ? QStringLiteral("Locked") : QStringLiteral("DevLocked");
   for (int i = FItemIndex; i >= 0 && i < PropCount(); i += down ? 1 : -1)
     if (Row(i)->Path == target) {

@@ -182,7 +182,7 @@ QString TPropertyPanelForm::CurrentPropertyName() const {
   return ed ? ed->Name() : QString();
 }
 
-void TPropertyPanelForm::ApplyViewState(const TKivoPropertyViewState &state) {
+void TPropertyPanelForm::ApplyViewState(const TKidePropertyViewState &state) {
   FPanel->SetSplitPos(std::min(state.SplitPosition, KidePropertyWidthMax));
   PropDescHeight = state.DescHeight;
   ShowPropertyDesc = state.ShowPropertyDesc;
@@ -192,7 +192,7 @@ void TPropertyPanelForm::ApplyViewState(const TKivoPropertyViewState &state) {
   FPanel->update();
 }
 
-TKivoPropertyViewState TPropertyPanelForm::ViewState() const {
+TKidePropertyViewState TPropertyPanelForm::ViewState() const {
   return {FPanel->SplitPos(), PropDescHeight, ShowPropertyDesc, ShowChangedProps, ExcludeNSPProps};
 }
 
@@ -282,7 +282,7 @@ void TPropertyPanelForm::UpdateDescription() {
   FPropTitle->setText(Trans(QStringLiteral("%1 property")).arg(ed->Name()));
   // Parts of a property are described under their own names for the component's class.
   const TKivoPropertyEditor *top = ed;
-  for (const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex()); row && row->ParentRow >= 0;) {
+  for (const TKidePanelRow *row = FPanel->Row(FPanel->ItemIndex()); row && row->ParentRow >= 0;) {
     row = FPanel->Row(row->ParentRow);
     if (row)
       top = row->Editor.get();
@@ -300,7 +300,7 @@ void TPropertyPanelForm::PreparePopup() {
 }
 
 void TPropertyPanelForm::RevertMirroredValue() {
-  const TKivoPanelRow *row = FPanel->Row(FPanel->ItemIndex());
+  const TKidePanelRow *row = FPanel->Row(FPanel->ItemIndex());
   if (!row)
     return;
   const QString name = row->Editor->Name();

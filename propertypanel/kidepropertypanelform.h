@@ -38,8 +38,8 @@ public:
   void CopyData() override;
   void PasteData() override;
   void DeleteData() override;
-  void ApplyViewState(const TKivoPropertyViewState &state) override;
-  TKivoPropertyViewState ViewState() const override;
+  void ApplyViewState(const TKidePropertyViewState &state) override;
+  TKidePropertyViewState ViewState() const override;
   void ApplyPendingEdit() override;
   void RebuildRows() override;
   void Modified(bool refresh) override;

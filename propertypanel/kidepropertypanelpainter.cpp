@@ -28,7 +28,7 @@ void TKidePropertyPanelPainter::Paint(QPainter &p) const {
   const int first = std::max(0, (scroll - 1) / RowHeight);
   const int last = std::min(FPanel.PropCount() - 1, (scroll + FPanel.height()) / RowHeight + 1);
   for (int i = first; i <= last; ++i) {
-    const TKivoPanelRow &row = *FPanel.Row(i);
+    const TKidePanelRow &row = *FPanel.Row(i);
     const int top = RowHeight * i + 1 - scroll;
     const bool current = i == FPanel.FItemIndex && editable;
     QString value = FPanel.RowValue(i);
@@ -100,7 +100,7 @@ void TKidePropertyPanelPainter::Paint(QPainter &p) const {
 }
 
 void TKidePropertyPanelPainter::PaintValue(QPainter &p, const QRect &cell, int index, const QString &text) const {
-  const TKivoPanelRow *row = FPanel.Row(index);
+  const TKidePanelRow *row = FPanel.Row(index);
   QRect r = cell;
   if (dynamic_cast<const TKivoColorPropertyEditor *>(row->Editor.get()) && !text.isEmpty()) {
     const TColor color = static_cast<TColor>(GetPropValue(row->Editor->Instance(0), row->Editor->PropOf(0)).toLongLong());

@@ -176,7 +176,7 @@ std::vector<TCandidate> ClassCandidates(const TKivoClassInfo *cls, const TKivoCl
 
 } // namespace
 
-QString TKivoPropertyRows::HeaderText(const std::vector<TKivoComponent *> &selection, const TKivoComponent *renamed,
+QString TKidePropertyRows::HeaderText(const std::vector<TKivoComponent *> &selection, const TKivoComponent *renamed,
                                       const QString &newName) {
   if (selection.empty())
     return QStringLiteral("(") + Trans(QStringLiteral("none")) + QStringLiteral(")");
@@ -192,7 +192,7 @@ QString TKivoPropertyRows::HeaderText(const std::vector<TKivoComponent *> &selec
          KivoFormat(Trans(QStringLiteral("%s components")), {KideClassDisplayName(selection.back()->ClassType()->ClassName())});
 }
 
-void TKivoPropertyRows::Clear() {
+void TKidePropertyRows::Clear() {
   FRows.clear();
   FChanged.clear();
   FPropsLocked = false;
@@ -201,7 +201,7 @@ void TKivoPropertyRows::Clear() {
   ++FGeneration;
 }
 
-void TKivoPropertyRows::Build(const std::vector<TKivoComponent *> &selection) {
+void TKidePropertyRows::Build(const std::vector<TKivoComponent *> &selection) {
   Clear();
   if (selection.empty())
     return;
@@ -222,7 +222,7 @@ void TKivoPropertyRows::Build(const std::vector<TKivoComponent *> &selection) {
   }
 }
 
-void TKivoPropertyRows::Merge(const std::vector<TKivoComponent *> &selection) {
+void TKidePropertyRows::Merge(const std::vector<TKivoComponent *> &selection) {
   const TKivoClassInfo *eventClass = FindKivoClass(QStringLiteral("TKivoEvent"));
   QHash<const TKivoClassInfo *, std::vector<TCandidate>> classes;
   std::vector<TBuildRow> build;
@@ -272,7 +272,7 @@ void TKivoPropertyRows::Merge(const std::vector<TKivoComponent *> &selection) {
 
   FRows.reserve(build.size());
   for (TBuildRow &b : build) {
-    TKivoPanelRow row;
+    TKidePanelRow row;
     row.Editor = b.EditorClass->Create(b.Prop, b.Instances);
     row.Options = KidePanelOptions(row.Editor.get());
     if (count > 1 && !(row.Options & peMultiSelect))
@@ -283,18 +283,18 @@ void TKivoPropertyRows::Merge(const std::vector<TKivoComponent *> &selection) {
   }
 }
 
-void TKivoPropertyRows::InsertSubRows(int index) {
-  TKivoPanelRow &parent = FRows[static_cast<size_t>(index)];
+void TKidePropertyRows::InsertSubRows(int index) {
+  TKidePanelRow &parent = FRows[static_cast<size_t>(index)];
   if (!parent.Expandable || parent.Expanded)
     return;
   auto subs = parent.Editor->GetSubProperties();
   parent.Expanded = true;
   const int level = parent.Level + 1;
   const QString prefix = parent.Path + QLatin1Char('.');
-  std::vector<TKivoPanelRow> rows;
+  std::vector<TKidePanelRow> rows;
   int sub = 0;
   for (auto &ed : subs) {
-    TKivoPanelRow row;
+    TKidePanelRow row;
     row.Options = KidePanelOptions(ed.get());
     row.Expandable = (ed->GetAttributes() & paSubProperties) != 0;
     row.Path = prefix + ed->Name();
@@ -311,7 +311,7 @@ void TKivoPropertyRows::InsertSubRows(int index) {
       FRows[static_cast<size_t>(i)].ParentRow += n;
   // Parts of parts open as they were.
   for (int i = index + 1; i < index + 1 + n && i < Count(); ++i) {
-    TKivoPanelRow &r = FRows[static_cast<size_t>(i)];
+    TKidePanelRow &r = FRows[static_cast<size_t>(i)];
     if (r.Expandable && std::any_of(FExpandedPaths.begin(), FExpandedPaths.end(),
                                     [&](const QString &p) { return p.compare(r.Path, Qt::CaseInsensitive) == 0; })) {
       const int before = Count();
@@ -322,8 +322,8 @@ void TKivoPropertyRows::InsertSubRows(int index) {
   }
 }
 
-bool TKivoPropertyRows::SetExpanded(int index, bool expanded) {
-  TKivoPanelRow *row = index >= 0 && index < Count() ? &FRows[static_cast<size_t>(index)] : nullptr;
+bool TKidePropertyRows::SetExpanded(int index, bool expanded) {
+  TKidePanelRow *row = index >= 0 && index < Count() ? &FRows[static_cast<size_t>(index)] : nullptr;
   if (!row || !row->Expandable || row->Expanded == expanded)
     return false;
   const QString path = row->Path;
@@ -349,24 +349,24 @@ bool TKivoPropertyRows::SetExpanded(int index, bool expanded) {
 // ---------------------------------------------------------------------------------------
 // Rows
 
-TKivoPropertyEditor *TKivoPropertyRows::Editor(int index) const {
-  const TKivoPanelRow *row = Row(index);
+TKivoPropertyEditor *TKidePropertyRows::Editor(int index) const {
+  const TKidePanelRow *row = Row(index);
   return row ? row->Editor.get() : nullptr;
 }
 
-const TKivoPanelRow *TKivoPropertyRows::Row(int index) const {
+const TKidePanelRow *TKidePropertyRows::Row(int index) const {
   return index >= 0 && index < Count() ? &FRows[static_cast<size_t>(index)] : nullptr;
 }
 
-int TKivoPropertyRows::IndexOf(const QString &path) const {
+int TKidePropertyRows::IndexOf(const QString &path) const {
   for (int i = 0; i < Count(); ++i)
     if (FRows[static_cast<size_t>(i)].Path.compare(path, Qt::CaseInsensitive) == 0)
       return i;
   return -1;
 }
 
-QString TKivoPropertyRows::RootName(int index) const {
-  const TKivoPanelRow *row = Row(index);
+QString TKidePropertyRows::RootName(int index) const {
+  const TKidePanelRow *row = Row(index);
   while (row && row->ParentRow >= 0)
     row = Row(row->ParentRow);
   return row ? row->Editor->Name() : QString();
@@ -385,8 +385,8 @@ bool TextFollowsValue(const TKivoPropertyEditor *ed) {
 }
 } // namespace
 
-QString TKivoPropertyRows::Value(int index) const {
-  const TKivoPanelRow *row = Row(index);
+QString TKidePropertyRows::Value(int index) const {
+  const TKidePanelRow *row = Row(index);
   if (!row)
     return QString();
   const TKivoPropertyEditor *ed = row->Editor.get();
@@ -401,8 +401,8 @@ QString TKivoPropertyRows::Value(int index) const {
   return cls->Create(ed->PropInfo(), TKivoPersistentList{ed->Instance(0)})->GetValue();
 }
 
-bool TKivoPropertyRows::MirrorOverridden(int index) const {
-  const TKivoPanelRow *row = Row(index);
+bool TKidePropertyRows::MirrorOverridden(int index) const {
+  const TKidePanelRow *row = Row(index);
   if (!row || row->Level != 0)
     return false;
   const QString name = row->Editor->Name();
@@ -422,9 +422,9 @@ bool NameSizeOrPos(const QString &path) {
 }
 } // namespace
 
-QString TKivoPropertyRows::DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
+QString TKidePropertyRows::DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache,
                                         TKivoPersistent *def) const {
-  const TKivoPanelRow *row = Row(index);
+  const TKidePanelRow *row = Row(index);
   auto &slot = cache[static_cast<size_t>(index)];
   if (!slot) {
     if (row->ParentRow < 0) {
@@ -444,7 +444,7 @@ QString TKivoPropertyRows::DefaultValue(int index, std::vector<std::unique_ptr<T
   return slot ? slot->GetValue() : QString();
 }
 
-void TKivoPropertyRows::ComputeChanged() const {
+void TKidePropertyRows::ComputeChanged() const {
   FChanged.assign(static_cast<size_t>(Count()), false);
   if (Count() == 0 || Editor(0)->InstanceCount() != 1)
     return;
@@ -470,8 +470,8 @@ void TKivoPropertyRows::ComputeChanged() const {
   }
 }
 
-bool TKivoPropertyRows::Changed(int index, bool excludeNameSizePos) const {
-  const TKivoPanelRow *row = Row(index);
+bool TKidePropertyRows::Changed(int index, bool excludeNameSizePos) const {
+  const TKidePanelRow *row = Row(index);
   if (!row || (excludeNameSizePos && row->Level == 0 && NameSizeOrPos(row->Path)))
     return false;
   if (FChanged.size() != FRows.size())
@@ -482,15 +482,15 @@ bool TKivoPropertyRows::Changed(int index, bool excludeNameSizePos) const {
 // ---------------------------------------------------------------------------------------
 // Editing
 
-void TKivoPropertyRows::Apply(int index, const QString &text) {
-  TKivoPanelRow *row = index >= 0 && index < Count() ? &FRows[static_cast<size_t>(index)] : nullptr;
+void TKidePropertyRows::Apply(int index, const QString &text) {
+  TKidePanelRow *row = index >= 0 && index < Count() ? &FRows[static_cast<size_t>(index)] : nullptr;
   if (!row)
     return;
   row->Editor->SetValue(text);
   ValuesChanged();
 }
 
-void TKivoPropertyRows::MarkOverridden(int index) {
+void TKidePropertyRows::MarkOverridden(int index) {
   if (!Row(index))
     return;
   int root = index;

@@ -16,7 +16,7 @@
 class TKivoComponent;
 
 // Option bits of a row, derived from its editor's attributes.
-enum TKivoPanelOption : unsigned {
+enum TKidePanelOption : unsigned {
   peDialog = 1,
   peValueList = 2,
   peKeepOrder = 4,
@@ -37,7 +37,7 @@ const TKivoPropInfo *KideNamePropInfo();
 
 // One row of the panel. Top-level rows are properties of the selected components;
 // expanded rows below them are the parts of a set or a sub-object.
-struct TKivoPanelRow {
+struct TKidePanelRow {
   std::unique_ptr<TKivoPropertyEditor> Editor;
   QString Path;        // "Font" or "Font.Size": identifies the row across rebuilds
   int Level = 0;       // 0 for properties, 1 for their parts, ...
@@ -48,7 +48,7 @@ struct TKivoPanelRow {
   unsigned Options = 0;
 };
 
-class TKivoPropertyRows {
+class TKidePropertyRows {
 public:
   // The rows for a selection; none for an empty one. An editor that fails part way leaves
   // no row (the failure passes on).
@@ -56,7 +56,7 @@ public:
   void Clear();
 
   int Count() const { return static_cast<int>(FRows.size()); }
-  const TKivoPanelRow *Row(int index) const;
+  const TKidePanelRow *Row(int index) const;
   TKivoPropertyEditor *Editor(int index) const;
   // The row with this path (case-insensitive), or -1.
   int IndexOf(const QString &path) const;
@@ -100,7 +100,7 @@ private:
   QString DefaultValue(int index, std::vector<std::unique_ptr<TKivoPropertyEditor>> &cache, TKivoPersistent *def) const;
   void ComputeChanged() const;
 
-  std::vector<TKivoPanelRow> FRows;
+  std::vector<TKidePanelRow> FRows;
   std::vector<QString> FExpandedPaths;
   mutable std::vector<bool> FChanged; // one mark per row while valid, empty otherwise
   QString FHeader;

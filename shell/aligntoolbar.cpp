@@ -22,18 +22,18 @@ void TAlignmentToolbar::BuildToolbar() {
   TAlignmentPaletteForm *form = AlignmentPaletteForm();
   if (!form)
     return;
-  auto buttons = [this, form](TKivoAlign from, TKivoAlign to) {
+  auto buttons = [this, form](TKideAlign from, TKideAlign to) {
     for (int code = static_cast<int>(from); code <= static_cast<int>(to); ++code)
-      if (const TKivoAlignCommand *c = KivoAlignCommand(code))
+      if (const TKideAlignCommand *c = KivoAlignCommand(code))
         AddButton(form->Action(c->Code), QString::fromLatin1(c->ImageName), -1, 0);
   };
-  buttons(TKivoAlign::Lefts, TKivoAlign::SameWidth);
+  buttons(TKideAlign::Lefts, TKideAlign::SameWidth);
   AddSeparator(true);
-  buttons(TKivoAlign::Tops, TKivoAlign::SameHeight);
+  buttons(TKideAlign::Tops, TKideAlign::SameHeight);
   form->OrderSeparator = AddSeparator(true);
-  buttons(TKivoAlign::Forward, TKivoAlign::Back);
+  buttons(TKideAlign::Forward, TKideAlign::Back);
   form->TapSeparator = AddSeparator(true);
-  buttons(TKivoAlign::StepLeft, TKivoAlign::StepDown);
+  buttons(TKideAlign::StepLeft, TKideAlign::StepDown);
 }
 
 void TAlignmentProjectEditor::LoadState() {

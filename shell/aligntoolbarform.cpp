@@ -15,10 +15,10 @@
 #include <QAction>
 
 namespace {
-QString CategoryOf(TKivoAlignGroup group) {
+QString CategoryOf(TKideAlignGroup group) {
   switch (group) {
-  case TKivoAlignGroup::Order: return QStringLiteral("Order");
-  case TKivoAlignGroup::Tap: return QStringLiteral("Tap");
+  case TKideAlignGroup::Order: return QStringLiteral("Order");
+  case TKideAlignGroup::Tap: return QStringLiteral("Tap");
   default: return QStringLiteral("Alignment");
   }
 }
@@ -29,7 +29,7 @@ TAlignmentPaletteForm *AlignmentPaletteForm() { return KideToolbar<TAlignmentPal
 TAlignmentPaletteForm::TAlignmentPaletteForm(TKideContext *context, QWidget *parent)
     : QWidget(parent), FContext(context) {
   setObjectName(QStringLiteral("AlignmentPaletteForm"));
-  for (const TKivoAlignCommand &c : KivoPaletteCommands()) {
+  for (const TKideAlignCommand &c : KivoPaletteCommands()) {
     const QString name = QString::fromLatin1(c.PaletteAction);
     // The buttons show only their images; the caption is the action's own name.
     auto *action = new QAction(name, this);
@@ -50,17 +50,17 @@ TAlignmentPaletteForm::TAlignmentPaletteForm(TKideContext *context, QWidget *par
 
 TAlignmentPaletteForm::~TAlignmentPaletteForm() = default;
 
-QAction *TAlignmentPaletteForm::Action(TKivoAlign code) const {
+QAction *TAlignmentPaletteForm::Action(TKideAlign code) const {
   const int index = static_cast<int>(code) - 1;
   return index >= 0 && index < alstAlignment.size() ? alstAlignment[index] : nullptr;
 }
 
 void TAlignmentPaletteForm::ApplyGroupSettings() {
   for (QAction *action : alstAlignment) {
-    const TKivoAlignCommand *c = KivoAlignCommand(action->property("tag").toInt());
-    if (c && c->Group == TKivoAlignGroup::Order)
+    const TKideAlignCommand *c = KivoAlignCommand(action->property("tag").toInt());
+    if (c && c->Group == TKideAlignGroup::Order)
       action->setVisible(ShowOrderButtons);
-    else if (c && c->Group == TKivoAlignGroup::Tap)
+    else if (c && c->Group == TKideAlignGroup::Tap)
       action->setVisible(ShowTapButtons);
   }
   if (OrderSeparator)

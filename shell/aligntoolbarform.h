@@ -25,7 +25,7 @@ public:
   // The action list alstAlignment, in code order (codes 1 to 20).
   QList<QAction *> alstAlignment;
   // The action of a code on the palette; nil for codes it has no button for.
-  QAction *Action(TKivoAlign code) const;
+  QAction *Action(TKideAlign code) const;
   // The separators in front of the order and the tap group on the toolbar built last.
   QPointer<QWidget> OrderSeparator;
   QPointer<QWidget> TapSeparator;

@@ -22,7 +22,7 @@
 
 const QString KivoSelectionPointerName = QStringLiteral("SELECTIONPOINTER");
 
-TKivoButtonImageProc KivoButtonImageProc = nullptr;
+TKideButtonImageProc KivoButtonImageProc = nullptr;
 
 namespace {
 

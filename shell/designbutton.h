@@ -99,8 +99,8 @@ private:
 
 // Where design buttons look for their pictures: an icon for an image base name, or a
 // null icon to fall back to a drawn glyph. The image manager installs one.
-using TKivoButtonImageProc = QIcon (*)(const QString &imageBase);
-extern TKivoButtonImageProc KivoButtonImageProc;
+using TKideButtonImageProc = QIcon (*)(const QString &imageBase);
+extern TKideButtonImageProc KivoButtonImageProc;
 // The glyph a button shows while no picture is known for its image base name.
 QIcon KivoGeneratedGlyph(const QString &imageBase, const QPalette &palette);
 

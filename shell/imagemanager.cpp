@@ -7,7 +7,7 @@
 #include "registry/kideregcomponent.h"
 #include "registry/kideregtoolbar.h"
 #include "shell/designbutton.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 #include "kvcore/kverror.h"
 #include "kvcore/kvtool.h"
@@ -34,8 +34,8 @@ int RoundedScale(int ppi, int size) { return static_cast<int>(std::nearbyint(ppi
 } // namespace
 
 TImageManager::TImageManager(QObject *parent)
-    : QObject(parent), FButtonILC(std::make_unique<TKivoImageCollection>()),
-      FTreeViewILC(std::make_unique<TKivoImageCollection>()) {}
+    : QObject(parent), FButtonILC(std::make_unique<TKideImageCollection>()),
+      FTreeViewILC(std::make_unique<TKideImageCollection>()) {}
 
 TImageManager::~TImageManager() {
   // The lists refer to the collections; they go first.
@@ -118,7 +118,7 @@ const TImageReg *TImageManager::ChooseImage(const QString &imageName) const {
   return variants ? ChooseVariant(*variants) : nullptr;
 }
 
-int TImageManager::LoadImage(TKivoImageCollection &collection, const QString &imageName) {
+int TImageManager::LoadImage(TKideImageCollection &collection, const QString &imageName) {
   const TVariantList *variants = Variants(imageName);
   if (!variants)
     variants = Variants(ImageNotFoundName);
@@ -130,7 +130,7 @@ int TImageManager::LoadImage(TKivoImageCollection &collection, const QString &im
   const int index = collection.IndexOf(imageName);
   if (index >= 0)
     return index;
-  return collection.Add(imageName, TKivoImageSource::FromResource(variant->ResourcePath()));
+  return collection.Add(imageName, TKideImageSource::FromResource(variant->ResourcePath()));
 }
 
 QIcon TImageManager::ButtonImage(const QString &imageName) {
@@ -147,8 +147,8 @@ int TImageManager::TreeImage(const QString &imageName) {
 
 void TImageManager::LoadDesignerImages() {
   FButtonILC->Clear();
-  TKivoImageList *tree = TreeViewImageList();
-  TKivoImageListUpdate update(*tree);
+  TKideImageList *tree = TreeViewImageList();
+  TKideImageListUpdate update(*tree);
   FTreeViewILC->Clear();
   const auto load = [this](const char *name) { return LoadImage(*FTreeViewILC, QString::fromLatin1(name)); };
   Kivo16 = load("TKivoProjectManager");
@@ -173,8 +173,8 @@ void TImageManager::ApplyButtonImages(QWidget *item) {
 
 void TImageManager::LoadRegisteredImages() {
   {
-    TKivoImageList *buttons = ButtonImageList();
-    TKivoImageListUpdate update(*buttons);
+    TKideImageList *buttons = ButtonImageList();
+    TKideImageListUpdate update(*buttons);
     if (KivoProjectToolbarList)
       for (const auto &reg : *KivoProjectToolbarList) {
         if (TKivoProjectToolbar *toolbar = reg->ToolbarReg()) {
@@ -189,8 +189,8 @@ void TImageManager::LoadRegisteredImages() {
     buttons->TakeCollection();
   }
   {
-    TKivoImageList *tree = TreeViewImageList();
-    TKivoImageListUpdate update(*tree);
+    TKideImageList *tree = TreeViewImageList();
+    TKideImageListUpdate update(*tree);
     if (KivoComponentList)
       for (const auto &reg : *KivoComponentList)
         reg->SetImageIndex(LoadImage(*FTreeViewILC, reg->ComponentClass()->ClassName()));
@@ -209,15 +209,15 @@ void TImageManager::ReloadImages() {
 // ---------------------------------------------------------------------------------------
 // Lists and scale
 
-TKivoImageList *TImageManager::ButtonImageList() {
+TKideImageList *TImageManager::ButtonImageList() {
   if (!FButtonVIL)
-    FButtonVIL = new TKivoImageList(FButtonILC.get(), 32, 32, this);
+    FButtonVIL = new TKideImageList(FButtonILC.get(), 32, 32, this);
   return FButtonVIL;
 }
 
-TKivoImageList *TImageManager::TreeViewImageList() {
+TKideImageList *TImageManager::TreeViewImageList() {
   if (!FTreeViewVIL)
-    FTreeViewVIL = new TKivoImageList(FTreeViewILC.get(), 20, 20, this);
+    FTreeViewVIL = new TKideImageList(FTreeViewILC.get(), 20, 20, this);
   return FTreeViewVIL;
 }
 
@@ -225,14 +225,14 @@ void TImageManager::ChangeScale(int /*OldPPI*/, int NewPPI) {
   FScaling = NewPPI / 96.0;
   FScalingChanged = true;
   {
-    TKivoImageList *tree = TreeViewImageList();
-    TKivoImageListUpdate update(*tree);
+    TKideImageList *tree = TreeViewImageList();
+    TKideImageListUpdate update(*tree);
     const int size = RoundedScale(NewPPI, 20);
     tree->SetSize(size, size);
   }
   FToolbarRowSize = RoundedScale(NewPPI, 40);
   emit ToolbarRowSizeChanged(FToolbarRowSize);
-  TKivoImageListUpdate refresh(*ButtonImageList());
+  TKideImageListUpdate refresh(*ButtonImageList());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -22,8 +22,8 @@
 // to repaint, ToolbarRowSizeChanged for the dock's rows after a scale change, and
 // RegisteredImagesLoaded for the project tree to take its nodes' images anew.
 
-#include "shell/imagecollection.h"
-#include "shell/imagelist.h"
+#include "shell/kideimagecollection.h"
+#include "shell/kideimagelist.h"
 #include "shell/imagereg.h"
 
 #include <QHash>
@@ -85,10 +85,10 @@ public:
   // registered at all.
   int TreeImage(const QString &imageName);
 
-  TKivoImageList *ButtonImageList();
-  TKivoImageList *TreeViewImageList();
-  const TKivoImageCollection &ButtonCollection() const { return *FButtonILC; }
-  const TKivoImageCollection &TreeViewCollection() const { return *FTreeViewILC; }
+  TKideImageList *ButtonImageList();
+  TKideImageList *TreeViewImageList();
+  const TKideImageCollection &ButtonCollection() const { return *FButtonILC; }
+  const TKideImageCollection &TreeViewCollection() const { return *FTreeViewILC; }
 
   const QString &ThemeTags() const { return FThemeTags; }
   void SetThemeTags(const QString &value);
@@ -129,7 +129,7 @@ private:
   const TImageReg *ChooseVariant(const TVariantList &variants) const;
   // The image's index in the collection, loaded (or "ImageNotFound" in its place) when
   // the collection has none of that name yet.
-  int LoadImage(TKivoImageCollection &collection, const QString &imageName);
+  int LoadImage(TKideImageCollection &collection, const QString &imageName);
   void ApplyButtonImages(QWidget *item);
 
   std::unordered_map<QString, TVariantList> FImageNames; // case-folded image name to its variants
@@ -146,10 +146,10 @@ private:
   int FProjectTreeHeight = 20;
   int FPropertyPanelHeight = 16;
   int FToolbarRowSize = 40;
-  std::unique_ptr<TKivoImageCollection> FButtonILC;
-  QPointer<TKivoImageList> FButtonVIL;
-  std::unique_ptr<TKivoImageCollection> FTreeViewILC;
-  QPointer<TKivoImageList> FTreeViewVIL;
+  std::unique_ptr<TKideImageCollection> FButtonILC;
+  QPointer<TKideImageList> FButtonVIL;
+  std::unique_ptr<TKideImageCollection> FTreeViewILC;
+  QPointer<TKideImageList> FTreeViewVIL;
 };
 
 // The environment's image manager while it lives.

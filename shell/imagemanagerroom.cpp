@@ -22,7 +22,7 @@ int TImageManagerRoom::TreeImageIndex(const QString &imageName) const {
   // are registered and loaded only when the tree first asks for them.
   if (ImageManager->ImageRegistered(imageName))
     return ImageManager->TreeImage(imageName);
-  const TKivoImageCollection &tree = ImageManager->TreeViewCollection();
+  const TKideImageCollection &tree = ImageManager->TreeViewCollection();
   const int index = tree.IndexOf(imageName);
   return index >= 0 ? index : ImageManager->TreeImage(QStringLiteral("ImageNotFound"));
 }

@@ -1,7 +1,7 @@
 #include "shell/kideappearance.h"
 
 #include "shell/imagemanager.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 TKideAppearance::TKideAppearance(TImageManager *manager) : QObject(manager), FManager(manager) {}
 

@@ -41,7 +41,7 @@ bool TKideKeyRouter::Route(TMainForm &form, int &key, TKivoShortCut16 shift) {
 
 // The alignment table names the command of each arrow with Shift (size) and Ctrl (nudge).
 void TKideKeyRouter::Align(TMainForm &form, int key, TKivoShortCut16 shift) {
-  if (const TKivoAlignCommand *command = KivoAlignCommandForKey(KivoMakeShortCut(key, shift)))
+  if (const TKideAlignCommand *command = KivoAlignCommandForKey(KivoMakeShortCut(key, shift)))
     form.RunKivoAlign(command->Code);
 }
 

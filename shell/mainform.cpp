@@ -31,7 +31,7 @@
 #include "shell/aboutdialog.h"
 #include "shell/designertoolbarform.h"
 #include "shell/imagemanager.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 #include "shell/themesettings.h"
 #include "shell/dataconerrorform.h"
 #include "shell/datalinkerrors.h"
@@ -116,7 +116,7 @@ void MainFormModuleStart() {
 
 TMainForm::TMainForm(TKideContext *context, QWidget *parent)
     : QMainWindow(parent), FContext(context), FEditCommands(std::make_unique<TKideEditCommands>(context, this)),
-      FActionList(std::make_unique<TKivoShortCutList>()) {
+      FActionList(std::make_unique<TKideShortCutList>()) {
   setObjectName(QStringLiteral("MainForm"));
   FormCreate();
 }
@@ -242,7 +242,7 @@ QAction *TMainForm::NewItem(QMenu *menu, const char *name, const QString &captio
   return item;
 }
 
-QAction *TMainForm::NewAlignItem(QMenu *menu, const TKivoAlignCommand &command) {
+QAction *TMainForm::NewAlignItem(QMenu *menu, const TKideAlignCommand &command) {
   auto *item = new QAction(QString::fromLatin1(command.MenuCaption), this);
   item->setObjectName(QString::fromLatin1(command.Name));
   const int tag = static_cast<int>(command.Code);
@@ -252,7 +252,7 @@ QAction *TMainForm::NewAlignItem(QMenu *menu, const TKivoAlignCommand &command) 
   return item;
 }
 
-QAction *TMainForm::AlignAction(TKivoAlign code) const {
+QAction *TMainForm::AlignAction(TKideAlign code) const {
   const size_t i = static_cast<size_t>(code) - 1;
   return i < FAlignItems.size() ? FAlignItems[i] : nullptr;
 }
@@ -315,12 +315,12 @@ void TMainForm::CreateMenus() {
   Move1 = subMenu("Move1", QStringLiteral("&Order")).first;
   // Each submenu takes its commands from the one table, in code order (so the align menu
   // shows its horizontal half before the vertical one).
-  const std::pair<TKivoAlignGroup, QAction *> submenus[] = {{TKivoAlignGroup::Align, ControlMenu1},
-                                                            {TKivoAlignGroup::Center, Center1},
-                                                            {TKivoAlignGroup::Space, Space1},
-                                                            {TKivoAlignGroup::Size, Size1},
-                                                            {TKivoAlignGroup::Order, Move1}};
-  for (const TKivoAlignCommand &c : KivoAlignCommands())
+  const std::pair<TKideAlignGroup, QAction *> submenus[] = {{TKideAlignGroup::Align, ControlMenu1},
+                                                            {TKideAlignGroup::Center, Center1},
+                                                            {TKideAlignGroup::Space, Space1},
+                                                            {TKideAlignGroup::Size, Size1},
+                                                            {TKideAlignGroup::Order, Move1}};
+  for (const TKideAlignCommand &c : KivoAlignCommands())
     for (const auto &[group, item] : submenus)
       if (c.Group == group)
         FAlignItems[static_cast<size_t>(c.Code) - 1] = NewAlignItem(item->menu(), c);
@@ -543,7 +543,7 @@ void TMainForm::BuildActionList() {
   if (FActionList)
     FActionList->Clear();
   else
-    FActionList = std::make_unique<TKivoShortCutList>();
+    FActionList = std::make_unique<TKideShortCutList>();
   auto entry = [](const char *desc, QObject *command, TKivoShortCut16 key1 = 0) {
     KivoCreateShortCut(QString::fromLatin1(desc), command, QString(), key1, 0);
   };
@@ -565,15 +565,15 @@ void TMainForm::BuildActionList() {
   // The alignment entries come from the command table, in its order within each header.
   auto alignEntries = [&](const char *header, auto &&accept) {
     entry(header, nullptr);
-    for (const TKivoAlignCommand &c : KivoAlignCommands())
+    for (const TKideAlignCommand &c : KivoAlignCommands())
       if (c.Description && accept(c))
         entry(c.Description, AlignAction(c.Code));
   };
   alignEntries("Horizontal Alignment Actions",
-               [](const TKivoAlignCommand &c) { return c.Group != TKivoAlignGroup::Order && c.Horizontal; });
+               [](const TKideAlignCommand &c) { return c.Group != TKideAlignGroup::Order && c.Horizontal; });
   alignEntries("Vertical Alignment Actions",
-               [](const TKivoAlignCommand &c) { return c.Group != TKivoAlignGroup::Order && !c.Horizontal; });
-  alignEntries("Order Actions", [](const TKivoAlignCommand &c) { return c.Group == TKivoAlignGroup::Order; });
+               [](const TKideAlignCommand &c) { return c.Group != TKideAlignGroup::Order && !c.Horizontal; });
+  alignEntries("Order Actions", [](const TKideAlignCommand &c) { return c.Group == TKideAlignGroup::Order; });
   entry("Selection Actions", nullptr);
   entry("Select Previous", SelectPrevAI);
   entry("Select Next", SelectNextAI);
@@ -653,7 +653,7 @@ bool TMainForm::ShortCutLookup(int &Key, TKivoShortCut16 Shift) {
   return handled;
 }
 
-void TMainForm::RunKivoAlign(TKivoAlign code) {
+void TMainForm::RunKivoAlign(TKideAlign code) {
   if (KivoAlignCommand(code))
     FContext->SelectionCommands().KivoAlign(code);
 }
@@ -854,7 +854,7 @@ void TMainForm::PreferencesClick() {
 void TMainForm::AlignClick(int tag) {
   if (TKivoDesignerSelection *selection = KivoCurrentSelection())
     selection->PostChanges();
-  RunKivoAlign(static_cast<TKivoAlign>(tag));
+  RunKivoAlign(static_cast<TKideAlign>(tag));
 }
 
 void TMainForm::SelectComponent(TKivoComponent *component) {

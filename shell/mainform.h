@@ -12,7 +12,7 @@
 #include "kvcore/kvtool.h"
 #include "shell/dataconerrorform.h"
 #include "shell/helpwindow.h"
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 
 #include <QHash>
 #include <array>
@@ -91,8 +91,8 @@ public:
   // is left and Enter when it is shown.
   TKivoProjectDesigner *TabDesigner(int index) const;
 
-  TKivoShortCutList &ActionList() { return *FActionList; }
-  const TKivoShortCutList &ActionList() const { return *FActionList; }
+  TKideShortCutList &ActionList() { return *FActionList; }
+  const TKideShortCutList &ActionList() const { return *FActionList; }
   TKivoShortCut16 ShortCut1 = 0;
   bool AbsorbKey = false;
 
@@ -125,7 +125,7 @@ public:
   QAction *ControlMenu1 = nullptr, *Center1 = nullptr, *Space1 = nullptr, *Size1 = nullptr, *Move1 = nullptr,
           *GotoTreeNode1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Delete1 = nullptr;
   // The component menu's item of an alignment command (codes 1 to 16); nil for the others.
-  QAction *AlignAction(TKivoAlign code) const;
+  QAction *AlignAction(TKideAlign code) const;
   // The action list KivoActions: commands without a menu item.
   QList<QAction *> KivoActions;
   QAction *SelectNextAI = nullptr, *SelectPrevAI = nullptr, *SelectFirstChildAI = nullptr, *SelectParentAI = nullptr,
@@ -165,14 +165,14 @@ private:
   void FormClose();
   void FormDestroy();
   QAction *NewItem(QMenu *menu, const char *name, const QString &caption, void (TMainForm::*handler)());
-  QAction *NewAlignItem(QMenu *menu, const TKivoAlignCommand &command);
+  QAction *NewAlignItem(QMenu *menu, const TKideAlignCommand &command);
   QAction *NewAction(const char *name, const QString &category, const QString &hint, void (TMainForm::*handler)());
   void AddToolMenuShortCuts(QMenu *menu, const QString &path);
   void ConnectScreen();
   bool RouteKeyEvent(QKeyEvent *event);
   bool ShortCutLookup(int &Key, TKivoShortCut16 Shift);
-  void RunKivoAlign(TKivoAlign code);
-  TKivoPropertyViewState PropertyViewState() const;
+  void RunKivoAlign(TKideAlign code);
+  TKidePropertyViewState PropertyViewState() const;
   // Commands whose room is absent are disabled, so the menus show what works.
   void UpdateRoomCommands();
   // The size of a first start: most of the screen, centred, so the page and both side
@@ -218,8 +218,8 @@ private:
   TKideContext *FContext;
   int FSideWidth[2] = {0, 0}; // wanted widths not applied yet, 0 when none
   std::unique_ptr<TKideEditCommands> FEditCommands;
-  std::unique_ptr<TKivoShortCutList> FActionList;
-  TKivoPropertyViewState FPropertyView;
+  std::unique_ptr<TKideShortCutList> FActionList;
+  TKidePropertyViewState FPropertyView;
   QPointer<TDataConErrorForm> FDataConErrorForm;
   QPointer<TKideHelpWindow> FHelpWindow;
   QPointer<QWidget> FActiveTab;

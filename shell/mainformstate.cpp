@@ -23,7 +23,7 @@ namespace {
 const QString EditorSection = QStringLiteral("Editor");
 } // namespace
 
-TKivoPropertyViewState TMainForm::PropertyViewState() const {
+TKidePropertyViewState TMainForm::PropertyViewState() const {
   IKidePropertyPanel *panel = FContext->PropertyPanel();
   return panel ? panel->ViewState() : FPropertyView;
 }
@@ -63,7 +63,7 @@ void TMainForm::LoadState(bool FromCreate) {
   if (KivoSettings->ReadInteger(QStringLiteral("State"), 0) == 1)
     setWindowState(windowState() | Qt::WindowMaximized);
 
-  TKivoPropertyViewState view;
+  TKidePropertyViewState view;
   view.SplitPosition = qMin(KivoSettings->ReadInteger(QStringLiteral("PropertyWidth"), 75), 127);
   view.DescHeight = KivoSettings->ReadInteger(QStringLiteral("PropertyDescHeight"), 89);
   view.ShowPropertyDesc = KivoSettings->ReadBool(QStringLiteral("ShowPropertyDesc"), true);
@@ -86,7 +86,7 @@ void TMainForm::SaveState() {
     if (KivoProjectToolWindowList)
       KivoProjectToolWindowList->SaveSettings();
     {
-      const TKivoPropertyViewState view = PropertyViewState();
+      const TKidePropertyViewState view = PropertyViewState();
       TKivoSettingsLock lock(EditorSection);
       KivoSettings->WriteInteger(QStringLiteral("State"), isMaximized() ? 1 : 0);
       KivoSettings->WriteInteger(QStringLiteral("Height"), height());

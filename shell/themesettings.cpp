@@ -1,7 +1,7 @@
 #include "shell/themesettings.h"
 
 #include "shell/imagemanager.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 #include "kvcore/kvsettings.h"
 

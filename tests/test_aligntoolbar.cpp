@@ -149,8 +149,8 @@ TEST_F(AlignToolbarTest, EveryActionCarriesItsCodeHintAndCategory) {
                                                                : QStringLiteral("Tap"));
     EXPECT_EQ(ButtonOf(Bar, a)->toolTip(), a->toolTip());
   }
-  EXPECT_EQ(Palette->Action(TKivoAlign::SpaceH)->objectName(), QStringLiteral("actnSpaceEquallyHorizontally"));
-  EXPECT_EQ(Palette->Action(TKivoAlign::Narrower), nullptr) << "the sizing taps have no button";
+  EXPECT_EQ(Palette->Action(TKideAlign::SpaceH)->objectName(), QStringLiteral("actnSpaceEquallyHorizontally"));
+  EXPECT_EQ(Palette->Action(TKideAlign::Narrower), nullptr) << "the sizing taps have no button";
   EXPECT_EQ(Bar->Description(), QStringLiteral("Alignment"));
 }
 
@@ -166,11 +166,11 @@ TEST_F(AlignToolbarTest, EachButtonDoesWhatItsCommandDoes) {
   };
   for (int code = 1; code <= 20; ++code) {
     start();
-    Context()->SelectionCommands().KivoAlign(static_cast<TKivoAlign>(code));
+    Context()->SelectionCommands().KivoAlign(static_cast<TKideAlign>(code));
     const TBoxes expected = Boxes();
     const int expectedIndex = A->Index();
     start();
-    Click(ButtonOf(Bar, Palette->Action(static_cast<TKivoAlign>(code))));
+    Click(ButtonOf(Bar, Palette->Action(static_cast<TKideAlign>(code))));
     EXPECT_EQ(Boxes(), expected) << "code " << code;
     EXPECT_EQ(A->Index(), expectedIndex) << "code " << code;
   }
@@ -182,7 +182,7 @@ TEST_F(AlignToolbarTest, TapRightMovesEachUnlockedTopLevelControlAHundredthOfAnI
   auto *child = Add<TKivoRectangle>(QStringLiteral("Child"), 0.1, 0.1, 0.2, 0.2, B);
   C->SetLocked(true);
   Select({A, B, C, child});
-  Click(ButtonOf(Bar, Palette->Action(TKivoAlign::StepRight)));
+  Click(ButtonOf(Bar, Palette->Action(TKideAlign::StepRight)));
   EXPECT_DOUBLE_EQ(A->Left(), 1.01);
   EXPECT_DOUBLE_EQ(B->Left(), 3.01);
   EXPECT_DOUBLE_EQ(C->Left(), 4) << "a locked control stays";
@@ -199,7 +199,7 @@ TEST_F(AlignToolbarTest, AValueTypedInThePanelIsCommittedBeforeTheSelectionIsArr
   Edit()->selectAll();
   QTest::keyClicks(Edit(), QStringLiteral("3"));
   ASSERT_TRUE(Panel->EditorModified());
-  Click(ButtonOf(Bar, Palette->Action(TKivoAlign::Bottoms)));
+  Click(ButtonOf(Bar, Palette->Action(TKideAlign::Bottoms)));
   EXPECT_DOUBLE_EQ(A->Height(), 3);
   EXPECT_DOUBLE_EQ(B->Height(), 3);
   EXPECT_DOUBLE_EQ(A->Top(), 2) << "aligned after the typed height reached both";

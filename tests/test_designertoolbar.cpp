@@ -151,7 +151,7 @@ TEST_F(DesignerToolbarTest, PreferencesOpensThePreferenceDialog) {
 }
 
 TEST_F(DesignerToolbarTest, ShortCutEntriesRunTheSwitchesThroughTheirMenuItems) {
-  const TKivoShortCutList &list = Form()->ActionList();
+  const TKideShortCutList &list = Form()->ActionList();
   const TKivoShortCut *header = list.FindName(QStringLiteral("Kivo@Designer Settings Actions"));
   ASSERT_NE(header, nullptr);
   int index = -1;

@@ -267,9 +267,9 @@ const TStepCase StepCases[] = {
     {"a justification from the font toolbar", [](EditStackTest &t) { EditStackTest::SelectOnly(t.Title); },
      [](EditStackTest &) { EditStackTest::Commands().SetSelFontJustify(3); }, "Justify"},
     {"left edges aligned from the component menu", [](EditStackTest &t) { EditStackTest::Select({t.Rule, t.Title}); },
-     [](EditStackTest &) { EditStackTest::Form()->AlignAction(TKivoAlign::Rights)->trigger(); }, "Align Right Edges"},
+     [](EditStackTest &) { EditStackTest::Form()->AlignAction(TKideAlign::Rights)->trigger(); }, "Align Right Edges"},
     {"a control sent to the back", [](EditStackTest &t) { EditStackTest::SelectOnly(t.Rule); },
-     [](EditStackTest &) { EditStackTest::Form()->AlignAction(TKivoAlign::Back)->trigger(); }, "Send To Back"},
+     [](EditStackTest &) { EditStackTest::Form()->AlignAction(TKideAlign::Back)->trigger(); }, "Send To Back"},
     {"a report page from the project toolbar", nullptr,
      [](EditStackTest &) { ProjectToolbarForm()->actnNewReportPage->trigger(); }, "New Page"},
     {"a global page from the project toolbar", nullptr,
@@ -442,7 +442,7 @@ const TMergeCase MergeCases[] = {
      [](EditStackTest &t) {
        EditStackTest::SelectOnly(t.Title);
        EditStackTest::Commands().SetForeColor(t.Title->ForeColor());
-       EditStackTest::Form()->AlignAction(TKivoAlign::Lefts)->trigger(); // one control: nothing to align to
+       EditStackTest::Form()->AlignAction(TKideAlign::Lefts)->trigger(); // one control: nothing to align to
        EditStackTest::SelectOnly(EditStackTest::Page());
        EditStackTest::Commands().SetForeColor(0x000000FF); // a page has no fore colour
      },
@@ -776,8 +776,8 @@ public:
       if (!c)
         return "nothing to align";
       EditStackTest::Select({c, AnyOnPage(), AnyOnPage()});
-      const int code = 1 + Pick(static_cast<int>(TKivoAlign::Back));
-      if (QAction *action = EditStackTest::Form()->AlignAction(static_cast<TKivoAlign>(code)))
+      const int code = 1 + Pick(static_cast<int>(TKideAlign::Back));
+      if (QAction *action = EditStackTest::Form()->AlignAction(static_cast<TKideAlign>(code)))
         action->trigger();
       return "align or order";
     }

@@ -13,7 +13,7 @@
 #include "shell/designbutton.h"
 #include "shell/imagemanager.h"
 #include "shell/projecttoolbar.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 #include "shell/toolbardock.h"
 
 #include <QSignalSpy>

@@ -11,7 +11,7 @@
 #include "propertypanel/kidepropeditors.h"
 #include "shell/fonttoolbar.h"
 #include "shell/fonttoolbarform.h"
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 
 #include "kvcore/components/kvfont.h"
 #include "kvcore/components/kvshape.h"

@@ -17,9 +17,9 @@
 #include "registry/kideregtoolbar.h"
 #include "shell/componenttoolbar.h"
 #include "shell/designbutton.h"
-#include "shell/imageengine.h"
+#include "shell/kideimageengine.h"
 #include "shell/imagemanager.h"
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 #include "shell/toolbardock.h"
 #include "shell/toolbarpalette.h"
 #include "shell/toolbarpopup.h"
@@ -311,7 +311,7 @@ TEST_F(ImageManagerTest, LoadDesignerImagesLoadsTheTreeImagesInOrder) {
   Images.SetThemeTags(QStringLiteral("DM"));
   Images.ButtonImage(QStringLiteral("Blank"));
   ASSERT_EQ(Images.ButtonCollection().Count(), 1);
-  QSignalSpy treeChanged(Images.TreeViewImageList(), &TKivoImageList::Changed);
+  QSignalSpy treeChanged(Images.TreeViewImageList(), &TKideImageList::Changed);
 
   Images.LoadDesignerImages();
   EXPECT_EQ(Images.ButtonCollection().Count(), 0);
@@ -474,7 +474,7 @@ TEST_F(ImageManagerTest, ChangesInsideAnUpdateActOnceAtItsEnd) {
 }
 
 TEST_F(ImageManagerTest, ToolbarHeightResizesTheButtonListOutsideAnUpdateAtOnce) {
-  QSignalSpy changed(Images.ButtonImageList(), &TKivoImageList::Changed);
+  QSignalSpy changed(Images.ButtonImageList(), &TKideImageList::Changed);
   Images.SetToolbarHeight(40);
   EXPECT_EQ(Images.ButtonImageList()->Size(), QSize(40, 40));
   EXPECT_EQ(changed.count(), 1);
@@ -489,8 +489,8 @@ TEST_F(ImageManagerTest, Dpi144MakesTreeImages30AndDockRows60) {
     dock->SetRowSize(rowSize);
     dock->ForceRealign();
   });
-  QSignalSpy treeChanged(Images.TreeViewImageList(), &TKivoImageList::Changed);
-  QSignalSpy buttonsChanged(Images.ButtonImageList(), &TKivoImageList::Changed);
+  QSignalSpy treeChanged(Images.TreeViewImageList(), &TKideImageList::Changed);
+  QSignalSpy buttonsChanged(Images.ButtonImageList(), &TKideImageList::Changed);
   QSignalSpy rows(&Images, &TImageManager::ToolbarRowSizeChanged);
 
   Images.ChangeScale(96, 144);
@@ -771,7 +771,7 @@ struct TCoverage {
 
 TCoverage Render(const TImageReg *reg) {
   TCoverage c;
-  c.Image = TKivoImageSource::FromResource(reg->ResourcePath())->Render(QSize(24, 24));
+  c.Image = TKideImageSource::FromResource(reg->ResourcePath())->Render(QSize(24, 24));
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x)
       c.Painted += qAlpha(c.Image.pixel(x, y)) > 0;
@@ -840,9 +840,9 @@ TEST_F(LibraryIcons, EveryLibraryImageIsOneTheEnvironmentUses) {
 TEST(ImageSourceCache, ASourceTakesItsPixmapsOutOfTheCacheWhenItGoes) {
   const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
                          "<rect width='16' height='16' fill='red'/></svg>";
-  auto source = std::make_shared<const TKivoImageSource>(svg, true, QStringLiteral("red square"));
+  auto source = std::make_shared<const TKideImageSource>(svg, true, QStringLiteral("red square"));
   const QString key = QStringLiteral("kivoimage_%1_16x16_0").arg(source->Serial());
-  QIcon icon = TKivoImageEngine::Icon(source);
+  QIcon icon = TKideImageEngine::Icon(source);
   EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
   QPixmap cached;
   ASSERT_TRUE(QPixmapCache::find(key, &cached)) << "drawn once, then taken from the cache";

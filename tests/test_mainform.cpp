@@ -166,7 +166,7 @@ TEST_F(MainFormTest, CommandsOfRoomsNotBuiltAreDisabled) {
 
 TEST_F(MainFormTest, BuildActionListCreatesEveryEntryInOrderWithDefaults) {
   Form()->BuildActionList();
-  const TKivoShortCutList &list = Form()->ActionList();
+  const TKideShortCutList &list = Form()->ActionList();
   // The window's own 49 entries, then the project toolbar's 13, the designer toolbar's 9,
   // the zoom toolbar's 14 and the font toolbar's 7.
   ASSERT_EQ(list.Count(), 49 + 13 + 9 + 14 + 7);
@@ -221,7 +221,7 @@ TEST_F(MainFormTest, LoadStateAndSaveStateRoundTripSectionEditor) {
   }
   Form()->LoadState(true);
   EXPECT_EQ(Form()->size(), QSize(640, 480));
-  const TKivoPropertyViewState view = PropertyPanelForm()->ViewState();
+  const TKidePropertyViewState view = PropertyPanelForm()->ViewState();
   EXPECT_EQ(view.SplitPosition, 127); // 200 is more than the panel allows
   EXPECT_EQ(view.DescHeight, 120);
   EXPECT_FALSE(view.ShowPropertyDesc);
@@ -536,7 +536,7 @@ TEST_F(MainFormTest, AlignCommandsApplyATypedValueFirst) {
   Focus("panel");
   PanelEditor()->selectAll();
   QTest::keyClicks(PanelEditor(), QStringLiteral("0.3"));
-  Form()->AlignAction(TKivoAlign::Tops)->trigger();
+  Form()->AlignAction(TKideAlign::Tops)->trigger();
   EXPECT_NEAR(Title->Top(), 0.3, 1e-9);
   EXPECT_NEAR(static_cast<TKivoControl *>(other)->Top(), 0.3, 1e-9);
 }
@@ -657,7 +657,7 @@ TEST_F(MainFormTest, ContextMenuOpensOnARightClickWithTheComponentEditorsItems) 
 
   // The menu's Order command reaches the selection.
   SelectOnly(Title);
-  Form()->AlignAction(TKivoAlign::Front)->trigger();
+  Form()->AlignAction(TKideAlign::Front)->trigger();
   EXPECT_EQ(Title->Index(), Band->ChildCount() - 1);
 }
 

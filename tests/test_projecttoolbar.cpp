@@ -255,7 +255,7 @@ TEST_F(ProjectToolbarTest, FileMenuIsMergedBeforeEditOnceHoweverOftenTheWindowSh
 }
 
 TEST_F(ProjectToolbarTest, ShortCutEntriesFollowTheirHeaderWithTheirDefaults) {
-  const TKivoShortCutList &list = Form()->ActionList();
+  const TKideShortCutList &list = Form()->ActionList();
   const TKivoShortCut *header = list.FindName(QStringLiteral("Kivo@Project Menu Actions"));
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->IsHeader());

@@ -419,7 +419,7 @@ TEST_F(ProjectTreeTest, OrderingCommandsReorderTheNodes) {
   OpenSample();
   TKivoComponent *band = Find("ListPage.TitleBand");
   TKivoComponent *title = Find("ListPage.TitleText");
-  for (TKivoAlign code : {TKivoAlign::Front, TKivoAlign::Behind, TKivoAlign::Back, TKivoAlign::Forward}) {
+  for (TKideAlign code : {TKideAlign::Front, TKideAlign::Behind, TKideAlign::Back, TKideAlign::Forward}) {
     Select({title});
     Context()->SelectionCommands().KivoAlign(code);
     SCOPED_TRACE(static_cast<int>(code));

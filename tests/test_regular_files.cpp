@@ -12,7 +12,7 @@
 #include "registry/kidepackagefile.h"
 #include "registry/kidepackages.h"
 #include "shell/helpviewer.h"
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,7 +67,7 @@ const TReaderCase ReaderCases[] = {
      [](const QString &path, const QString &) { return ErrorOf([&] { LoadLanguageFileBytes(path); }); },
      "it is not a regular file"},
     {"a picture", "picture.svg",
-     [](const QString &path, const QString &) { return ErrorOf([&] { TKivoImageSource::FromResource(path); }); },
+     [](const QString &path, const QString &) { return ErrorOf([&] { TKideImageSource::FromResource(path); }); },
      "cannot be read"},
     {"a package file", "package.so",
      [](const QString &path, const QString &) { return ErrorOf([&] { TPackageReg package(path); }); },

@@ -51,9 +51,9 @@ void ExpectBox(const TKivoControl *c, double l, double t, double w, double h, in
 
 TEST_F(SelectionCommandsTest, EachCodeOverThreeControlsWithALockedMiddleOne) {
   // Selected A, B, C with B locked; the page is 8.5 x 11.
-  using K = TKivoAlign;
+  using K = TKideAlign;
   struct TCase {
-    TKivoAlign Code;
+    TKideAlign Code;
     std::array<TBox, 3> Expected;
   } cases[] = {
       {K::Lefts, {{{1, 1, 1, .5}, {3, 2, 2, 1}, {1, 4, .5, 2}}}},
@@ -95,7 +95,7 @@ TEST_F(SelectionCommandsTest, EachCodeOverThreeControlsWithALockedMiddleOne) {
 TEST_F(SelectionCommandsTest, ALockedReferenceStillServesAsTheReference) {
   A->SetLocked(true);
   Select({A, B, C});
-  Commands().KivoAlign(TKivoAlign::Lefts);
+  Commands().KivoAlign(TKideAlign::Lefts);
   EXPECT_DOUBLE_EQ(A->Left(), 1.0);
   EXPECT_DOUBLE_EQ(B->Left(), 1.0);
   EXPECT_DOUBLE_EQ(C->Left(), 1.0);
@@ -105,7 +105,7 @@ TEST_F(SelectionCommandsTest, SpaceEquallyMovesOnlyTheMiddleControlsAndOnlyContr
   // Two change nothing.
   Select({A, B});
   ProjectManager->ClearChanged();
-  Commands().KivoAlign(TKivoAlign::SpaceH);
+  Commands().KivoAlign(TKideAlign::SpaceH);
   EXPECT_DOUBLE_EQ(B->Left(), 3.0);
   EXPECT_FALSE(DataChanged());
   // Three by Left order A(1), B(3), C(4): C is last though B reaches further right.
@@ -113,13 +113,13 @@ TEST_F(SelectionCommandsTest, SpaceEquallyMovesOnlyTheMiddleControlsAndOnlyContr
   auto *plain = static_cast<TAlignPlain *>(Page->InsertChild(CreateKivo<TAlignPlain>()));
   plain->SetNameQuiet("Plain");
   Select({C, plain, B, A});
-  Commands().KivoAlign(TKivoAlign::SpaceH);
+  Commands().KivoAlign(TKideAlign::SpaceH);
   EXPECT_DOUBLE_EQ(A->Left(), 1.0);
   EXPECT_DOUBLE_EQ(B->Left(), 2.0);
   EXPECT_DOUBLE_EQ(C->Left(), 4.0);
   EXPECT_TRUE(DataChanged());
   // Vertically: A(1, h .5), B(2, h 1), C(4, h 2): span 1 .. 6, heights 3.5, gap .75.
-  Commands().KivoAlign(TKivoAlign::SpaceV);
+  Commands().KivoAlign(TKideAlign::SpaceV);
   EXPECT_DOUBLE_EQ(B->Top(), 2.25);
   EXPECT_DOUBLE_EQ(A->Top(), 1.0);
   EXPECT_DOUBLE_EQ(C->Top(), 4.0);
@@ -129,10 +129,10 @@ TEST_F(SelectionCommandsTest, TapsMoveTheTopLevelAndResizeEveryControl) {
   auto *box = Add<TKivoRectangle>("Box", 5, 5, 2, 2);
   auto *child = Add<TKivoRectangle>("Child", .5, .5, 1, 1, box);
   Select({box, child});
-  Commands().KivoAlign(TKivoAlign::StepRight);
+  Commands().KivoAlign(TKideAlign::StepRight);
   EXPECT_DOUBLE_EQ(box->Left(), 5.25);
   EXPECT_DOUBLE_EQ(child->Left(), .5);
-  Commands().KivoAlign(TKivoAlign::Wider);
+  Commands().KivoAlign(TKideAlign::Wider);
   EXPECT_DOUBLE_EQ(box->Width(), 2.25);
   EXPECT_DOUBLE_EQ(child->Width(), 1.25);
 }
@@ -143,7 +143,7 @@ TEST_F(SelectionCommandsTest, SameWidthMarksAndReflectsOnlyWhatItSet) {
   auto *follower = Add<TKivoRectangle>("F", 6, 6, 1, 1);
   follower->SetMirror(mirror);
   Select({B, mirror, A});
-  Commands().KivoAlign(TKivoAlign::SameWidth);
+  Commands().KivoAlign(TKideAlign::SameWidth);
   EXPECT_DOUBLE_EQ(mirror->Width(), 2.0);
   EXPECT_TRUE(mirror->IsOverridden("Width"));
   EXPECT_DOUBLE_EQ(follower->Width(), 2.0); // reflected from its mirrored control
@@ -152,31 +152,31 @@ TEST_F(SelectionCommandsTest, SameWidthMarksAndReflectsOnlyWhatItSet) {
 }
 
 TEST_F(SelectionCommandsTest, OrderingMovesAmongSiblingsMarksTheProjectAndRepaints) {
-  std::vector<std::pair<TKivoComponent *, TKivoAlign>> tree;
+  std::vector<std::pair<TKivoComponent *, TKideAlign>> tree;
   QObject::connect(Context(), &TKideContext::componentOrderChanged, Context(),
-                   [&](TKivoComponent *c, TKivoAlign code) { tree.emplace_back(c, code); });
+                   [&](TKivoComponent *c, TKideAlign code) { tree.emplace_back(c, code); });
   Select({A});
   ProjectManager->ClearChanged();
-  Commands().KivoAlign(TKivoAlign::Front);
+  Commands().KivoAlign(TKideAlign::Front);
   EXPECT_EQ(A->Index(), 2);
   EXPECT_TRUE(DataChanged());
   ASSERT_EQ(tree.size(), 1u);
-  EXPECT_EQ(tree[0].second, TKivoAlign::Front);
+  EXPECT_EQ(tree[0].second, TKideAlign::Front);
   Select({A});
-  Commands().KivoAlign(TKivoAlign::Back);
+  Commands().KivoAlign(TKideAlign::Back);
   EXPECT_EQ(A->Index(), 0);
-  Commands().KivoAlign(TKivoAlign::Forward);
+  Commands().KivoAlign(TKideAlign::Forward);
   EXPECT_EQ(A->Index(), 1);
-  Commands().KivoAlign(TKivoAlign::Behind);
+  Commands().KivoAlign(TKideAlign::Behind);
   EXPECT_EQ(A->Index(), 0);
-  Commands().KivoAlign(TKivoAlign::Behind); // already at the back
+  Commands().KivoAlign(TKideAlign::Behind); // already at the back
   EXPECT_EQ(A->Index(), 0);
   // Components without a place reorder too; locked ones stay.
   auto *plain = static_cast<TAlignPlain *>(Page->InsertChild(CreateKivo<TAlignPlain>(), 0));
   plain->SetNameQuiet("Plain");
   C->SetLocked(true);
   Select({plain, C});
-  Commands().KivoAlign(TKivoAlign::Front);
+  Commands().KivoAlign(TKideAlign::Front);
   EXPECT_EQ(plain->Index(), Page->ChildCount() - 1);
   EXPECT_EQ(C->Index(), 2);
 }
@@ -186,18 +186,18 @@ TEST_F(SelectionCommandsTest, UnknownCodesAndNonControlsDoNothing) {
   Select({plain});
   for (int code : {0, 1, 5, 12, 18, 24, 25, -3}) {
     ProjectManager->ClearChanged();
-    Commands().KivoAlign(static_cast<TKivoAlign>(code));
+    Commands().KivoAlign(static_cast<TKideAlign>(code));
     EXPECT_FALSE(DataChanged()) << code;
   }
   Select({A, B});
-  Commands().KivoAlign(static_cast<TKivoAlign>(99));
+  Commands().KivoAlign(static_cast<TKideAlign>(99));
   ExpectBox(A, 1, 1, 1, .5, 99);
 }
 
 TEST_F(SelectionCommandsTest, TheTableNamesEveryCodeOnceAndTheMenusAndKeysAreMadeFromIt) {
   QSet<QString> names;
   for (int code = 1; code <= 24; ++code) {
-    const TKivoAlignCommand *c = KivoAlignCommand(code);
+    const TKideAlignCommand *c = KivoAlignCommand(code);
     ASSERT_NE(c, nullptr) << code;
     EXPECT_EQ(static_cast<int>(c->Code), code);
     EXPECT_FALSE(names.contains(QString::fromLatin1(c->Name))) << c->Name;
@@ -205,7 +205,7 @@ TEST_F(SelectionCommandsTest, TheTableNamesEveryCodeOnceAndTheMenusAndKeysAreMad
     // The component menu holds the first sixteen, tagged with their codes; the tap commands
     // are keys only.
     QAction *item = MainForm()->AlignAction(c->Code);
-    EXPECT_EQ(item != nullptr, c->Group != TKivoAlignGroup::Tap) << c->Name;
+    EXPECT_EQ(item != nullptr, c->Group != TKideAlignGroup::Tap) << c->Name;
     if (item) {
       EXPECT_EQ(KivoMenuTag(item), code);
       EXPECT_EQ(item->text(), QString::fromLatin1(c->MenuCaption));

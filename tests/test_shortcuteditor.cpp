@@ -5,7 +5,7 @@
 
 #include "context/ikideshortcuts.h"
 #include "preferences/kideshortcutspage.h"
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -1,7 +1,7 @@
 // Shortcut entries: stored values, publishing on menu items, key texts, writing back,
 // executing, and the lookup of the key routing.
 #include "kivo_test.h"
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -136,7 +136,7 @@ TEST_F(ShortCutTest, LookupRunsSingleStrokesAndWaitsForSecondStrokes) {
   QAction single, two, other;
   QSignalSpy singleRuns(&single, &QAction::triggered), twoRuns(&two, &QAction::triggered),
       otherRuns(&other, &QAction::triggered);
-  TKivoShortCutList list;
+  TKideShortCutList list;
   list.Add(std::make_unique<TKivoShortCut>(QString(), QStringLiteral("Header"), nullptr, 0, 0));
   list.Add(std::make_unique<TKivoShortCut>(QStringLiteral("Test@Single"), QStringLiteral("Single"), &single,
                                            0x4000 | 'Z', 0));
@@ -178,7 +178,7 @@ TEST_F(ShortCutTest, ParseStrokesTable) {
   } cases[] = {{"", 0, 0}, {"66", 66, 0}, {" 66 ", 66, 0}, {"16459;66", 16459, 66}, {"0;66", 0, 0},
                {"16459;", 16459, 0}, {";66", 0, 0}, {"-5", 0, 0}, {"16459;66;1", 16459, 0}};
   for (const auto &c : cases) {
-    const TKivoStrokes s = KivoParseStrokes(QString::fromLatin1(c.Text));
+    const TKideStrokes s = KivoParseStrokes(QString::fromLatin1(c.Text));
     EXPECT_EQ(s.Key1, c.Key1) << c.Text;
     EXPECT_EQ(s.Key2, c.Key2) << c.Text;
   }

@@ -4,7 +4,7 @@
 #include "kivo_test.h"
 
 #include "shell/imagemanager.h"
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +54,7 @@ TEST_F(Themes, EighteenNamedThemesWithTheirStyleNames) {
       QStringLiteral("WINDOWS10DARK"),    QStringLiteral("WINDOWS10GREEN"),    QStringLiteral("WINDOWS10MALIBU"),
       QStringLiteral("WINDOWS10PURPLE"),  QStringLiteral("WINDOWS10SLATEGRAY"), QStringLiteral("WINDOWS10_CHARCOAL")};
   QStringList found;
-  for (const TKivoTheme &t : KivoThemes())
+  for (const TKideTheme &t : KivoThemes())
     found << t.StyleName;
   found.sort();
   EXPECT_EQ(found, styles);
@@ -66,7 +66,7 @@ TEST_F(Themes, EighteenNamedThemesWithTheirStyleNames) {
 }
 
 TEST_F(Themes, TheDefaultIsTheDarkCharcoalTheme) {
-  const TKivoTheme *theme = KivoFindTheme(KivoDefaultThemeName);
+  const TKideTheme *theme = KivoFindTheme(KivoDefaultThemeName);
   ASSERT_NE(theme, nullptr);
   EXPECT_EQ(theme->Name, QStringLiteral("Windows10 Charcoal"));
   EXPECT_EQ(theme->StyleName, QStringLiteral("WINDOWS10_CHARCOAL"));
@@ -86,7 +86,7 @@ void PrintTo(const FindCase &c, std::ostream *os) { *os << c.Name; }
 class FindThemeTest : public KivoTest, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(FindThemeTest, IgnoresLetterCaseSpacesAndUnderscores) {
-  const TKivoTheme *theme = KivoFindTheme(GetParam().Asked);
+  const TKideTheme *theme = KivoFindTheme(GetParam().Asked);
   if (GetParam().Found.isEmpty()) {
     EXPECT_EQ(theme, nullptr);
     return;
@@ -115,7 +115,7 @@ TEST_F(ThemeTest, ApplyingAThemeRestylesAnOpenWindow) {
   EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
   EXPECT_EQ(window.palette().color(QPalette::Highlight), QColor(0x00, 0x78, 0xD7));
   EXPECT_EQ(KivoActiveThemeName(), QStringLiteral("Windows10"));
-  auto *style = qobject_cast<TKivoThemeStyle *>(QApplication::style());
+  auto *style = qobject_cast<TKideThemeStyle *>(QApplication::style());
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(style->ThemeName(), QStringLiteral("Windows10"));
   EXPECT_EQ(window.style(), QApplication::style());
@@ -151,7 +151,7 @@ TEST_F(ThemeTest, AHostsOwnStyleSheetIsLeftAlone) {
 }
 
 TEST_F(ThemeTest, EveryThemeKeepsTextReadable) {
-  for (const TKivoTheme &t : KivoThemes()) {
+  for (const TKideTheme &t : KivoThemes()) {
     const auto contrast = [](const QColor &a, const QColor &b) { return std::abs(a.lightness() - b.lightness()); };
     EXPECT_GT(contrast(t.Palette.color(QPalette::Window), t.Palette.color(QPalette::WindowText)), 120) << t.Name.toStdString();
     EXPECT_GT(contrast(t.Palette.color(QPalette::Base), t.Palette.color(QPalette::Text)), 120) << t.Name.toStdString();

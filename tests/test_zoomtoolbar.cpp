@@ -7,7 +7,7 @@
 #include "context/kidedesignerprefs.h"
 #include "designer/kidedesignerlist.h"
 #include "designer/kidedesignerview.h"
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 #include "shell/zoomtoolbar.h"
 #include "shell/zoomtoolbarform.h"
 
@@ -233,7 +233,7 @@ TEST_F(ZoomToolbarTest, TheZoomMenuStandsBetweenFileAndEdit) {
 
 TEST_F(ZoomToolbarTest, EveryZoomCommandButTheToolHasAShortcutEntryWithoutDefaultKeys) {
   MainForm()->BuildActionList();
-  const TKivoShortCutList &list = MainForm()->ActionList();
+  const TKideShortCutList &list = MainForm()->ActionList();
   const std::pair<const char *, QAction *> expected[] = {{"Zoom 25%", Zoom->N251},
                                                          {"Zoom 50%", Zoom->N501},
                                                          {"Zoom 75%", Zoom->N751},

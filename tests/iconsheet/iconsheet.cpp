@@ -3,7 +3,7 @@
 // colour and its light variant on a light one, each at 100 % and 200 %.
 
 #include "shell/imagemanager.h"
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 
 #include "kvcore/kverror.h"
 
@@ -29,7 +29,7 @@ void DrawVariant(QPainter &p, TImageManager &images, const QString &name, const 
   const TImageReg *reg = images.ChooseImage(name);
   if (!reg)
     return;
-  const auto source = TKivoImageSource::FromResource(reg->ResourcePath());
+  const auto source = TKideImageSource::FromResource(reg->ResourcePath());
   const QImage small = source->Render(QSize(24, 24));
   const QImage large = source->Render(QSize(48, 48));
   p.drawImage(box.left() + 10, box.top() + (box.height() - 24) / 2, small);

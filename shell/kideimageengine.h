@@ -3,14 +3,14 @@
 // the pixel size of the request, so a 24 pixel button image is drawn from the vectors at
 // 36 pixels on a 150 % screen and at 48 on a 200 % screen rather than scaled up.
 
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 
 #include <QIconEngine>
 #include <memory>
 
-class TKivoImageEngine : public QIconEngine {
+class TKideImageEngine : public QIconEngine {
 public:
-  explicit TKivoImageEngine(std::shared_ptr<const TKivoImageSource> source);
+  explicit TKideImageEngine(std::shared_ptr<const TKideImageSource> source);
 
   void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
   QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
@@ -21,8 +21,8 @@ public:
   bool isNull() override { return !FSource; }
 
   // An icon over the source.
-  static QIcon Icon(std::shared_ptr<const TKivoImageSource> source);
+  static QIcon Icon(std::shared_ptr<const TKideImageSource> source);
 
 private:
-  std::shared_ptr<const TKivoImageSource> FSource;
+  std::shared_ptr<const TKideImageSource> FSource;
 };

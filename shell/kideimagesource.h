@@ -12,16 +12,16 @@
 
 class QSvgRenderer;
 
-class TKivoImageSource {
+class TKideImageSource {
 public:
   // Reads the resource or file at path; raises the core's error when it cannot be read
   // or holds no image.
-  static std::shared_ptr<const TKivoImageSource> FromResource(const QString &path);
+  static std::shared_ptr<const TKideImageSource> FromResource(const QString &path);
   // An SVG (svg true) or raster image held in data; what names it in the error message.
-  TKivoImageSource(const QByteArray &data, bool svg, const QString &what);
-  ~TKivoImageSource();
-  TKivoImageSource(const TKivoImageSource &) = delete;
-  TKivoImageSource &operator=(const TKivoImageSource &) = delete;
+  TKideImageSource(const QByteArray &data, bool svg, const QString &what);
+  ~TKideImageSource();
+  TKideImageSource(const TKideImageSource &) = delete;
+  TKideImageSource &operator=(const TKideImageSource &) = delete;
 
   bool IsVector() const { return FRenderer != nullptr; }
   // The image drawn into a transparent image of exactly size pixels, centred and keeping

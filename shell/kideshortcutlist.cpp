@@ -1,4 +1,4 @@
-#include "shell/shortcuts.h"
+#include "shell/kideshortcutlist.h"
 
 #include "kvcore/kvsettings.h"
 #include "kvcore/kvtrans.h"
@@ -16,8 +16,8 @@ TKivoShortCut16 ToStroke(const QString &text) {
 }
 } // namespace
 
-TKivoStrokes KivoParseStrokes(const QString &value) {
-  TKivoStrokes strokes;
+TKideStrokes KivoParseStrokes(const QString &value) {
+  TKideStrokes strokes;
   const qsizetype split = value.indexOf(QLatin1Char(';'));
   if (split < 0) {
     strokes.Key1 = ToStroke(value);
@@ -42,7 +42,7 @@ TKivoShortCut::TKivoShortCut(const QString &AName, const QString &ADesc, QObject
     FKey1 = FDefault1;
     FKey2 = FDefault2;
   } else {
-    const TKivoStrokes strokes = KivoParseStrokes(stored);
+    const TKideStrokes strokes = KivoParseStrokes(stored);
     FKey1 = strokes.Key1;
     FKey2 = strokes.Key2;
   }
@@ -85,26 +85,26 @@ void TKivoShortCut::Execute() const {
     emit button->clicked(button->isChecked());
 }
 
-TKivoShortCut *TKivoShortCutList::Add(std::unique_ptr<TKivoShortCut> entry) {
+TKivoShortCut *TKideShortCutList::Add(std::unique_ptr<TKivoShortCut> entry) {
   FItems.push_back(std::move(entry));
   return FItems.back().get();
 }
 
-TKivoShortCut *TKivoShortCutList::FindName(const QString &name) const {
+TKivoShortCut *TKideShortCutList::FindName(const QString &name) const {
   for (const auto &item : FItems)
     if (item->Name() == name)
       return item.get();
   return nullptr;
 }
 
-TKivoShortCut *TKivoShortCutList::FindCommand(const QObject *command) const {
+TKivoShortCut *TKideShortCutList::FindCommand(const QObject *command) const {
   for (const auto &item : FItems)
     if (command && item->ActionItem() == command)
       return item.get();
   return nullptr;
 }
 
-bool TKivoShortCutList::Lookup(TKivoShortCut16 key, TKivoShortCut16 &shortCut1) const {
+bool TKideShortCutList::Lookup(TKivoShortCut16 key, TKivoShortCut16 &shortCut1) const {
   const TKivoShortCut16 plain = static_cast<TKivoShortCut16>(KivoShortCutKey(key));
   for (const auto &item : FItems) {
     if (shortCut1 != 0 && item->Key2() != 0 && item->Key1() == shortCut1 && item->Key2() == plain) {

@@ -1,4 +1,4 @@
-#include "shell/imageengine.h"
+#include "shell/kideimageengine.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -6,19 +6,19 @@
 #include <QStyle>
 #include <QStyleOption>
 
-TKivoImageEngine::TKivoImageEngine(std::shared_ptr<const TKivoImageSource> source) : FSource(std::move(source)) {}
+TKideImageEngine::TKideImageEngine(std::shared_ptr<const TKideImageSource> source) : FSource(std::move(source)) {}
 
-QIcon TKivoImageEngine::Icon(std::shared_ptr<const TKivoImageSource> source) {
-  return QIcon(new TKivoImageEngine(std::move(source)));
+QIcon TKideImageEngine::Icon(std::shared_ptr<const TKideImageSource> source) {
+  return QIcon(new TKideImageEngine(std::move(source)));
 }
 
-QSize TKivoImageEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State) { return size; }
+QSize TKideImageEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State) { return size; }
 
-QIconEngine *TKivoImageEngine::clone() const { return new TKivoImageEngine(FSource); }
+QIconEngine *TKideImageEngine::clone() const { return new TKideImageEngine(FSource); }
 
-QString TKivoImageEngine::key() const { return QStringLiteral("KivoImage"); }
+QString TKideImageEngine::key() const { return QStringLiteral("KivoImage"); }
 
-QPixmap TKivoImageEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) {
+QPixmap TKideImageEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) {
   if (!FSource || size.isEmpty())
     return QPixmap();
   const bool disabled = mode == QIcon::Disabled;
@@ -43,7 +43,7 @@ QPixmap TKivoImageEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Sta
   return pm;
 }
 
-void TKivoImageEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) {
+void TKideImageEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) {
   const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
   QPixmap pm = pixmap(rect.size() * dpr, mode, state);
   pm.setDevicePixelRatio(dpr);

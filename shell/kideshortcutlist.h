@@ -65,14 +65,14 @@ private:
 
 // Reads a stored "ShortCuts" value: the strokes it gives, 0 for parts that are no number;
 // a second stroke only counts when there is a first.
-struct TKivoStrokes {
+struct TKideStrokes {
   TKivoShortCut16 Key1 = 0;
   TKivoShortCut16 Key2 = 0;
 };
-TKivoStrokes KivoParseStrokes(const QString &value);
+TKideStrokes KivoParseStrokes(const QString &value);
 
 // The entries in command order, with the lookup the key routing asks.
-class TKivoShortCutList : public IKideShortCutList {
+class TKideShortCutList : public IKideShortCutList {
 public:
   TKivoShortCut *Add(std::unique_ptr<TKivoShortCut> entry);
   void Clear() { FItems.clear(); }

@@ -13,12 +13,12 @@
 #include <QPixmap>
 #include <QSize>
 
-class TKivoImageCollection;
+class TKideImageCollection;
 
-class TKivoImageList : public QObject {
+class TKideImageList : public QObject {
   Q_OBJECT
 public:
-  TKivoImageList(const TKivoImageCollection *collection, int width, int height, QObject *parent = nullptr);
+  TKideImageList(const TKideImageCollection *collection, int width, int height, QObject *parent = nullptr);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -45,7 +45,7 @@ signals:
 private:
   void Change();
 
-  const TKivoImageCollection *FCollection;
+  const TKideImageCollection *FCollection;
   int FWidth;
   int FHeight;
   int FCount = 0;
@@ -53,13 +53,13 @@ private:
 };
 
 // Begins an update of the list and ends it when it leaves scope, also on a failure.
-class TKivoImageListUpdate {
+class TKideImageListUpdate {
 public:
-  explicit TKivoImageListUpdate(TKivoImageList &list) : FList(list) { FList.BeginUpdate(); }
-  ~TKivoImageListUpdate() { FList.EndUpdate(); }
-  TKivoImageListUpdate(const TKivoImageListUpdate &) = delete;
-  TKivoImageListUpdate &operator=(const TKivoImageListUpdate &) = delete;
+  explicit TKideImageListUpdate(TKideImageList &list) : FList(list) { FList.BeginUpdate(); }
+  ~TKideImageListUpdate() { FList.EndUpdate(); }
+  TKideImageListUpdate(const TKideImageListUpdate &) = delete;
+  TKideImageListUpdate &operator=(const TKideImageListUpdate &) = delete;
 
 private:
-  TKivoImageList &FList;
+  TKideImageList &FList;
 };

@@ -1,4 +1,4 @@
-#include "shell/themes.h"
+#include "shell/kidetheme.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -176,11 +176,11 @@ void SetApplicationStyle(QStyle *style) {
 
 } // namespace
 
-const std::vector<TKivoTheme> &KivoThemes() {
-  static const std::vector<TKivoTheme> themes = [] {
-    std::vector<TKivoTheme> list;
+const std::vector<TKideTheme> &KivoThemes() {
+  static const std::vector<TKideTheme> themes = [] {
+    std::vector<TKideTheme> list;
     for (const TThemeColors &c : ThemeColors) {
-      TKivoTheme theme;
+      TKideTheme theme;
       theme.Name = QString::fromLatin1(c.Name);
       theme.StyleName = QString::fromLatin1(c.StyleName);
       theme.Dark = c.Dark;
@@ -188,7 +188,7 @@ const std::vector<TKivoTheme> &KivoThemes() {
       theme.StyleSheet = MakeStyleSheet(c, theme.Palette);
       list.push_back(std::move(theme));
     }
-    std::sort(list.begin(), list.end(), [](const TKivoTheme &a, const TKivoTheme &b) {
+    std::sort(list.begin(), list.end(), [](const TKideTheme &a, const TKideTheme &b) {
       return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
     });
     return list;
@@ -198,26 +198,26 @@ const std::vector<TKivoTheme> &KivoThemes() {
 
 QStringList KivoThemeNames() {
   QStringList names;
-  for (const TKivoTheme &t : KivoThemes())
+  for (const TKideTheme &t : KivoThemes())
     names << t.Name;
   return names;
 }
 
-const TKivoTheme *KivoFindTheme(const QString &name) {
+const TKideTheme *KivoFindTheme(const QString &name) {
   const QString wanted = Folded(name);
   if (wanted.isEmpty())
     return nullptr;
-  for (const TKivoTheme &t : KivoThemes())
+  for (const TKideTheme &t : KivoThemes())
     if (Folded(t.Name) == wanted || Folded(t.StyleName) == wanted)
       return &t;
   return nullptr;
 }
 
-TKivoThemeStyle::TKivoThemeStyle(const TKivoTheme &theme)
+TKideThemeStyle::TKideThemeStyle(const TKideTheme &theme)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FThemeName(theme.Name), FPalette(theme.Palette) {}
 
 bool KivoApplyTheme(const QString &name) {
-  const TKivoTheme *theme = KivoFindTheme(name);
+  const TKideTheme *theme = KivoFindTheme(name);
   if (!theme || !qobject_cast<QApplication *>(QCoreApplication::instance()))
     return false;
   // Qt restyles only widgets that were polished; one made hidden under a dark theme's
@@ -228,7 +228,7 @@ bool KivoApplyTheme(const QString &name) {
     for (QWidget *widget : QApplication::allWidgets())
       widget->ensurePolished();
   // A new style object makes Qt polish every widget again, so open windows change too.
-  SetApplicationStyle(new TKivoThemeStyle(*theme));
+  SetApplicationStyle(new TKideThemeStyle(*theme));
   QApplication::setPalette(theme->Palette);
   if (qApp->styleSheet().isEmpty() || qApp->styleSheet() == AppliedSheet()) {
     qApp->setStyleSheet(theme->StyleSheet);

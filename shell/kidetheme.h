@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <vector>
 
-struct TKivoTheme {
+struct TKideTheme {
   QString Name;      // the display name, kept in the "ThemeName" setting
   QString StyleName; // the style's resource name, e.g. "WINDOWS10_CHARCOAL"
   bool Dark = false;
@@ -24,11 +24,11 @@ struct TKivoTheme {
 extern const QString KivoDefaultThemeName;
 
 // Every theme, in alphabetical order of their names.
-const std::vector<TKivoTheme> &KivoThemes();
+const std::vector<TKideTheme> &KivoThemes();
 QStringList KivoThemeNames();
 // The theme of that name or style name; letter case, spaces and underscores do not
 // count ("windows10_charcoal" finds "Windows10 Charcoal"). Nil for an unknown name.
-const TKivoTheme *KivoFindTheme(const QString &name);
+const TKideTheme *KivoFindTheme(const QString &name);
 
 // Makes the theme the application's style, palette and style sheet, and restyles every
 // open window. An unknown name changes nothing and gives false.
@@ -43,10 +43,10 @@ void KivoApplyFallbackStyle();
 void KivoRestoreHostLook();
 
 // Fusion with the palette of one theme: the application's style while the theme is on.
-class TKivoThemeStyle : public QProxyStyle {
+class TKideThemeStyle : public QProxyStyle {
   Q_OBJECT
 public:
-  explicit TKivoThemeStyle(const TKivoTheme &theme);
+  explicit TKideThemeStyle(const TKideTheme &theme);
   const QString &ThemeName() const { return FThemeName; }
   QPalette standardPalette() const override { return FPalette; }
 

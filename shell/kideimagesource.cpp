@@ -1,4 +1,4 @@
-#include "shell/imagesource.h"
+#include "shell/kideimagesource.h"
 
 #include "kvcore/kverror.h"
 #include "kvcore/kvregularfile.h"
@@ -30,7 +30,7 @@ QRectF Fitted(QSizeF natural, const QSize &size) {
 
 } // namespace
 
-std::shared_ptr<const TKivoImageSource> TKivoImageSource::FromResource(const QString &path) {
+std::shared_ptr<const TKideImageSource> TKideImageSource::FromResource(const QString &path) {
   QFile file(path);
   QString why;
   if (!KivoOpenRegularFile(file, why))
@@ -38,10 +38,10 @@ std::shared_ptr<const TKivoImageSource> TKivoImageSource::FromResource(const QSt
   const QByteArray data = file.readAll();
   const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
                    path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
-  return std::make_shared<const TKivoImageSource>(data, svg, path);
+  return std::make_shared<const TKideImageSource>(data, svg, path);
 }
 
-TKivoImageSource::TKivoImageSource(const QByteArray &data, bool svg, const QString &what) : FSerial(NextSerial()) {
+TKideImageSource::TKideImageSource(const QByteArray &data, bool svg, const QString &what) : FSerial(NextSerial()) {
   if (svg) {
     FRenderer = std::make_unique<QSvgRenderer>(data);
     if (!FRenderer->isValid())
@@ -55,12 +55,12 @@ TKivoImageSource::TKivoImageSource(const QByteArray &data, bool svg, const QStri
   }
 }
 
-TKivoImageSource::~TKivoImageSource() {
+TKideImageSource::~TKideImageSource() {
   for (const QString &key : FCacheKeys)
     QPixmapCache::remove(key);
 }
 
-QImage TKivoImageSource::Render(const QSize &size) const {
+QImage TKideImageSource::Render(const QSize &size) const {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
