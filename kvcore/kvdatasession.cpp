@@ -198,9 +198,11 @@ TKivoDataSession::TAttempt TKivoDataSession::TryOpen() {
   const QSqlError error = db.lastError();
   db.close();
   // The client library gives up with its own text once connect_timeout has passed; the
-  // time spent tells that case apart in every language.
+  // time spent tells that case apart in every language. It counts that timeout on a clock
+  // of whole seconds and anew at each step of the handshake, so it may give up almost a
+  // second early; a server that refuses or is not there answers at once.
   const int connectSeconds = std::max(2, (SliceTenths(KivoDataOperation::Open) + 9) / 10);
-  if (spent >= connectSeconds * 1000 - 250)
+  if (spent >= (connectSeconds - 1) * 1000 - 100)
     return TAttempt::TimedOut;
   const QString text = error.databaseText().trimmed();
   const QString lower = text.toLower();

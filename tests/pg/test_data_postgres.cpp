@@ -164,7 +164,8 @@ TEST_F(DataPostgres, AServerThatDoesNotAnswerFeedsTheTimeoutHandler) {
   EXPECT_TRUE(FTimeouts[0].First);
   EXPECT_EQ(FTimeouts[0].Operation, KivoDataOperation::Open);
   EXPECT_EQ(FTimeouts[0].Connection, QStringLiteral("Silent"));
-  EXPECT_GE(FTimeouts[0].Progress, 19);
+  // A try ends after the client's two seconds, or up to a second sooner (see TryOpen).
+  EXPECT_GE(FTimeouts[0].Progress, 9);
   EXPECT_EQ(FTimeouts[0].Limit, 30);
   EXPECT_EQ(FTimeouts[1].Progress, -1);
 }
