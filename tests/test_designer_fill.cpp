@@ -81,7 +81,10 @@ protected:
     return FDesigner->Painter()->Frame().copy();
   }
   // A frame for the screen, as the window's paint makes it: fresh, with no picture made.
+  // The fill-in of the shown frame ends first: a frame that goes on filling in may take a
+  // whole display frame, which on a quick machine makes every picture at once.
   QImage FirstOnScreen() {
+    Fill();
     SetKivoPictureBudget(0);
     SetKivoPictureBudget(FBudget);
     FDesigner->update();
