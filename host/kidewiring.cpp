@@ -23,18 +23,22 @@ std::vector<QMetaObject::Connection> &Wires() {
   return wires;
 }
 
+// fn with the signal's arguments, or with none when it takes none. A function of its own,
+// as clang does not discard the branch not taken inside lambdas nested in a generic one.
+template <class Fn, class... Args> void CallWire(const Fn &fn, Args &...args) {
+  if constexpr (std::is_invocable_v<const Fn &, Args &...>)
+    fn(args...);
+  else
+    fn();
+}
+
 // Connects a signal of the context to fn, which runs under the guard for as long as the
 // receiving room's object lives; a failure is shown over the receiver when it is a window.
 // fn takes the signal's arguments, or none.
 template <class Signal, class Fn> void Wire(TKideContext *ctx, Signal signal, QObject *receiver, Fn fn) {
   QWidget *owner = qobject_cast<QWidget *>(receiver);
   Wires().push_back(QObject::connect(ctx, signal, receiver, [owner, fn](auto... args) {
-    KivoGuard(owner, [&] {
-      if constexpr (std::is_invocable_v<const Fn &, decltype(args)...>)
-        fn(args...);
-      else
-        fn();
-    });
+    KivoGuard(owner, [&] { CallWire(fn, args...); });
   }));
 }
 
