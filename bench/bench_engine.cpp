@@ -16,6 +16,7 @@
 
 #include "core/kideinterface.h"
 #include "kvcore/components/kvcomponents.h"
+#include "report_rows.h"
 #include "kvcore/kvdata.h"
 #include "kvcore/kvdataview.h"
 #include "kvcore/kverror.h"
@@ -39,52 +40,6 @@ namespace {
 
 const QString Folder = QDir::tempPath() + QStringLiteral("/kivo-bench-engine");
 
-long StatusKiB(const char *field) {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(f, line))
-    if (line.compare(0, n, field) == 0)
-      return std::stol(line.substr(n + 1));
-  return -1;
-}
-
-// The rows, made once per size and kept between runs of the benchmark.
-QString Database(int rows) {
-  QDir().mkpath(Folder);
-  const QString path = Folder + QStringLiteral("/rows-%1.db").arg(rows);
-  if (QFile::exists(path))
-    return path;
-  const QString making = path + QStringLiteral(".making");
-  QFile::remove(making);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-make"));
-    db.setDatabaseName(making);
-    if (!db.open())
-      KivoError(db.lastError().text());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40), "
-                          "amount NUMERIC(10, 2), since DATE)"));
-    if (!q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO customers SELECT i, 'Customer ' || i, "
-                               "CASE i % 5 WHEN 0 THEN 'Oslo' WHEN 1 THEN 'Turku' WHEN 2 THEN 'Gdansk' WHEN 3 THEN 'Porto' ELSE 'Lyon' END, "
-                               "(i * 7919 % 100000) / 100.0, date('2018-01-01', '+' || (i % 2000) || ' days') FROM n")
-                    .arg(rows)))
-      KivoError(q.lastError().text());
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("bench-make"));
-  QFile::rename(making, path);
-  return path;
-}
-
-TKivoControl *Place(TKivoComponent *parent, const char *cls, const char *name, double l, double t, double w, double h) {
-  std::unique_ptr<TKivoComponent> c = CreateKivoComponent(FindKivoClass(QLatin1String(cls)));
-  c->SetNameQuiet(QLatin1String(name));
-  c->SetOwner(parent->Page());
-  static_cast<TKivoControl *>(c.get())->SetBounds(l, t, w, h);
-  return static_cast<TKivoControl *>(parent->InsertChild(std::move(c)));
-}
 
 // The list: page header, one band of four data texts a row, page footer.
 QByteArray Report(const TKivoDataConnection &connection, bool pageNofM) {
@@ -124,7 +79,7 @@ TKivoDataConnection SQLite(int rows) {
   TKivoDataConnection c;
   c.SetName(QStringLiteral("Bench"));
   c.SetDriver(TKivoDataDriver::ddSQLite);
-  c.SetDatabaseName(Database(rows));
+  c.SetDatabaseName(Database(Folder, rows));
   c.SetTableName(QStringLiteral("customers"));
   return c;
 }
@@ -176,7 +131,7 @@ int MeasureOnce(const TKivoDataConnection &connection, const char *what) {
 
 int PeakMemory(const char *self) {
   for (int rows : {10000, 100000, 300000, 1000000}) {
-    Database(rows);
+    Database(Folder, rows);
     const std::string cmd = std::string(self) + " --measure " + std::to_string(rows);
     if (std::system(cmd.c_str()) != 0)
       return 1;
